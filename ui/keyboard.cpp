@@ -1,0 +1,27 @@
+#include "ui/keyboard.h"
+
+#include <utility>
+
+#include "ui/display.h"
+
+namespace ui {
+
+namespace {
+KeySource keySource;
+bool aborted = false;
+}  // namespace
+
+void SetKeySource(KeySource source) { keySource = std::move(source); }
+
+Key ReadKey() {
+  if (aborted) return KeyAbort;
+  FlushScreen();
+  const Key key = keySource ? keySource() : KeyAbort;
+  if (key == KeyAbort) aborted = true;
+  return key;
+}
+
+bool InputAborted() { return aborted; }
+void ResetInputAbort() { aborted = false; }
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+
+#include "ui/keys.h"
+
+namespace ui {
+
+// Where keys come from: the terminal in the program, a script in tests.
+using KeySource = std::function<Key()>;
+void SetKeySource(KeySource source);
+
+// Waits for the next key. Hands the screen to the terminal first, so that what
+// the user sees is current whenever the program waits.
+Key ReadKey();
+
+// True once KeyAbort has been read; every later ReadKey returns KeyAbort.
+bool InputAborted();
+// Tests start a fresh session.
+void ResetInputAbort();
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+#include "ui/text.h"
+
+#include <cstdio>
+
+namespace ui {
+
+namespace {
+bool IsBlankish(char c) { return static_cast<unsigned char>(c) <= 32; }
+}  // namespace
+
+std::string RealToText(double value, int width, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
+  return buf;
+}
+
+std::string PadRight(std::string_view text, int width) {
+  std::string s(text);
+  if (static_cast<int>(s.size()) < width) s.append(static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+std::string PadLeft(std::string_view text, int width) {
+  std::string s(text);
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+std::string TrimLeft(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlankish(text[i])) ++i;
+  return std::string(text.substr(i));
+}
+
+std::string Trim(std::string_view text) {
+  std::string s = TrimLeft(text);
+  while (!s.empty() && IsBlankish(s.back())) s.pop_back();
+  return s;
+}
+
+std::string Center(std::string_view text, int width) {
+  const int len = static_cast<int>(text.size());
+  if (len >= width) return std::string(text);
+  const int before = (width - len) / 2;
+  std::string s(static_cast<std::size_t>(before), ' ');
+  s.append(text);
+  s.append(static_cast<std::size_t>(width - len - before), ' ');
+  return s;
+}
+
+std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
+
+}  // namespace ui

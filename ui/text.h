@@ -1,0 +1,21 @@
+#pragma once
+// Small text operations of the toolkit.
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Fixed notation with the given decimals, padded before with blanks to at least width.
+std::string RealToText(double value, int width, int decimals);
+// Blanks after (PadRight) or before (PadLeft) up to width; never cuts.
+std::string PadRight(std::string_view text, int width);
+std::string PadLeft(std::string_view text, int width);
+// Drop leading (TrimLeft) or leading and trailing (Trim) characters with codes 0 to 32.
+std::string TrimLeft(std::string_view text);
+std::string Trim(std::string_view text);
+// (width - length) / 2 blanks before, the rest after; a text as wide or wider stays as it is.
+std::string Center(std::string_view text, int width);
+// Keeps at most max characters, as a text variable of that size does on assignment.
+std::string Cut(std::string_view text, std::size_t max);
+
+}  // namespace ui

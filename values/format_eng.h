@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace values {
+
+// A real as a short engineering text: at most five characters of number and
+// one prefix letter (f p n u m, none, K, M).
+std::string FormatEng(double x);
+
+// Fixed-point text of value with the given decimals, exact halves rounded away
+// from zero (printf rounds them to even).
+std::string FixedHalfAway(double value, int decimals);
+
+}  // namespace values

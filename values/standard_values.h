@@ -1,0 +1,26 @@
+#pragma once
+// Rounding a resistance, given as text, to the nearest E192, E96, E24 and E12 values.
+#include <cstdint>
+#include <string>
+
+namespace values {
+
+struct StdValueSet {
+  std::string e192, e96, e24, e12;
+};
+
+// The value of the last successful StandardValues call: ParsedMantissa x
+// 10^ParsedExponent ohm, the mantissa of three significant digits.
+extern std::int16_t ParsedMantissa;
+extern std::int16_t ParsedExponent;
+
+// Fills set from the text; returns true when it failed (all four texts empty).
+// Accepts 1 ohm up to 9.99 megohm after its own rounding to three digits.
+bool StandardValues(const std::string& value, StdValueSet& set);
+
+// The nearest series value to a mantissa of 100 to 999 (1000 is returned as
+// 1000, the carry into the next decade). table "Fine" (E192) or "Coarse" (E24);
+// step 1, or 2 for every second entry (E96, E12). Exact ties go to the lower value.
+int NearestStandard(int mantissa, const std::string& table, int step);
+
+}  // namespace values

@@ -1,0 +1,31 @@
+#pragma once
+// The calculation of one worksheet, apart from the screen: checks, the network
+// formulas, engineering texts, the tolerance step and the padded field texts.
+#include <string>
+#include <vector>
+
+#include "worksheets/worksheet.h"
+
+namespace worksheets {
+
+// The context of one calculation. Messages holds, in order, every text the
+// calculation showed on the status line (the empty text included); each
+// non-empty one sounds its own tone when shown.
+struct CalcContext {
+  bool CalcError = false;
+  double LossNepers = 0;
+  std::vector<std::string> Messages;
+};
+
+// What a formula routine calls to show a message.
+void ReportStatus(CalcContext& ctx, const std::string& text);
+
+// Steps of the driver for one network kind with one tolerance class: fills the
+// result texts of w. This is Recalculate without the screen.
+void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
+
+// The standard value of toleranceClass for an engineering text; the text itself
+// when it cannot be rounded.
+std::string RoundToTolerance(const std::string& engText, int toleranceClass);
+
+}  // namespace worksheets
