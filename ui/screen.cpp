@@ -15,7 +15,9 @@ bool OnScreen(int col, int row) {
   return col >= 1 && col <= ScreenCols && row >= 1 && row <= ScreenRows;
 }
 
-Cell& At(int col, int row) { return Screen.cells[(row - 1) * ScreenCols + (col - 1)]; }
+Cell& At(int col, int row) {
+  return Screen.cells[(row - 1) * ScreenCols + (col - 1)];
+}
 
 void ScrollWindowUp() {
   const Rect& w = Screen.window;
@@ -41,11 +43,14 @@ void ResetScreen() {
   frameChars = FrameChars{};
 }
 
-Cell CellAt(int col, int row) { return OnScreen(col, row) ? At(col, row) : Cell{}; }
+Cell CellAt(int col, int row) {
+  return OnScreen(col, row) ? At(col, row) : Cell{};
+}
 
 std::string RowText(int row, int fromCol, int toCol) {
   std::string text;
-  for (int col = fromCol; col <= toCol; ++col) text.push_back(static_cast<char>(CellAt(col, row).ch));
+  for (int col = fromCol; col <= toCol; ++col)
+    text.push_back(static_cast<char>(CellAt(col, row).ch));
   return text;
 }
 
@@ -60,7 +65,9 @@ void SetWindow(int x1, int y1, int x2, int y2) {
   Screen.cursorRow = y1;
 }
 
-Rect CurrentWindow() { return Screen.window; }
+Rect CurrentWindow() {
+  return Screen.window;
+}
 
 void ClearWindow() {
   const Rect& w = Screen.window;
@@ -78,8 +85,12 @@ void GotoXY(int col, int row) {
   Screen.cursorRow = y;
 }
 
-int WhereX() { return Screen.cursorCol - Screen.window.x1 + 1; }
-int WhereY() { return Screen.cursorRow - Screen.window.y1 + 1; }
+int WhereX() {
+  return Screen.cursorCol - Screen.window.x1 + 1;
+}
+int WhereY() {
+  return Screen.cursorRow - Screen.window.y1 + 1;
+}
 
 void WriteText(std::string_view text) {
   for (char c : text) {
@@ -89,7 +100,9 @@ void WriteText(std::string_view text) {
   }
 }
 
-void WriteLineEnd() { NextLine(); }
+void WriteLineEnd() {
+  NextLine();
+}
 
 void WriteAt(std::string_view text, int row, int col, Attr attr) {
   const Rect& w = Screen.window;
@@ -129,8 +142,12 @@ void DrawFrame(int x1, int y1, int x2, int y2, Attr frameAttr, Attr headerAttr,
   for (char c : shown) PutCell(col++, y1, static_cast<std::uint8_t>(c), headerAttr);
 }
 
-void HideCursor() { Screen.cursorVisible = false; }
-void ShowCursor() { Screen.cursorVisible = true; }
+void HideCursor() {
+  Screen.cursorVisible = false;
+}
+void ShowCursor() {
+  Screen.cursorVisible = true;
+}
 
 void PlaceCursor(int col, int row) {
   if (!OnScreen(col, row)) return;

@@ -1,0 +1,82 @@
+#include "shell/app_settings.h"
+
+#include "shell/colour_schemes.h"
+#include "shell/settings_file.h"
+#include "ui/colour_slots.h"
+#include "ui/entry_screen.h"
+#include "ui/keyboard.h"
+#include "ui/line_input.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "worksheets/worksheet.h"
+
+namespace shell {
+
+std::string SchemeTag;
+
+namespace {
+
+constexpr ui::Attr QuestionAttr = 0x0F;
+constexpr ui::Attr ConsoleAttr = 0x07;
+
+void TakeScheme(const ColourScheme& scheme) {
+  ui::WorksheetAttr = scheme.WorksheetAttr;
+  ui::ScreenAttr = scheme.ScreenAttr;
+  ui::InputAttr = scheme.InputAttr;
+  ui::ResultAttr = scheme.ResultAttr;
+  SchemeTag = std::string(scheme.Tag);
+}
+
+void TakeFile(const Settings& s) {
+  ui::WorksheetAttr = s.WorksheetAttr;
+  ui::InputAttr = s.InputAttr;
+  ui::ScreenAttr = s.ScreenAttr;
+  ui::ResultAttr = s.ResultAttr;
+  SchemeTag = ui::Cut(s.SchemeTag, 3);
+  worksheets::ToleranceText = ui::Cut(s.ToleranceText, worksheets::TagTextMax);
+  worksheets::NetworkTag = ui::Cut(s.NetworkTag, worksheets::TagTextMax);
+}
+
+}  // namespace
+
+bool LoadSettings() {
+  if (SettingsFileExists(SettingsFileName)) {
+    TakeFile(LoadSettingsFile(SettingsFileName));
+    return true;
+  }
+  ui::DrawFrame(15, 5, 60, 9, QuestionAttr, QuestionAttr, "");
+  const bool colour = ui::AskYesNo("Do you have a color monitor (Y/N)? ", 7, 17, QuestionAttr, 0);
+  if (ui::InputAborted()) return false;
+  TakeScheme(*FindSchemeByTag(colour ? "Yel" : "Mon"));
+  worksheets::ToleranceText = "1%";
+  worksheets::NetworkTag = "Pi";
+  SaveSettings();
+  ui::CurrentAttr = ConsoleAttr;
+  ui::SetWindow(1, 1, ui::ScreenCols, ui::ScreenRows);
+  ui::ClearWindow();
+  return true;
+}
+
+void ApplySettings() {
+  if (const ColourScheme* scheme = FindSchemeByTag(SchemeTag)) ui::MenuColors = scheme->MenuColors;
+  worksheets::ToleranceClass = ToleranceClassOf(worksheets::ToleranceText);
+  worksheets::NetworkKind = NetworkKindOf(worksheets::NetworkTag);
+  ui::SetPromptColor(ui::WorksheetAttr);
+  ui::SetFieldColor(ui::InputAttr);
+  ui::SetEditColor(ui::InputAttr);
+  ui::SetCtrlColor(ui::InputAttr);
+}
+
+void SaveSettings() {
+  Settings s;
+  s.WorksheetAttr = ui::WorksheetAttr;
+  s.InputAttr = ui::InputAttr;
+  s.ScreenAttr = ui::ScreenAttr;
+  s.ResultAttr = ui::ResultAttr;
+  s.SchemeTag = SchemeTag;
+  s.ToleranceText = worksheets::ToleranceText;
+  s.NetworkTag = worksheets::NetworkTag;
+  SaveSettingsFile(SettingsFileName, s);
+}
+
+}  // namespace shell

@@ -1,0 +1,114 @@
+#include "shell/main_screen.h"
+
+#include "shell/app_settings.h"
+#include "shell/options_menu.h"
+#include "ui/colour_slots.h"
+#include "ui/entry_screen.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "worksheets/layouts.h"
+#include "worksheets/worksheet.h"
+#include "worksheets/worksheet_screen.h"
+
+namespace shell {
+
+const char* const MainTitle = " Velmor 3.3.2 - Copyright (c) 2026 the Velmor developers ";
+
+namespace {
+
+constexpr ui::Attr ConsoleAttr = 0x07;  // what a terminal shows before and after us
+constexpr int StartField = 2;
+
+ui::Rect consoleWindow;
+ui::Attr consoleAttr = ConsoleAttr;
+
+void ShowWorksheet() {
+  worksheets::DrawWorksheet(worksheets::NetworkKind, worksheets::OriginCol, worksheets::OriginRow);
+  worksheets::Recalculate();
+}
+
+void ClearWholeScreen(ui::Attr attr) {
+  ui::CurrentAttr = attr;
+  ui::SetWindow(1, 1, ui::ScreenCols, ui::ScreenRows);
+  ui::ClearWindow();
+}
+
+}  // namespace
+
+bool StartUp() {
+  consoleAttr = ui::CurrentAttr & 0x7F;
+  consoleWindow = ui::CurrentWindow();
+  ClearWholeScreen(consoleAttr);
+
+  ui::HideCursor();
+  ui::SetFrameChars(0xB3, 0xC4, 0xD9, 0xBF, 0xC0, 0xDA);
+  if (!LoadSettings()) return false;
+  ApplySettings();
+  worksheets::ExactLegend = worksheets::ToleranceClass != 0 ? "* = exact value" : "";
+  ui::InitEntryScreen(worksheets::WorksheetScreen);
+  worksheets::Sheet = worksheets::Worksheet{};
+  ui::AddCommandKey(CmdNextNetwork, ui::KeyF2);
+  ui::AddCommandKey(CmdOptions, ui::KeyF3);
+  ui::AddCommandKey(CmdQuit, ui::KeyF5);
+  ui::AddCommandKey(CmdRecalc, ui::KeyEnter);
+  return true;
+}
+
+void DrawMainScreen() {
+  ui::SetWindow(1, 1, 79, 24);
+  ui::CurrentAttr = ui::ScreenAttr;
+  ui::ClearWindow();
+  ui::DrawFrame(1, 1, 79, 23, ui::ScreenAttr, ui::ScreenAttr, MainTitle);
+
+  ui::SetWindow(19, 23, 60, 23);
+  ui::DrawFrame(18, 22, 61, 24, ui::ScreenAttr, ui::ScreenAttr, " Commands ");
+  ui::CurrentAttr = ui::ScreenAttr;
+  ui::ClearWindow();
+  ui::WriteAt("    F2-Style    F3-Options    F5-Quit", 1, 1, ui::ScreenAttr);
+  ui::CurrentAttr = ui::WorksheetAttr;
+
+  ui::DisposeEntryScreen(worksheets::WorksheetScreen);
+  ShowWorksheet();
+  ui::DrawEntryScreen(worksheets::WorksheetScreen);
+}
+
+void NextNetwork() {
+  ui::DisposeEntryScreen(worksheets::WorksheetScreen);
+  worksheets::NetworkKind = (worksheets::NetworkKind + 1) % worksheets::NetworkKindCount;
+  ShowWorksheet();
+}
+
+void CommandLoop() {
+  for (;;) {
+    const char command = ui::RunEntryScreen(worksheets::WorksheetScreen, StartField);
+    if (command == CmdQuit || command == ui::AbortCommand) return;
+    if (command == CmdRecalc) {
+      worksheets::Recalculate();
+    } else if (command == CmdNextNetwork) {
+      NextNetwork();
+    } else if (command == CmdOptions) {
+      OptionsMenu();
+      if (ui::InputAborted()) return;
+    }
+  }
+}
+
+void ShutDown() {
+  ui::DisposeEntryScreen(worksheets::WorksheetScreen);
+  SaveSettings();
+  ui::CurrentAttr = consoleAttr;
+  ui::SetWindow(consoleWindow.x1, consoleWindow.y1, consoleWindow.x2, consoleWindow.y2);
+  ui::ShowCursor();
+  ui::ClearWindow();
+}
+
+void RunVelmor() {
+  if (!StartUp()) return;
+  ClearWholeScreen(ConsoleAttr);
+  DrawMainScreen();
+  CommandLoop();
+  ShutDown();
+}
+
+}  // namespace shell

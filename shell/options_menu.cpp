@@ -1,0 +1,132 @@
+#include "shell/options_menu.h"
+
+#include <array>
+#include <string>
+
+#include "shell/app_settings.h"
+#include "shell/colour_schemes.h"
+#include "shell/main_screen.h"
+#include "ui/colour_slots.h"
+#include "ui/entry_screen.h"
+#include "ui/pick_list.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "values/calculator_window.h"
+#include "worksheets/worksheet.h"
+#include "worksheets/worksheet_screen.h"
+
+namespace shell {
+
+namespace {
+
+// Every menu stands at the right of the screen over the worksheet.
+constexpr int MenuLeft = 55, MenuTop = 5, MenuRight = 70;
+constexpr int ShortMenuBottom = 10, ToleranceMenuBottom = 20;
+constexpr int SelectByLetter = 4;
+
+constexpr std::array<const char*, 3> OptionsItems{" Rcalc", " Tolerance", " Colors"};
+
+struct ToleranceItem {
+  const char* text;
+  int toleranceClass;
+};
+constexpr std::array<ToleranceItem, 8> ToleranceItems{{{"Exact", 0},
+                                                       {"10%", 4},
+                                                       {"5%", 3},
+                                                       {"2%", 3},
+                                                       {"1%", 2},
+                                                       {"0.5%", 1},
+                                                       {"0.2%", 1},
+                                                       {"0.1%", 1}}};
+
+std::string OptionsItemText(int item) {
+  return OptionsItems[static_cast<std::size_t>(item - 1)];
+}
+std::string ToleranceItemText(int item) {
+  return ToleranceItems[static_cast<std::size_t>(item - 1)].text;
+}
+std::string ColorsItemText(int item) {
+  return std::string(ColourSchemes[static_cast<std::size_t>(item - 1)].MenuName);
+}
+
+bool Pick(ui::ItemTextFunction items, int count, int bottom, const char* header, int& item) {
+  if (ui::PickWindow(items, count, MenuLeft, MenuTop, MenuRight, bottom, true, ui::MenuColors,
+                     header, item))
+    return true;
+  ui::WriteText("Unable to execute PickWindow");
+  ui::WriteLineEnd();
+  return false;
+}
+
+bool Picking() {
+  return ui::PickCommand != ui::PickCommandKind::Select &&
+         ui::PickCommand != ui::PickCommandKind::Exit;
+}
+
+void ApplyScheme(const ColourScheme& scheme) {
+  ui::WorksheetAttr = scheme.WorksheetAttr;
+  ui::InputAttr = scheme.InputAttr;
+  ui::ScreenAttr = scheme.ScreenAttr;
+  ui::ResultAttr = scheme.ResultAttr;
+  ui::SetPromptColor(ui::WorksheetAttr);
+  ui::SetFieldColor(ui::InputAttr);
+  ui::SetEditColor(ui::InputAttr);
+  ui::SetCtrlColor(ui::InputAttr);
+  ui::MenuColors = scheme.MenuColors;
+  SchemeTag = std::string(scheme.Tag);
+}
+
+void ToleranceMenu() {
+  ui::PickSelectMode = SelectByLetter;
+  int item = 1;
+  do {
+    // A list that cannot be made now will not be made on a second try either.
+    if (!Pick(ToleranceItemText, static_cast<int>(ToleranceItems.size()), ToleranceMenuBottom,
+              " Tolerance ", item))
+      break;
+    if (ui::PickCommand == ui::PickCommandKind::Select) {
+      const ToleranceItem& chosen = ToleranceItems[static_cast<std::size_t>(item - 1)];
+      worksheets::ToleranceClass = chosen.toleranceClass;
+      worksheets::ToleranceText = ui::Cut(chosen.text, worksheets::TagTextMax);
+    }
+  } while (Picking());
+  worksheets::Recalculate();
+  worksheets::ExactLegend = worksheets::ToleranceClass != 0 ? "* = exact value" : "";
+  ui::DrawEntryScreen(worksheets::WorksheetScreen);
+}
+
+void ColorsMenu() {
+  ui::PickSelectMode = SelectByLetter;
+  int item = 1;
+  do {
+    if (!Pick(ColorsItemText, static_cast<int>(ColourSchemes.size()), ShortMenuBottom, " Colors ",
+              item))
+      break;
+    if (ui::PickCommand == ui::PickCommandKind::Select)
+      ApplyScheme(ColourSchemes[static_cast<std::size_t>(item - 1)]);
+    DrawMainScreen();
+  } while (Picking());
+}
+
+}  // namespace
+
+void OptionsMenu() {
+  ui::PickSelectMode = SelectByLetter;
+  int item = 1;
+  do {
+    if (!Pick(OptionsItemText, static_cast<int>(OptionsItems.size()), ShortMenuBottom, " Options ",
+              item))
+      return;
+    if (ui::PickCommand != ui::PickCommandKind::Select) continue;
+    if (item == 1) {
+      values::ResistorCalculator();
+      DrawMainScreen();
+    } else if (item == 2) {
+      ToleranceMenu();
+    } else {
+      ColorsMenu();
+    }
+  } while (ui::PickCommand != ui::PickCommandKind::Exit);
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+#pragma once
+// The settings file "velmor33.opt": seven text lines holding the four colour
+// attributes (slots 0, 2, 1, 3), the scheme tag, the tolerance text and the
+// network tag. Reading never fails and writing never reports; a bad or missing
+// value falls back to 0 or the empty text.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace shell {
+
+constexpr std::size_t SchemeTagMax = 3;
+constexpr std::size_t ToleranceTextMax = 5;
+constexpr std::size_t NetworkTagMax = 5;
+
+struct Settings {  // file order
+  std::uint8_t WorksheetAttr = 0, InputAttr = 0, ScreenAttr = 0, ResultAttr = 0;
+  std::string SchemeTag;      // at most 3 characters
+  std::string ToleranceText;  // at most 5
+  std::string NetworkTag;     // at most 5
+
+  bool operator==(const Settings& o) const {
+    return WorksheetAttr == o.WorksheetAttr && InputAttr == o.InputAttr &&
+           ScreenAttr == o.ScreenAttr && ResultAttr == o.ResultAttr && SchemeTag == o.SchemeTag &&
+           ToleranceText == o.ToleranceText && NetworkTag == o.NetworkTag;
+  }
+  bool operator!=(const Settings& o) const { return !(*this == o); }
+};
+
+// Lines 1-4: an integer each (blanks and line ends before it skipped, optional
+// sign, any number of digits), kept modulo 256; the rest of the line is
+// skipped. A word that is no integer gives 0 and ends the reading: every value
+// after it is 0 or empty. Lines 5-7: the first 3 / 5 / 5 characters of the
+// line; a CR ending the line is not part of it. Reads through a 4 KB buffer,
+// so memory stays bounded whatever the lines hold, and stops once line 7 is
+// taken.
+Settings ReadSettings(std::istream& in);
+
+// Seven lines ended by CR LF, attributes in plain decimal. Tags longer than
+// their maximum are cut, and a tag is cut at a line feed so it stays one line.
+std::string FormatSettings(const Settings& s);
+
+// True for an existing plain file only (not a directory); false for "".
+bool SettingsFileExists(const std::string& path);
+
+// All 0 / empty when the file cannot be opened.
+Settings LoadSettingsFile(const std::string& path);
+
+// Writes a temporary file beside the target and renames it over the name, so
+// a reader never sees half a file and a planted symbolic link is replaced, not
+// followed. False on any failure; no temporary file is left behind.
+bool SaveSettingsFile(const std::string& path, const Settings& s);
+
+}  // namespace shell

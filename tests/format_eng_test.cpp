@@ -1,0 +1,142 @@
+#include "values/format_eng.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EngCase {
+  double input;
+  const char* expected;
+};
+
+void ExpectFormats(const std::vector<EngCase>& cases) {
+  for (const EngCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "input " << c.input);
+    EXPECT_EQ(values::FormatEng(c.input), c.expected);
+  }
+}
+
+TEST(FormatEngTest, UnitsBand) {
+  ExpectFormats({{0, "0.00"},
+                 {0.5, "0.50"},
+                 {1, "1.00"},
+                 {8.2, "8.20"},
+                 {99.99, "99.99"},
+                 {99.996, "100.0"},
+                 {150, "150.0"},
+                 {150.47, "150.4"},
+                 {999.96, "999.9"},
+                 {1000, "1000."}});
+}
+
+TEST(FormatEngTest, KiloBand) {
+  ExpectFormats({{1001, "1.00K"},
+                 {4700, "4.70K"},
+                 {9999.6, "10.00K"},
+                 {15000, "15.00K"},
+                 {150000, "150.0K"},
+                 {999999, "1000.K"},
+                 {1000000, "1000.K"}});
+}
+
+// The mega band alone switches to one decimal above a scaled value of 10, and never grows
+// past five characters of number.
+TEST(FormatEngTest, MegaBand) {
+  ExpectFormats({{1000000.1, "1.00M"},
+                 {2200000, "2.20M"},
+                 {9990000, "9.99M"},
+                 {10000000, "10.00M"},
+                 {10001000, "10.0M"},
+                 {15000000, "15.0M"},
+                 {150000000, "150.0M"},
+                 {1.5e9, "1500.M"},
+                 {1.5e10, "15000M"},
+                 {1.5e11, "15000M"}});
+}
+
+TEST(FormatEngTest, SmallBands) {
+  ExpectFormats({{0.1, "0.10"},
+                 {0.0999, "99.90m"},
+                 {0.01, "10.00m"},
+                 {0.0015, "1.50m"},
+                 {0.001, "1.00m"},
+                 {0.000999, "999.0u"},
+                 {1e-6, "1.00u"},
+                 {9.99e-7, "999.0n"},
+                 {4.7e-9, "4.70n"},
+                 {8.674e-9, "8.67n"},
+                 {1.26e-10, "126.0p"},
+                 {1e-15, "1.00f"}});
+}
+
+// An exact power of ten stays in the band on the zero side of each edge; log10 would move every
+// one of these up a band.
+TEST(FormatEngTest, PowersOfTenAtBandEdges) {
+  ExpectFormats({{1000, "1000."},
+                 {1e6, "1000.K"},
+                 {0.1, "0.10"},
+                 {0.001, "1.00m"},
+                 {1e-6, "1.00u"},
+                 {1e-9, "1.00n"},
+                 {1e-12, "1.00p"},
+                 {1e-15, "1.00f"}});
+}
+
+TEST(FormatEngTest, BelowFemtoStaysInFemto) {
+  ExpectFormats({{5e-16, "0.50f"}, {1e-20, "0.00f"}});
+}
+
+TEST(FormatEngTest, HalvesRoundAwayFromZero) {
+  ExpectFormats({{0.125, "0.13"}, {0.375, "0.38"}, {-0.125, "-0.13"}});
+}
+
+TEST(FormatEngTest, NegativeValuesUseUnitsBand) {
+  ExpectFormats(
+      {{-5, "-5.00"}, {-150, "-150."}, {-4700, "-4700"}, {-1000000, "-1000"}, {-0.0, "0.00"}});
+}
+
+TEST(FormatEngTest, NeverLongerThanSixCharacters) {
+  for (int exponent = -30; exponent <= 30; ++exponent) {
+    for (double mantissa : {1.0, 1.5, 2.2, 4.7, 9.99, 9.9999}) {
+      for (double sign : {1.0, -1.0}) {
+        double x = sign * mantissa * std::pow(10.0, exponent);
+        SCOPED_TRACE(testing::Message() << "input " << x);
+        EXPECT_LE(values::FormatEng(x).size(), 6u);
+      }
+    }
+  }
+}
+
+struct FixedCase {
+  double value;
+  int decimals;
+  const char* expected;
+};
+
+TEST(FixedHalfAwayTest, RoundsOnlyExactBinaryHalvesAway) {
+  const std::vector<FixedCase> cases = {
+      {0.125, 2, "0.13"},     // printf gives 0.12
+      {-0.125, 2, "-0.13"},   //
+      {0.375, 2, "0.38"},     // printf would agree; an even-rounding fix must not break it
+      {2.675, 2, "2.67"},     // 2.67499999... in binary
+      {1.005, 2, "1.00"},     // 1.00499999... in binary
+      {0.5, 0, "1"},          //
+      {2.5, 0, "3"},          //
+      {-2.5, 0, "-3"},        //
+      {0.0625, 3, "0.063"},   //
+      {1.2345, 2, "1.23"},    //
+      {150.47, 2, "150.47"},  //
+      {2251799813685248.5, 0, "2251799813685249"},
+      {1e20, 1, "100000000000000000000.0"},
+  };
+  for (const FixedCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "value " << c.value << " decimals " << c.decimals);
+    EXPECT_EQ(values::FixedHalfAway(c.value, c.decimals), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+#include "shell/settings_file.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace {
+
+using shell::FormatSettings;
+using shell::ReadSettings;
+using shell::Settings;
+
+Settings Make(int ws, int in, int scr, int res, std::string scheme, std::string tol,
+              std::string net) {
+  Settings s;
+  s.WorksheetAttr = static_cast<std::uint8_t>(ws);
+  s.InputAttr = static_cast<std::uint8_t>(in);
+  s.ScreenAttr = static_cast<std::uint8_t>(scr);
+  s.ResultAttr = static_cast<std::uint8_t>(res);
+  s.SchemeTag = std::move(scheme);
+  s.ToleranceText = std::move(tol);
+  s.NetworkTag = std::move(net);
+  return s;
+}
+
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// Failures then show which value differs and any control bytes in the tags.
+std::string Describe(const Settings& s) {
+  return std::to_string(s.WorksheetAttr) + " " + std::to_string(s.InputAttr) + " " +
+         std::to_string(s.ScreenAttr) + " " + std::to_string(s.ResultAttr) + " [" +
+         Visible(s.SchemeTag) + "] [" + Visible(s.ToleranceText) + "] [" + Visible(s.NetworkTag) +
+         "]";
+}
+
+Settings ReadFrom(const std::string& bytes) {
+  std::istringstream in(bytes);
+  return ReadSettings(in);
+}
+
+const std::string YelFile = "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n";
+const Settings YelSettings = Make(30, 126, 112, 30, "Yel", "1%", "Pi");
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  Settings expected;
+};
+
+TEST(ReadSettings, Table) {
+  using namespace std::string_literals;
+  const std::vector<ReadCase> cases = {
+      {"first run, colour", YelFile, YelSettings},
+      {"first run, monochrome", "7\r\n112\r\n112\r\n7\r\nMon\r\n1%\r\nPi\r\n",
+       Make(7, 112, 112, 7, "Mon", "1%", "Pi")},
+      {"bare LF reads like CR LF", "30\n126\n112\n30\nYel\n1%\nPi\n", YelSettings},
+      {"last line without line end", "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi", YelSettings},
+      {"file cut between CR and LF", "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r", YelSettings},
+      {"modulo 256", "286\r\n256\r\n511\r\n-1\r\n", Make(30, 0, 255, 255, "", "", "")},
+      {"signs", "+30\r\n-226\r\n-0\r\n+0\r\n", Make(30, 30, 0, 0, "", "", "")},
+      {"blanks, tabs and trailing words", "  30 junk\r\n\t126\tmore\r\n 112  \r\n30\r\nYel\r\n",
+       Make(30, 126, 112, 30, "Yel", "", "")},
+      {"empty line among the numbers is skipped",
+       "30\r\n\r\n126\r\n \r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n", YelSettings},
+      {"an empty line moves the numbers up onto the tag",
+       "30\r\n\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n", Make(30, 112, 30, 0, "", "", "")},
+      {"empty tag line is a value, not skipped", "30\r\n126\r\n112\r\n30\r\n\r\n1%\r\nPi\r\n",
+       Make(30, 126, 112, 30, "", "1%", "Pi")},
+      {"lower-case scheme tag kept as read", "30\r\n126\r\n112\r\n30\r\nyel\r\n1%\r\nPi\r\n",
+       Make(30, 126, 112, 30, "yel", "1%", "Pi")},
+      {"blanks after tags: scheme cut to 3, others kept",
+       "30\r\n126\r\n112\r\n30\r\nYel   \r\n1%   \r\nPi  \r\n",
+       Make(30, 126, 112, 30, "Yel", "1%   ", "Pi  ")},
+      {"long tolerance cut to 5", "30\r\n126\r\n112\r\n30\r\nYel\r\n10%xyz\r\nRdiv\r\n",
+       Make(30, 126, 112, 30, "Yel", "10%xy", "Rdiv")},
+      {"five-character tags exactly", "30\r\n126\r\n112\r\n30\r\nMon\r\nExact\r\nVdiv1\r\n",
+       Make(30, 126, 112, 30, "Mon", "Exact", "Vdiv1")},
+      {"short file", "30\r\n126\r\n", Make(30, 126, 0, 0, "", "", "")},
+      {"number at end of file without line end", "30", Make(30, 0, 0, 0, "", "", "")},
+      {"only line ends", "\r\n\r\n\n", Settings{}},
+      {"empty file", "", Settings{}},
+      {"word on line 2 is no number", "30\r\nabc\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n",
+       Make(30, 0, 0, 0, "", "", "")},
+      {"digits then letters", "30\r\n12abc\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n",
+       Make(30, 0, 0, 0, "", "", "")},
+      {"sign alone", "30\r\n126\r\n-\r\n30\r\nYel\r\n1%\r\nPi\r\n",
+       Make(30, 126, 0, 0, "", "", "")},
+      {"hexadecimal is no decimal integer", "$1E\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n",
+       Settings{}},
+      {"NUL before a number",
+       "30\r\n126\r\n112\r\n\0"s
+       "30\r\nYel\r\n1%\r\nPi\r\n",
+       Make(30, 126, 112, 0, "", "", "")},
+      {"NUL and control bytes are tag characters",
+       "30\r\n126\r\n112\r\n30\r\nY\0l\r\n\x01\x1A%\r\n\0\0\r\n"s,
+       Make(30, 126, 112, 30, "Y\0l"s, "\x01\x1A%", "\0\0"s)},
+      {"a CR inside a tag is kept", "30\r\n126\r\n112\r\n30\r\nA\rB\r\n1%\r\r\nP\ri\r\n",
+       Make(30, 126, 112, 30, "A\rB", "1%\r", "P\ri")},
+      {"high bytes", "30\r\n126\r\n112\r\n30\r\n\xB3\xFF\r\n1%\r\nPi\r\n",
+       Make(30, 126, 112, 30, "\xB3\xFF", "1%", "Pi")},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.file));
+    EXPECT_EQ(Describe(ReadFrom(c.file)), Describe(c.expected));
+  }
+}
+
+TEST(ReadSettings, FailedStreamGivesDefaults) {
+  std::istringstream in(YelFile);
+  in.setstate(std::ios::failbit);
+  EXPECT_EQ(Describe(ReadSettings(in)), Describe(Settings{}));
+}
+
+TEST(ReadSettings, NumberOf200000Digits) {
+  // 10^8 is a multiple of 256, so only the last eight digits decide the attribute.
+  const std::string huge = std::string(199992, '9') + "00000286";
+  ASSERT_EQ(huge.size(), 200000u);
+  const Settings s =
+      ReadFrom(huge + "\r\n-" + huge + "\r\n112\r\n" + huge + "\r\nYel\r\n1%\r\nPi\r\n");
+  EXPECT_EQ(Describe(s), Describe(Make(30, 226, 112, 30, "Yel", "1%", "Pi")));
+}
+
+// Serves head, then count copies of fill, then tail, without ever holding the
+// filler, and tells how far the reader got.
+class GeneratedBuf : public std::streambuf {
+ public:
+  GeneratedBuf(std::string head, char fill, std::size_t count, std::string tail)
+      : head_(std::move(head)), tail_(std::move(tail)), fill_(fill), count_(count) {}
+  std::size_t Consumed() const { return next_ - static_cast<std::size_t>(egptr() - gptr()); }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::size_t fillEnd = head_.size() + count_;
+    const std::size_t total = fillEnd + tail_.size();
+    chunk_.clear();
+    while (chunk_.size() < 4096 && next_ < total) {
+      const std::size_t room = 4096 - chunk_.size();
+      std::size_t take;
+      if (next_ < head_.size()) {
+        take = std::min(room, head_.size() - next_);
+        chunk_.append(head_, next_, take);
+      } else if (next_ < fillEnd) {
+        take = std::min(room, fillEnd - next_);
+        chunk_.append(take, fill_);
+      } else {
+        take = std::min(room, total - next_);
+        chunk_.append(tail_, next_ - fillEnd, take);
+      }
+      next_ += take;
+    }
+    setg(&chunk_[0], &chunk_[0], &chunk_[0] + chunk_.size());
+    return chunk_.empty() ? traits_type::eof() : traits_type::to_int_type(chunk_[0]);
+  }
+
+ private:
+  std::string head_, tail_;
+  char fill_;
+  std::size_t count_;
+  std::size_t next_ = 0;
+  std::string chunk_;
+};
+
+constexpr std::size_t TenMegabytes = 10u * 1024 * 1024;
+
+struct LongLineCase {
+  const char* name;
+  std::string head;
+  char fill;
+  std::string tail;
+  Settings expected;
+};
+
+TEST(ReadSettings, TenMegabyteLines) {
+  const std::vector<LongLineCase> cases = {
+      {"after a number", "30 ", 'x', "\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n", YelSettings},
+      {"a number without end", "", '7', "", Make(113, 0, 0, 0, "", "", "")},
+      {"blank lines before a number", "30\r\n", '\n', "126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n",
+       YelSettings},
+      {"scheme line", "30\r\n126\r\n112\r\n30\r\nYel", 'x', "\r\n1%\r\nPi\r\n", YelSettings},
+      {"tolerance line without end", "30\r\n126\r\n112\r\n30\r\nYel\r\n1%", ' ', "",
+       Make(30, 126, 112, 30, "Yel", "1%   ", "")},
+  };
+  for (const LongLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeneratedBuf buf(c.head, c.fill, TenMegabytes, c.tail);
+    std::istream in(&buf);
+    const auto start = std::chrono::steady_clock::now();
+    const Settings s = ReadSettings(in);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(Describe(s), Describe(c.expected));
+    EXPECT_LT(took.count(), 5.0);
+  }
+}
+
+TEST(ReadSettings, StopsOnceTheNetworkTagIsTaken) {
+  const std::string head = "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\n";
+  GeneratedBuf buf(head + "Rdiv", 'x', std::size_t{1} << 40, "");
+  std::istream in(&buf);
+  EXPECT_EQ(Describe(ReadSettings(in)), Describe(Make(30, 126, 112, 30, "Yel", "1%", "Rdivx")));
+  // The reader may look one small buffer ahead, no further.
+  EXPECT_LE(buf.Consumed(), head.size() + 64 * 1024);
+}
+
+TEST(FormatSettings, FirstRunFiles) {
+  EXPECT_EQ(FormatSettings(YelSettings), YelFile);
+  EXPECT_EQ(FormatSettings(Make(7, 112, 112, 7, "Mon", "1%", "Pi")),
+            "7\r\n112\r\n112\r\n7\r\nMon\r\n1%\r\nPi\r\n");
+}
+
+TEST(FormatSettings, AttributesInPlainDecimal) {
+  EXPECT_EQ(FormatSettings(Make(0, 255, 9, 100, "", "", "")),
+            "0\r\n255\r\n9\r\n100\r\n\r\n\r\n\r\n");
+}
+
+TEST(FormatSettings, TagsKeepTheirMaximumAndStayOnOneLine) {
+  EXPECT_EQ(FormatSettings(Make(30, 126, 112, 30, "Yellow", "10%xyz", "Rdiv\nX")),
+            "30\r\n126\r\n112\r\n30\r\nYel\r\n10%xy\r\nRdiv\r\n");
+}
+
+TEST(FormatSettings, RoundTrip) {
+  using namespace std::string_literals;
+  const std::vector<Settings> cases = {
+      YelSettings,
+      Settings{},
+      Make(255, 0, 128, 1, "Gry", "Exact", "Vdiv"),
+      Make(7, 112, 112, 7, "   ", "1%   ", " Pi"),
+      Make(1, 2, 3, 4, "A\r", "\r", "Min\r"),
+      Make(1, 2, 3, 4, "AB\r", "0.5%\r", "\r\r"),
+      Make(5, 6, 7, 8, "\0\0\0"s, "\x1A", "\xB3\xC4"),
+  };
+  for (const Settings& s : cases) {
+    SCOPED_TRACE(Describe(s));
+    EXPECT_EQ(Describe(ReadFrom(FormatSettings(s))), Describe(s));
+  }
+}
+
+// Each test works in a fresh folder of its own.
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/velmor_settings_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir_.c_str())) {
+      while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+      }
+      ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream all;
+    all << f.rdbuf();
+    return all.str();
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string dir_;
+};
+
+TEST_F(SettingsFileTest, SaveThenLoad) {
+  const std::string file = Path("velmor33.opt");
+  const Settings s = Make(0x3F, 0x71, 0x71, 0x3F, "Whi", "0.5%", "Vdiv");
+  ASSERT_TRUE(shell::SaveSettingsFile(file, s));
+  EXPECT_EQ(Contents(file), FormatSettings(s));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(file)), Describe(s));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"velmor33.opt"});
+
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0644 & ~mask);
+}
+
+TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
+  const std::string file = Path("velmor33.opt");
+  Write(file, std::string(5000, 'z'));
+  ASSERT_TRUE(shell::SaveSettingsFile(file, YelSettings));
+  EXPECT_EQ(Contents(file), YelFile);
+}
+
+TEST_F(SettingsFileTest, SaveInTheCurrentFolder) {
+  char old[4096];
+  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  const bool saved = shell::SaveSettingsFile("velmor33.opt", YelSettings);
+  const bool exists = shell::SettingsFileExists("velmor33.opt");
+  const Settings loaded = shell::LoadSettingsFile("velmor33.opt");
+  ASSERT_EQ(::chdir(old), 0);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(Describe(loaded), Describe(YelSettings));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"velmor33.opt"});
+}
+
+TEST_F(SettingsFileTest, SaveOverADirectoryFailsAndLeavesNoStrayFile) {
+  const std::string file = Path("velmor33.opt");
+  ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+  EXPECT_FALSE(shell::SaveSettingsFile(file, YelSettings));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"velmor33.opt"});
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(SettingsFileTest, SaveIntoAMissingFolderFails) {
+  EXPECT_FALSE(shell::SaveSettingsFile(Path("missing/velmor33.opt"), YelSettings));
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_FALSE(shell::SaveSettingsFile("", YelSettings));
+}
+
+TEST_F(SettingsFileTest, SaveReplacesASymlinkAndSparesItsTarget) {
+  const std::string target = Path("other.txt");
+  const std::string file = Path("velmor33.opt");
+  Write(target, "keep me\n");
+  ASSERT_EQ(::symlink(target.c_str(), file.c_str()), 0);
+
+  ASSERT_TRUE(shell::SaveSettingsFile(file, YelSettings));
+  EXPECT_EQ(Contents(target), "keep me\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(Contents(file), YelFile);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"other.txt", "velmor33.opt"}));
+}
+
+TEST_F(SettingsFileTest, ExistsOnlyForAPlainFile) {
+  Write(Path("plain"), "");
+  ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    bool exists;
+  };
+  const std::vector<Case> cases = {
+      {Path("plain"), true},
+      {Path("folder"), false},
+      {Path("missing"), false},
+      {Path("plain/below"), false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(shell::SettingsFileExists(c.path), c.exists);
+  }
+}
+
+TEST_F(SettingsFileTest, LoadWithoutAFileGivesDefaults) {
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("missing"))), Describe(Settings{}));
+  ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("folder"))), Describe(Settings{}));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile("")), Describe(Settings{}));
+}
+
+// A file stream opened on a folder throws from its first read.
+TEST_F(SettingsFileTest, ReadErrorOfAStreamIsTheEndOfTheFile) {
+  ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
+  std::ifstream in(Path("folder"), std::ios::binary);
+  ASSERT_TRUE(in.is_open());
+  EXPECT_EQ(Describe(ReadSettings(in)), Describe(Settings{}));
+}
+
+TEST_F(SettingsFileTest, LoadDoesNotWaitOnAFifo) {
+  ASSERT_EQ(::mkfifo(Path("velmor33.opt").c_str(), 0644), 0);
+  EXPECT_FALSE(shell::SettingsFileExists(Path("velmor33.opt")));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("velmor33.opt"))), Describe(Settings{}));
+}
+
+}  // namespace

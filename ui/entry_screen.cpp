@@ -1,0 +1,245 @@
+#include "ui/entry_screen.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/field_draw.h"
+#include "ui/field_edit.h"
+#include "ui/keyboard.h"
+#include "ui/sound.h"
+
+namespace ui {
+
+namespace {
+
+struct FieldSettings {
+  Attr promptAttr = 0x07, fieldAttr = 0x07, editAttr = 0x07, ctrlAttr = 0x07;
+  bool isProtected = false, autoAdvance = true, cursorToEnd = false, rightJustify = false,
+       clearFirstChar = false, growLeft = false;
+};
+
+FieldSettings settings;
+std::vector<std::pair<Key, char>> commandKeys;
+
+void RefuseInput() { Tone(700, 100); }
+
+EntryField NewField(const std::string& prompt, int promptRow, int promptCol,
+                    const std::string& picture, int fieldRow, int fieldCol, int width) {
+  EntryField f;
+  f.prompt = prompt;
+  f.promptRow = promptRow;
+  f.promptCol = promptCol;
+  f.picture = picture;
+  f.row = fieldRow;
+  f.col = fieldCol;
+  f.width = width;
+  f.promptAttr = settings.promptAttr;
+  f.fieldAttr = settings.fieldAttr;
+  f.editAttr = settings.editAttr;
+  f.ctrlAttr = settings.ctrlAttr;
+  f.isProtected = settings.isProtected;
+  f.autoAdvance = settings.autoAdvance;
+  f.cursorToEnd = settings.cursorToEnd;
+  f.rightJustify = settings.rightJustify;
+  f.clearFirstChar = settings.clearFirstChar;
+  f.growLeft = settings.growLeft;
+  return f;
+}
+
+const char* CommandFor(Key key) {
+  for (const auto& binding : commandKeys)
+    if (binding.first == key) return &binding.second;
+  return nullptr;
+}
+
+bool Editable(const EntryScreen& screen, int i) {
+  return i >= 0 && i < static_cast<int>(screen.fields.size()) && !screen.fields[i].isProtected;
+}
+
+// The editable field from `from` on in direction step (+1 or -1), wrapping
+// when the screen wraps; -1 when there is none.
+int FindEditable(const EntryScreen& screen, int from, int step) {
+  const int count = static_cast<int>(screen.fields.size());
+  for (int i = from; i >= 0 && i < count; i += step)
+    if (Editable(screen, i)) return i;
+  if (!screen.wrap) return -1;
+  for (int i = step > 0 ? 0 : count - 1; i >= 0 && i < count; i += step)
+    if (Editable(screen, i)) return i;
+  return -1;
+}
+
+int StartingField(const EntryScreen& screen, int startField) {
+  const int count = static_cast<int>(screen.fields.size());
+  for (int i = std::max(startField, 0); i < count; ++i)
+    if (Editable(screen, i)) return i;
+  for (int i = 0; i < count; ++i)
+    if (Editable(screen, i)) return i;
+  return -1;
+}
+
+std::string ShownNumber(const EntryField& f) {
+  return FormatNumberField(f.picture, f.decimals, f.rightJustify, f.number ? *f.number : 0.0);
+}
+
+// The field being edited and what its text was when the cursor arrived.
+struct Editing {
+  int field = -1;
+  FieldEdit edit;
+  std::string original;
+};
+
+Editing Arrive(const EntryScreen& screen, int i) {
+  const EntryField& f = screen.fields[i];
+  Editing e;
+  e.field = i;
+  e.edit = BeginFieldEdit(f.picture, ShownNumber(f), f.cursorToEnd, f.clearFirstChar);
+  e.original = e.edit.text;
+  return e;
+}
+
+void ShowEditing(const EntryScreen& screen, const Editing& e) {
+  const EntryField& f = screen.fields[e.field];
+  DrawFieldText(f, EditShownText(e.edit, f.rightJustify), f.editAttr);
+  PlaceCursor(f.col + EditShownCursor(e.edit, f.rightJustify), f.row);
+}
+
+// Checks and stores the field on the way out; false keeps the cursor in it.
+bool Leave(EntryScreen& screen, const Editing& e) {
+  EntryField& f = screen.fields[e.field];
+  if (e.edit.text != e.original) {
+    double value = 0;
+    if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
+      RefuseInput();
+      return false;
+    }
+    if (f.number) *f.number = value;
+  }
+  DrawField(f);
+  return true;
+}
+
+// Only command keys, Esc and the end of input mean anything without a field to edit.
+char RunWithoutFields() {
+  for (;;) {
+    const Key key = ReadKey();
+    if (key == KeyAbort) return AbortCommand;
+    if (key == KeyEsc) return EscapeCommand;
+    if (const char* command = CommandFor(key)) return *command;
+  }
+}
+
+char EditFields(EntryScreen& screen, int first) {
+  Editing e = Arrive(screen, first);
+  ShowCursor();
+  ShowEditing(screen, e);
+  for (;;) {
+    const Key key = ReadKey();
+    if (key == KeyAbort) return AbortCommand;
+    if (key == KeyEsc) {
+      DrawField(screen.fields[e.field]);
+      return EscapeCommand;
+    }
+    if (const char* command = CommandFor(key)) {
+      if (Leave(screen, e)) return *command;
+      continue;
+    }
+    const EntryField& f = screen.fields[e.field];
+    int step = 0;
+    if (key == KeyTab || key == KeyDown || key == KeyEnter) {
+      step = 1;
+    } else if (key == KeyShiftTab || key == KeyUp) {
+      step = -1;
+    } else {
+      const EditResult result = EditField(e.edit, key);
+      if (result == EditResult::Refused) RefuseInput();
+      if (f.autoAdvance && result == EditResult::AtEnd) step = 1;
+      if (f.autoAdvance && result == EditResult::AtStart) step = -1;
+      if (step == 0) {
+        if (result != EditResult::Ignored) ShowEditing(screen, e);
+        continue;
+      }
+    }
+    const int target = FindEditable(screen, e.field + step, step);
+    if (target < 0) {
+      ShowEditing(screen, e);
+      continue;
+    }
+    if (!Leave(screen, e)) {
+      ShowEditing(screen, e);
+      continue;
+    }
+    e = Arrive(screen, target);
+    ShowEditing(screen, e);
+  }
+}
+
+}  // namespace
+
+void InitEntryScreen(EntryScreen& screen) { screen = EntryScreen{}; }
+void DisposeEntryScreen(EntryScreen& screen) { screen = EntryScreen{}; }
+
+void SetPromptColor(Attr attr) { settings.promptAttr = attr; }
+void SetFieldColor(Attr attr) { settings.fieldAttr = attr; }
+void SetEditColor(Attr attr) { settings.editAttr = attr; }
+void SetCtrlColor(Attr attr) { settings.ctrlAttr = attr; }
+void SetProtected(bool on) { settings.isProtected = on; }
+void SetAutoAdvance(bool on) { settings.autoAdvance = on; }
+void SetCursorToEnd(bool on) { settings.cursorToEnd = on; }
+void SetRightJustify(bool on) { settings.rightJustify = on; }
+void SetClearFirstChar(bool on) { settings.clearFirstChar = on; }
+void SetGrowLeft(bool on) { settings.growLeft = on; }
+void ResetFieldSettings() { settings = FieldSettings{}; }
+
+void SetWrapMode(EntryScreen& screen, bool on) { screen.wrap = on; }
+
+void AddNumberField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
+                    const std::string& picture, int fieldRow, int fieldCol, double minimum,
+                    double maximum, int decimals, double& variable) {
+  EntryField f = NewField(prompt, promptRow, promptCol, picture, fieldRow, fieldCol,
+                          static_cast<int>(picture.size()));
+  f.isNumber = true;
+  f.minimum = minimum;
+  f.maximum = maximum;
+  f.decimals = decimals;
+  f.number = &variable;
+  screen.fields.push_back(std::move(f));
+}
+
+void AddTextField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
+                  const std::string& picture, int fieldRow, int fieldCol, int width,
+                  std::string& variable) {
+  EntryField f = NewField(prompt, promptRow, promptCol, picture, fieldRow, fieldCol, width);
+  f.text = &variable;
+  // Texts are only ever shown: nothing in the program types into one.
+  f.isProtected = true;
+  screen.fields.push_back(std::move(f));
+}
+
+void AddCommandKey(char command, Key key) {
+  for (auto& binding : commandKeys) {
+    if (binding.first == key) {
+      binding.second = command;
+      return;
+    }
+  }
+  commandKeys.emplace_back(key, command);
+}
+
+void ClearCommandKeys() { commandKeys.clear(); }
+
+void DrawEntryScreen(const EntryScreen& screen) {
+  for (const EntryField& f : screen.fields) {
+    DrawPrompt(f);
+    DrawField(f);
+  }
+}
+
+char RunEntryScreen(EntryScreen& screen, int startField) {
+  DrawEntryScreen(screen);
+  const int first = StartingField(screen, startField);
+  const char command = first < 0 ? RunWithoutFields() : EditFields(screen, first);
+  HideCursor();
+  return command;
+}
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+// The pure side of number fields: checking a typed text and showing a value.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "ui/entry_screen.h"
+#include "ui/field_edit.h"
+#include "ui/text.h"
+
+namespace ui {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsDecimal(const std::string& s) {
+  std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+  int digits = 0, points = 0;
+  for (; i < s.size(); ++i) {
+    if (IsDigit(s[i])) {
+      ++digits;
+    } else if (s[i] == '.' && points == 0) {
+      ++points;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
+// Fixed notation in the "C" way whatever the locale says about the point.
+std::string Fixed(double value, int decimals) {
+  char buf[400];  // the largest double has 309 integer digits
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return std::string();
+  std::string s(buf, result.ptr);
+  // A value that rounds to zero shows no sign.
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string FormatFixedPoint(const std::string& picture, double value) {
+  const std::size_t dot = picture.find('.');
+  const int fracWidth = static_cast<int>(picture.size() - dot - 1);
+  const std::string s = Fixed(value, fracWidth);
+  const std::size_t point = s.find('.');
+  const std::string intPart = s.substr(0, point);
+  const std::string fracPart = point == std::string::npos ? std::string() : s.substr(point + 1);
+  if (s.empty() || intPart.size() > dot) {
+    std::string overflow(picture.size(), '*');
+    overflow[dot] = '.';
+    return overflow;
+  }
+  return PadLeft(intPart, static_cast<int>(dot)) + "." + fracPart;
+}
+
+}  // namespace
+
+FieldCheck CheckNumberField(const std::string& picture, const std::string& text, double minimum,
+                            double maximum, double& value) {
+  if (text.size() > picture.size()) return FieldCheck::IllegalCharacter;
+  std::string number;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!FitsPicture(picture[i], text[i])) return FieldCheck::IllegalCharacter;
+    if (text[i] != ' ') number.push_back(text[i]);
+  }
+  double v = 0;
+  if (!number.empty()) {
+    if (!IsDecimal(number)) return FieldCheck::InvalidNumber;
+    const char* first = number.c_str();
+    // from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.
+    if (std::from_chars(first, first + number.size(), v).ec != std::errc())
+      return FieldCheck::InvalidNumber;
+  }
+  if (minimum != maximum && (v < minimum || v > maximum)) return FieldCheck::OutOfRange;
+  value = v;
+  return FieldCheck::Ok;
+}
+
+std::string FormatNumberField(const std::string& picture, int decimals, bool rightJustify,
+                              double value) {
+  const int width = static_cast<int>(picture.size());
+  if (!std::isfinite(value)) return std::string(picture.size(), '*');
+  if (picture.find('.') != std::string::npos) return FormatFixedPoint(picture, value);
+  for (int d = std::max(decimals, 0); d >= 0; --d) {
+    std::string s = Fixed(value, d);
+    if (s.empty()) continue;
+    if (s.find('.') != std::string::npos) {
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+    }
+    if (static_cast<int>(s.size()) <= width) return rightJustify ? PadLeft(s, width) : PadRight(s, width);
+  }
+  return std::string(picture.size(), '*');
+}
+
+const char* FieldCheckMessage(FieldCheck check) {
+  switch (check) {
+    case FieldCheck::IllegalCharacter:
+      return "Illegal character entered.";
+    case FieldCheck::InvalidNumber:
+      return "Invalid number format.";
+    case FieldCheck::OutOfRange:
+      return "Number is out of range.";
+    case FieldCheck::Ok:
+      break;
+  }
+  return "";
+}
+
+}  // namespace ui

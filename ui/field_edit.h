@@ -1,0 +1,41 @@
+#pragma once
+// The edit buffer of one number field: what the keys do to it, apart from the
+// screen and from the other fields.
+#include <string>
+
+#include "ui/keys.h"
+
+namespace ui {
+
+// Whether a character may stand where the picture has pictureChar.
+bool FitsPicture(char pictureChar, char c);
+
+struct FieldEdit {
+  std::string picture;
+  // A picture with "." is edited in overtype: the text is as wide as the
+  // picture, with the point in its place. Without ".", text is inserted.
+  bool fixedPoint = false;
+  std::string text;
+  int pos = 0;  // 0 .. width; width is after the last cell
+  bool clearPending = false;
+};
+
+enum class EditResult {
+  Ignored,    // not an editing key
+  Done,       // applied
+  Refused,    // does not fit the picture, or no room; nothing changed
+  AtEnd,      // the cursor reached or pushed past the end of the field
+  AtStart,    // the cursor pushed past the start
+};
+
+// shown: the field's text as FormatNumberField gives it.
+FieldEdit BeginFieldEdit(const std::string& picture, const std::string& shown, bool cursorToEnd,
+                         bool clearFirstChar);
+EditResult EditField(FieldEdit& edit, Key key);
+
+// What the field shows while edited, and where in it the cursor sits (0 ..
+// width - 1).
+std::string EditShownText(const FieldEdit& edit, bool rightJustify);
+int EditShownCursor(const FieldEdit& edit, bool rightJustify);
+
+}  // namespace ui

@@ -1,0 +1,100 @@
+#include "ui/line_input.h"
+
+#include <algorithm>
+
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/sound.h"
+#include "ui/text.h"
+
+namespace ui {
+
+namespace {
+
+bool windowRelative = false;
+
+// Screen cell of a position given the way the callers give it.
+int ScreenCol(int col) { return windowRelative ? CurrentWindow().x1 + col - 1 : col; }
+int ScreenRow(int row) { return windowRelative ? CurrentWindow().y1 + row - 1 : row; }
+
+void PutText(int col, int row, const std::string& text, Attr attr, Attr ctrlAttr) {
+  for (char c : text) {
+    const auto ch = static_cast<std::uint8_t>(c);
+    PutCell(col++, row, ch, ch < 32 ? ctrlAttr : attr);
+  }
+}
+
+char Upper(Key key) { return key == 'y' ? 'Y' : key == 'n' ? 'N' : static_cast<char>(key); }
+
+}  // namespace
+
+void SetEditWindowRelative() { windowRelative = true; }
+void ResetEditWindowRelative() { windowRelative = false; }
+
+bool AskYesNo(const std::string& prompt, int row, int col, Attr attr, char default_) {
+  const char fallback = Upper(default_);
+  std::string shown = prompt;
+  if (fallback == 'Y' || fallback == 'N') shown += std::string(" [") + fallback + "] ";
+  const int x = ScreenCol(col), y = ScreenRow(row);
+  PutText(x, y, shown, attr, attr);
+  const int answerCol = x + static_cast<int>(shown.size());
+  const bool cursorWasVisible = Screen.cursorVisible;
+  ShowCursor();
+  PlaceCursor(answerCol, y);
+  char answer = 0;
+  while (answer == 0) {
+    const Key key = ReadKey();
+    if (key == KeyAbort) break;
+    const char c = IsCharKey(key) ? Upper(key) : 0;
+    if (c == 'Y' || c == 'N') answer = c;
+    if (key == KeyEnter && (fallback == 'Y' || fallback == 'N')) answer = fallback;
+  }
+  if (answer != 0) PutCell(answerCol, y, static_cast<std::uint8_t>(answer), attr);
+  if (!cursorWasVisible) HideCursor();
+  return answer == 'Y';
+}
+
+void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr promptAttr,
+              Attr fieldAttr, Attr ctrlAttr, bool& escaped, std::string& text) {
+  maxLength = std::max(maxLength, 0);
+  const int x = ScreenCol(col), y = ScreenRow(row);
+  PutText(x, y, prompt, promptAttr, promptAttr);
+  const int fieldCol = x + static_cast<int>(prompt.size());
+  text = Cut(text, static_cast<std::size_t>(maxLength));
+  int pos = static_cast<int>(text.size());
+  const bool cursorWasVisible = Screen.cursorVisible;
+  ShowCursor();
+  for (;;) {
+    PutText(fieldCol, y, PadRight(text, maxLength), fieldAttr, ctrlAttr);
+    // After a full text the cursor stays on the field's last cell.
+    PlaceCursor(fieldCol + std::min(pos, std::max(maxLength - 1, 0)), y);
+    const Key key = ReadKey();
+    const int len = static_cast<int>(text.size());
+    if (key == KeyEnter || key == KeyEsc || key == KeyAbort) {
+      escaped = key != KeyEnter;
+      break;
+    }
+    if (IsCharKey(key)) {
+      if (len >= maxLength) {
+        Tone(700, 100);
+      } else {
+        text.insert(static_cast<std::size_t>(pos++), 1, static_cast<char>(key));
+      }
+    } else if (key == KeyLeft) {
+      pos = std::max(pos - 1, 0);
+    } else if (key == KeyRight) {
+      pos = std::min(pos + 1, len);
+    } else if (key == KeyHome) {
+      pos = 0;
+    } else if (key == KeyEnd) {
+      pos = len;
+    } else if (key == KeyBackspace && pos > 0) {
+      text.erase(static_cast<std::size_t>(--pos), 1);
+    } else if (key == KeyDelete && pos < len) {
+      text.erase(static_cast<std::size_t>(pos), 1);
+    }
+  }
+  if (!cursorWasVisible) HideCursor();
+}
+
+}  // namespace ui

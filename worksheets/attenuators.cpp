@@ -1,0 +1,84 @@
+#include <cmath>
+#include <string>
+
+#include "ui/text.h"
+#include "worksheets/formulas.h"
+
+namespace worksheets {
+
+double Cosh(double x) {
+  return (std::exp(x) + std::exp(-x)) / 2;
+}
+
+double Sinh(double x) {
+  return (std::exp(x) - std::exp(-x)) / 2;
+}
+
+double Tanh(double x) {
+  return Sinh(x) / Cosh(x);
+}
+
+double MinLossDb(double ri, double ro) {
+  const double hi = ri > ro ? ri : ro;
+  const double lo = ri > ro ? ro : ri;
+  const double k = hi / lo;
+  return 20 * std::log(std::sqrt(k) + std::sqrt(k - 1)) / std::log(10.0);
+}
+
+namespace {
+
+// The same report for all four pads: the loss asked for is not above what
+// this pair of resistances allows.
+void FailBelowMinimum(const Worksheet& w, CalcContext& ctx) {
+  ctx.CalcError = true;
+  ReportStatus(
+      ctx, "*** For Ri, Ro Loss = " + ui::RealToText(MinLossDb(w.Ri, w.Ro), 3, 2) + " dB min ***");
+}
+
+// Pi and O differ only in how the series arm is split.
+void ShuntPad(Worksheet& w, CalcContext& ctx, double seriesShare) {
+  const double a = ctx.LossNepers;
+  w.R3 = seriesShare * std::sqrt(w.Ri * w.Ro) * Sinh(a);
+  const double g1 = 1 / (w.Ri * Tanh(a)) - seriesShare / w.R3;
+  const double g2 = 1 / (w.Ro * Tanh(a)) - seriesShare / w.R3;
+  if (g1 > 0 && g2 > 0) {
+    ReportStatus(ctx, "");
+    w.R1 = 1 / g1;
+    w.R2 = 1 / g2;
+  } else {
+    FailBelowMinimum(w, ctx);
+  }
+}
+
+// T and H differ only in how each series arm is split.
+void SeriesPad(Worksheet& w, CalcContext& ctx, double armShare) {
+  const double a = ctx.LossNepers;
+  w.R3 = std::sqrt(w.Ri * w.Ro) / Sinh(a);
+  w.R1 = (w.Ri / Tanh(a) - w.R3) * armShare;
+  w.R2 = (w.Ro / Tanh(a) - w.R3) * armShare;
+  if (w.R1 > 0 && w.R2 > 0) {
+    ReportStatus(ctx, "");
+  } else {
+    FailBelowMinimum(w, ctx);
+  }
+}
+
+}  // namespace
+
+void PiPad(Worksheet& w, CalcContext& ctx) {
+  ShuntPad(w, ctx, 1.0);
+}
+
+void OPad(Worksheet& w, CalcContext& ctx) {
+  ShuntPad(w, ctx, 0.5);
+}
+
+void TPad(Worksheet& w, CalcContext& ctx) {
+  SeriesPad(w, ctx, 1.0);
+}
+
+void HPad(Worksheet& w, CalcContext& ctx) {
+  SeriesPad(w, ctx, 0.5);
+}
+
+}  // namespace worksheets

@@ -1,0 +1,140 @@
+#include "worksheets/calculation.h"
+
+#include <cmath>
+#include <string>
+
+#include "ui/text.h"
+#include "values/format_eng.h"
+#include "values/standard_values.h"
+#include "worksheets/formulas.h"
+
+namespace worksheets {
+
+namespace {
+constexpr double MinLoss = 0.1;  // dB
+constexpr double MaxLoss = 50;   // dB
+constexpr double MinOhms = 1;
+constexpr double MaxOhms = 1000;
+// Below this and from ExactValueLimit on there is no standard value to round to.
+constexpr double LowerExactLimit = 1;
+constexpr double ExactValueLimit = 10000000;
+constexpr int ResultPadWidth = 5;
+
+bool OutsideRange(double ohms) {
+  return ohms > MaxOhms || ohms < MinOhms;
+}
+
+// The loss and resistance checks of the four attenuators. Both are made, so a
+// bad loss and a bad resistance each get their message.
+void CheckAttenuator(const Worksheet& w, CalcContext& ctx) {
+  if (w.LossDb > MaxLoss || w.LossDb < MinLoss) {
+    ctx.CalcError = true;
+    ReportStatus(ctx, "*** Loss Range is 0.1 to 50 dB ***");
+  }
+  if (OutsideRange(w.Ri) || OutsideRange(w.Ro)) {
+    ctx.CalcError = true;
+    ReportStatus(ctx, OutsideRange(w.Ri) ? "*** Ri range is 1 to 1000 ***"
+                                         : "*** Ro range is 1 to 1000 ***");
+  }
+}
+
+void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
+  switch (networkKind) {
+    case KindMin:
+      MinLossPad(w, ctx);
+      return;
+    case KindVdiv:
+      VoltageDivider(w, ctx);
+      return;
+    case KindRdiv:
+      ResistorDivider(w, ctx);
+      return;
+    default:
+      break;
+  }
+  CheckAttenuator(w, ctx);
+  if (ctx.CalcError) return;
+  ctx.LossNepers = (w.LossDb / 20) * std::log(10.0);
+  switch (networkKind) {
+    case KindPi:
+      PiPad(w, ctx);
+      break;
+    case KindO:
+      OPad(w, ctx);
+      break;
+    case KindT:
+      TPad(w, ctx);
+      break;
+    case KindH:
+      HPad(w, ctx);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string ShownText(double ohms, const std::string& engText, int toleranceClass) {
+  if (toleranceClass == 0) return engText;
+  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + "*";
+  return RoundToTolerance(engText, toleranceClass);
+}
+
+// On the Pi and O worksheets R2 stands to the right of its resistor; on the
+// others R3 does.
+bool R2StandsRight(int networkKind) {
+  return networkKind == KindPi || networkKind == KindO;
+}
+
+std::string FieldText(const std::string& shown, bool right) {
+  const std::string text = ui::Trim(shown);
+  return ui::Cut(right ? ui::PadRight(text, ResultPadWidth) : ui::PadLeft(text, ResultPadWidth),
+                 ResultTextMax);
+}
+}  // namespace
+
+void ReportStatus(CalcContext& ctx, const std::string& text) {
+  ctx.Messages.push_back(text);
+}
+
+std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
+  values::StdValueSet set;
+  if (values::StandardValues(engText, set)) return engText;
+  switch (toleranceClass) {
+    case 1:
+      return set.e192;
+    case 2:
+      return set.e96;
+    case 3:
+      return set.e24;
+    case 4:
+      return set.e12;
+    default:
+      return engText;
+  }
+}
+
+void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+  ctx.CalcError = false;
+  ReportStatus(ctx, "");
+  RunFormula(w, networkKind, ctx);
+
+  if (ctx.CalcError) {
+    w.R1Shown.clear();
+    w.R2Shown.clear();
+    w.R3Shown.clear();
+  } else {
+    w.R1Eng = ui::Cut(values::FormatEng(w.R1), ResultTextMax);
+    w.R2Eng = ui::Cut(values::FormatEng(w.R2), ResultTextMax);
+    w.R3Eng = ui::Cut(values::FormatEng(w.R3), ResultTextMax);
+    w.R1Shown = ui::Cut(ShownText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
+    w.R2Shown = ui::Cut(ShownText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
+    w.R3Shown = ui::Cut(ShownText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
+  }
+
+  const bool r2Right = R2StandsRight(networkKind);
+  w.R1Field = FieldText(w.R1Shown, false);
+  w.R2Field = FieldText(w.R2Shown, r2Right);
+  w.R3Field = FieldText(w.R3Shown, !r2Right);
+}
+
+}  // namespace worksheets
