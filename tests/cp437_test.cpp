@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/cp437.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

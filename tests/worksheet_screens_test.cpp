@@ -48,25 +48,32 @@ struct Figure {
 };
 
 const std::vector<Figure> kFigures = {
-    {KindPi, -2,
+    {KindPi,
+     -2,
      {"────┬──█████──┬────", "    │         │", "   ███       ███", "   ███       ███",
       "    │         │", "────┴─────────┴────"}},
-    {KindO, -2,
+    {KindO,
+     -2,
      {"────┬──█████──┬────", "    │         │", "   ███       ███", "   ███       ███",
       "    │         │", "────┴──█████──┴────"}},
-    {KindT, -2,
+    {KindT,
+     -2,
      {"───█████──┬──█████───", "          │", "         ███", "         ███", "          │",
       "──────────┴──────────"}},
-    {KindH, -2,
+    {KindH,
+     -2,
      {"───█████──┬──█████───", "          │", "         ███", "         ███", "          │",
       "───█████──┴──█████───"}},
-    {KindMin, 0,
+    {KindMin,
+     0,
      {"─────█████──┬────", "            │", "           ███", "           ███", "            │",
       "────────────┴────"}},
-    {KindVdiv, -1,
+    {KindVdiv,
+     -1,
      {"V+ ───█████──┬── Vo", "             │", "            ███", "            ███",
       "             │", "              V-"}},
-    {KindRdiv, -4,
+    {KindRdiv,
+     -4,
      {"Vin ───████──┬── <-- Rs", "             │", "            ███", "            ███",
       "             │", "            Gnd"}},
 };
@@ -142,34 +149,68 @@ const FieldRow kLegend{"", 0, 0, 45, 20, 15, true};
 
 const std::vector<FieldTable> kFieldTables = {
     {KindPi,
-     {{"<-- Ri", 28, 14, 38, 14, 4, false}, {"Ro -->", 45, 15, 38, 15, 4, false},
-      {"Loss (dB) ", 28, 16, 38, 16, 4, false}, {"", 0, 0, 37, 5, 5, true},
-      {"", 0, 0, 27, 9, 5, true}, {"", 0, 0, 47, 9, 5, true}, kTolerance, kLegend}},
+     {{"<-- Ri", 28, 14, 38, 14, 4, false},
+      {"Ro -->", 45, 15, 38, 15, 4, false},
+      {"Loss (dB) ", 28, 16, 38, 16, 4, false},
+      {"", 0, 0, 37, 5, 5, true},
+      {"", 0, 0, 27, 9, 5, true},
+      {"", 0, 0, 47, 9, 5, true},
+      kTolerance,
+      kLegend}},
     {KindT,
-     {{"<-- Ri", 28, 14, 38, 14, 4, false}, {"Ro -->", 45, 15, 38, 15, 4, false},
-      {"Loss (dB) ", 28, 16, 38, 16, 4, false}, {"", 0, 0, 33, 5, 5, true},
-      {"", 0, 0, 43, 5, 5, true}, {"", 0, 0, 43, 9, 5, true}, kTolerance, kLegend}},
+     {{"<-- Ri", 28, 14, 38, 14, 4, false},
+      {"Ro -->", 45, 15, 38, 15, 4, false},
+      {"Loss (dB) ", 28, 16, 38, 16, 4, false},
+      {"", 0, 0, 33, 5, 5, true},
+      {"", 0, 0, 43, 5, 5, true},
+      {"", 0, 0, 43, 9, 5, true},
+      kTolerance,
+      kLegend}},
     {KindO,
-     {{"<-- Ri", 28, 14, 38, 14, 4, false}, {"Ro -->", 45, 15, 38, 15, 4, false},
-      {"Loss (dB) ", 28, 16, 38, 16, 4, false}, {"", 0, 0, 37, 5, 5, true},
-      {"", 0, 0, 27, 9, 5, true}, {"", 0, 0, 47, 9, 5, true}, {"", 0, 0, 37, 12, 5, true},
-      kTolerance, kLegend}},
+     {{"<-- Ri", 28, 14, 38, 14, 4, false},
+      {"Ro -->", 45, 15, 38, 15, 4, false},
+      {"Loss (dB) ", 28, 16, 38, 16, 4, false},
+      {"", 0, 0, 37, 5, 5, true},
+      {"", 0, 0, 27, 9, 5, true},
+      {"", 0, 0, 47, 9, 5, true},
+      {"", 0, 0, 37, 12, 5, true},
+      kTolerance,
+      kLegend}},
     {KindH,
-     {{"<-- Ri", 28, 14, 38, 14, 4, false}, {"Ro -->", 45, 15, 38, 15, 4, false},
-      {"Loss (dB) ", 28, 16, 38, 16, 4, false}, {"", 0, 0, 33, 5, 5, true},
-      {"", 0, 0, 43, 5, 5, true}, {"", 0, 0, 43, 9, 5, true}, {"", 0, 0, 33, 12, 5, true},
-      {"", 0, 0, 43, 12, 5, true}, kTolerance, kLegend}},
+     {{"<-- Ri", 28, 14, 38, 14, 4, false},
+      {"Ro -->", 45, 15, 38, 15, 4, false},
+      {"Loss (dB) ", 28, 16, 38, 16, 4, false},
+      {"", 0, 0, 33, 5, 5, true},
+      {"", 0, 0, 43, 5, 5, true},
+      {"", 0, 0, 43, 9, 5, true},
+      {"", 0, 0, 33, 12, 5, true},
+      {"", 0, 0, 43, 12, 5, true},
+      kTolerance,
+      kLegend}},
     {KindMin,
-     {{"<-- Ri", 28, 15, 38, 15, 4, false}, {"Ro -->", 45, 16, 38, 16, 4, false},
-      {"Loss (dB):", 28, 12, 40, 12, 5, true}, {"", 0, 0, 37, 5, 5, true},
-      {"", 0, 0, 47, 9, 5, true}, kTolerance, kLegend}},
+     {{"<-- Ri", 28, 15, 38, 15, 4, false},
+      {"Ro -->", 45, 16, 38, 16, 4, false},
+      {"Loss (dB):", 28, 12, 40, 12, 5, true},
+      {"", 0, 0, 37, 5, 5, true},
+      {"", 0, 0, 47, 9, 5, true},
+      kTolerance,
+      kLegend}},
     {KindVdiv,
-     {{"V+ (V)", 31, 13, 38, 13, 7, false}, {"V- (V)", 31, 14, 38, 14, 7, false},
-      {"Vo (V)", 31, 15, 38, 15, 7, false}, {"I (mA)", 31, 16, 38, 16, 7, false},
-      {"", 0, 0, 37, 5, 8, true}, {"", 0, 0, 47, 9, 8, true}, kTolerance, kLegend}},
+     {{"V+ (V)", 31, 13, 38, 13, 7, false},
+      {"V- (V)", 31, 14, 38, 14, 7, false},
+      {"Vo (V)", 31, 15, 38, 15, 7, false},
+      {"I (mA)", 31, 16, 38, 16, 7, false},
+      {"", 0, 0, 37, 5, 8, true},
+      {"", 0, 0, 47, 9, 8, true},
+      kTolerance,
+      kLegend}},
     {KindRdiv,
-     {{"Loss (dB) ", 28, 14, 42, 14, 4, false}, {"Rs (kOhms)", 28, 15, 39, 15, 7, false},
-      {"", 0, 0, 34, 5, 8, true}, {"", 0, 0, 44, 9, 8, true}, kTolerance, kLegend}},
+     {{"Loss (dB) ", 28, 14, 42, 14, 4, false},
+      {"Rs (kOhms)", 28, 15, 39, 15, 7, false},
+      {"", 0, 0, 34, 5, 8, true},
+      {"", 0, 0, 44, 9, 8, true},
+      kTolerance,
+      kLegend}},
 };
 
 TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
@@ -228,12 +269,15 @@ TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
     Draw(kind);
     ui::DrawEntryScreen(WorksheetScreen);
     for (int row = 1; row <= ui::ScreenRows; ++row)
-      EXPECT_EQ(ui::RowText(row), [&] {
-        std::string s;
-        for (int col = 1; col <= ui::ScreenCols; ++col)
-          s.push_back(static_cast<char>(first.cells[(row - 1) * ui::ScreenCols + col - 1].ch));
-        return s;
-      }()) << "row " << row;
+      EXPECT_EQ(
+          ui::RowText(row),
+          [&] {
+            std::string s;
+            for (int col = 1; col <= ui::ScreenCols; ++col)
+              s.push_back(static_cast<char>(first.cells[(row - 1) * ui::ScreenCols + col - 1].ch));
+            return s;
+          }())
+          << "row " << row;
   }
 }
 

@@ -106,7 +106,7 @@ void ShowEditing(const EntryScreen& screen, const Editing& e) {
 // Checks and stores the field on the way out; false keeps the cursor in it.
 bool Leave(EntryScreen& screen, const Editing& e) {
   EntryField& f = screen.fields[e.field];
-  if (e.edit.text != e.original) {
+  if (true) {
     double value = 0;
     if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
       RefuseInput();

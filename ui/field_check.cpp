@@ -61,12 +61,14 @@ FieldCheck CheckNumberField(const std::string& picture, const std::string& text,
                             double maximum, double& value) {
   if (text.size() > picture.size()) return FieldCheck::IllegalCharacter;
   std::string number;
+  bool typed = false;  // anything but blanks and the picture's own point
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!FitsPicture(picture[i], text[i])) return FieldCheck::IllegalCharacter;
     if (text[i] != ' ') number.push_back(text[i]);
+    if (text[i] != ' ' && picture[i] != '.') typed = true;
   }
   double v = 0;
-  if (!number.empty()) {
+  if (typed) {
     if (!IsDecimal(number)) return FieldCheck::InvalidNumber;
     const char* first = number.c_str();
     // from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.

@@ -1,0 +1,35 @@
+#pragma once
+// Starting the real program in a pseudo-terminal, for the tests that look at it
+// as a person does.
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+
+constexpr int kDeadlineMs = 5000;
+
+// The settings a first run answered Y writes.
+constexpr const char* kYellowSettings = "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n";
+
+inline SessionOptions WithSettings(const std::string& contents) {
+  SessionOptions options;
+  options.files.push_back({"velmor33.opt", contents});
+  return options;
+}
+
+// Starts velmor and waits for a worksheet to be on screen.
+inline bool StartOnWorksheet(PtySession& s,
+                             const SessionOptions& options = WithSettings(kYellowSettings)) {
+  if (!s.Start({VelmorBinary()}, options)) return false;
+  return s.WaitForText("Tolerance:", kDeadlineMs) && s.WaitForQuiet(50, kDeadlineMs);
+}
+
+// Waits until the program has ended and returns its exit code (-1 if it did not).
+inline int ExitCode(PtySession& s) {
+  const auto status = s.WaitExit(kDeadlineMs);
+  if (!status || !WIFEXITED(*status)) return -1;
+  return WEXITSTATUS(*status);
+}
+
+}  // namespace e2e
