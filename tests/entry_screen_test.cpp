@@ -124,7 +124,8 @@ TEST_F(EntryScreenTest, FreePictureEditing) {
       {Typed("3.3"), "3.3    ", 3.3},
       {Typed("0.0009"), "0.0009 ", 0.0009},
       {Typed("1234567"), "1234567", 1234567},
-      {Typed("125") + std::vector<ui::Key>{ui::KeyLeft, ui::KeyLeft, ui::KeyBackspace}, "25     ", 25},
+      {Typed("125") + std::vector<ui::Key>{ui::KeyLeft, ui::KeyLeft, ui::KeyBackspace}, "25     ",
+       25},
       {Typed("125") + std::vector<ui::Key>{ui::KeyHome, ui::KeyDelete}, "25     ", 25},
       {Typed("125") + std::vector<ui::Key>{ui::KeyHome, ui::KeyRight, '.'}, "1.25   ", 1.25},
       {Typed("125") + std::vector<ui::Key>{ui::KeyHome, '-', ui::KeyEnd, '0'}, "-1250  ", -1250},
@@ -157,7 +158,7 @@ struct RefusalCase {
 
 TEST_F(EntryScreenTest, RefusedCharactersChangeNothing) {
   const std::vector<RefusalCase> cases = {
-      {"9999", Typed("a"), "50  ", 1},   // and the pending clear is still pending:
+      {"9999", Typed("a"), "50  ", 1},  // and the pending clear is still pending:
       {"9999", Typed("a7"), "7   ", 1},
       {"9999", Typed("-"), "50  ", 1},
       {"9999", Typed("1.5"), "15  ", 1},
@@ -203,8 +204,8 @@ TEST_F(EntryScreenTest, OutOfRangeTextStaysForCorrection) {
 }
 
 TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
-  const std::vector<ui::Key> leaving = {ui::KeyTab, ui::KeyDown, ui::KeyEnter, ui::KeyShiftTab,
-                                        ui::KeyUp, ui::KeyF5};
+  const std::vector<ui::Key> leaving = {ui::KeyTab,      ui::KeyDown, ui::KeyEnter,
+                                        ui::KeyShiftTab, ui::KeyUp,   ui::KeyF5};
   const std::vector<std::string> badTexts = {"1-2", "-", "500"};  // range 0 to 100
   for (ui::Key key : leaving) {
     for (const std::string& bad : badTexts) {
@@ -376,10 +377,10 @@ struct StartCase {
 
 TEST_F(EntryScreenTest, StartFieldOrTheNextEditableOne) {
   const std::vector<StartCase> cases = {
-      {{false, true, false, true}, 0, 0},  {{false, true, false, true}, 1, 2},
-      {{false, true, false, true}, 2, 2},  {{false, true, false, true}, 3, 0},
-      {{true, true, false}, 0, 2},         {{false, false, true, true}, 2, 0},
-      {{false, false, false}, 7, 0},       {{true, false, false}, -1, 1},
+      {{false, true, false, true}, 0, 0}, {{false, true, false, true}, 1, 2},
+      {{false, true, false, true}, 2, 2}, {{false, true, false, true}, 3, 0},
+      {{true, true, false}, 0, 2},        {{false, false, true, true}, 2, 0},
+      {{false, false, false}, 7, 0},      {{true, false, false}, -1, 1},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE("start " + std::to_string(c.start));
@@ -467,7 +468,9 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
   screen_script::FillPattern();
   const ui::Cell untouched = ui::CellAt(10, 5);
   double ri = 50, shown = 7;
-  std::string result = "a\x01" "b";
+  std::string result =
+      "a\x01"
+      "b";
   ui::AddNumberField(screen, "<-- Ri", 14, 28, "9999", 14, 38, 0, 100000, 0, ri);
   ui::SetProtected(true);
   ui::SetFieldColor(0x3B);
@@ -485,7 +488,9 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
     EXPECT_EQ(Text(14, 60, 4), "7   ");
     EXPECT_TRUE(screen_script::AllAttr(14, 60, 4, 0x3B));
     EXPECT_EQ(ui::CellAt(10, 5), untouched);  // an empty prompt draws nothing
-    EXPECT_EQ(Text(5, 20, 5), "a\x01" "b  ");
+    EXPECT_EQ(Text(5, 20, 5),
+              "a\x01"
+              "b  ");
     EXPECT_EQ(screen_script::Attrs(5, 20, 5),
               (std::vector<ui::Attr>{0x3B, CtrlAttr, 0x3B, 0x3B, 0x3B}));
   });

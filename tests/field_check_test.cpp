@@ -91,10 +91,10 @@ TEST(FormatNumberField, FixedPointAndFreePictures) {
       {"99.9", 1, false, 0.1, " 0.1"},
       {"99.9", 1, false, 5.8, " 5.8"},
       {"99.9", 1, false, 0, " 0.0"},
-      {"99.9", 1, false, 9.96, "10.0"},    // rounding carries into the integer part
-      {"99.9", 1, false, -0.01, " 0.0"},   // no "-0.0"
-      {"99.9", 1, true, 3, " 3.0"},        // the point stays where the picture has it
-      {"99.9", 1, false, 100, "**.*"},     // too wide for the picture
+      {"99.9", 1, false, 9.96, "10.0"},   // rounding carries into the integer part
+      {"99.9", 1, false, -0.01, " 0.0"},  // no "-0.0"
+      {"99.9", 1, true, 3, " 3.0"},       // the point stays where the picture has it
+      {"99.9", 1, false, 100, "**.*"},    // too wide for the picture
       {"999.99", 2, false, 1.5, "  1.50"},
       {"9999", 0, false, 50, "50  "},
       {"9999", 0, true, 50, "  50"},

@@ -85,7 +85,9 @@ TEST_F(LineInputTest, ReadLineInsideTheWindowOnceRelative) {
   bool escaped = true;
   ui::ReadLine(Prompt, 10, 1, 5, 0x1E, 0x30, 0x4F, escaped, text);
   EXPECT_FALSE(escaped);
-  EXPECT_EQ(text, "1\x02" "234");
+  EXPECT_EQ(text,
+            "1\x02"
+            "234");
   EXPECT_FALSE(ui::Screen.cursorVisible);
 }
 

@@ -18,11 +18,15 @@ const std::array<const char*, 3> OptionItems = {" Rcalc", " Tolerance", " Colors
 const std::array<const char*, 8> ToleranceItems = {"Exact", "10%",  "5%",   "2%",
                                                    "1%",    "0.5%", "0.2%", "0.1%"};
 
-std::string OptionItem(int item) { return OptionItems.at(static_cast<std::size_t>(item - 1)); }
+std::string OptionItem(int item) {
+  return OptionItems.at(static_cast<std::size_t>(item - 1));
+}
 std::string ToleranceItem(int item) {
   return ToleranceItems.at(static_cast<std::size_t>(item - 1));
 }
-std::string LongItem(int item) { return item == 1 ? "A text longer than the list" : "B"; }
+std::string LongItem(int item) {
+  return item == 1 ? "A text longer than the list" : "B";
+}
 
 const ui::MenuAttrs Colors = {0x30, 0x31, 0x3E, 0x0F, 0x71, 0x72};
 
@@ -82,18 +86,14 @@ struct MatchCase {
 TEST_F(PickListTest, TypedCharacterSelectsFromTheHighlightedItemOn) {
   const std::vector<MatchCase> cases = {
       {true, 1, 'T', 2, PickCommandKind::Select},  // leading blanks do not count
-      {true, 1, 'C', 3, PickCommandKind::Select},
-      {true, 1, 'R', 1, PickCommandKind::Select},
+      {true, 1, 'C', 3, PickCommandKind::Select},  {true, 1, 'R', 1, PickCommandKind::Select},
       {true, 3, 'r', 1, PickCommandKind::Select},  // case ignored, wrapping
       {true, 2, 'x', 2, PickCommandKind::Exit},    // ignored; Esc follows
-      {true, 2, ' ', 2, PickCommandKind::Exit},
-      {false, 1, '1', 2, PickCommandKind::Select},
-      {false, 1, '0', 6, PickCommandKind::Select},
-      {false, 3, '1', 5, PickCommandKind::Select},
+      {true, 2, ' ', 2, PickCommandKind::Exit},    {false, 1, '1', 2, PickCommandKind::Select},
+      {false, 1, '0', 6, PickCommandKind::Select}, {false, 3, '1', 5, PickCommandKind::Select},
       {false, 6, '1', 2, PickCommandKind::Select},  // past the end, round to "10%"
       {false, 2, '1', 2, PickCommandKind::Select},  // the highlighted item itself
-      {false, 7, '0', 7, PickCommandKind::Select},
-      {false, 1, 'e', 1, PickCommandKind::Select},
+      {false, 7, '0', 7, PickCommandKind::Select}, {false, 1, 'e', 1, PickCommandKind::Select},
   };
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(std::string(c.options ? "options " : "tolerance ") + std::to_string(c.start) +
@@ -132,8 +132,7 @@ TEST_F(PickListTest, HeightIsCutToTheItems) {
       EXPECT_EQ(Text(c.bottom + 1, 55, 16), below);
     });
     int choice = 1;
-    EXPECT_TRUE(
-        ui::PickWindow(ToleranceItem, c.count, 55, 5, 70, c.y2, true, Colors, "", choice));
+    EXPECT_TRUE(ui::PickWindow(ToleranceItem, c.count, 55, 5, 70, c.y2, true, Colors, "", choice));
   }
 }
 
@@ -206,14 +205,12 @@ struct FailCase {
 
 TEST_F(PickListTest, NoWindowWhenTheListCannotBeMade) {
   const std::vector<FailCase> cases = {
-      {3, 55, 5, 55, 10, false},   // x1 = x2
-      {3, 60, 5, 55, 10, false},   // x1 > x2
-      {3, 70, 5, 81, 10, false},   // off the right edge
-      {3, 55, 24, 70, 30, false},  // bottom row 28
-      {0, 55, 5, 70, 10, false},
-      {3, 55, 5, 70, 8, false},    // two rows for three items
-      {3, 0, 5, 70, 10, false},
-      {4, 55, 20, 70, 25, true},  // ends on the last row
+      {3, 55, 5, 55, 10, false},                              // x1 = x2
+      {3, 60, 5, 55, 10, false},                              // x1 > x2
+      {3, 70, 5, 81, 10, false},                              // off the right edge
+      {3, 55, 24, 70, 30, false},                             // bottom row 28
+      {0, 55, 5, 70, 10, false},  {3, 55, 5, 70, 8, false},   // two rows for three items
+      {3, 0, 5, 70, 10, false},   {4, 55, 20, 70, 25, true},  // ends on the last row
       {3, 70, 5, 80, 10, true},
   };
   for (const FailCase& c : cases) {
@@ -225,9 +222,9 @@ TEST_F(PickListTest, NoWindowWhenTheListCannotBeMade) {
     ui::PickCommand = PickCommandKind::Select;
     Keys({ui::KeyEsc});
     int choice = 2;
-    EXPECT_EQ(ui::PickWindow(ToleranceItem, c.count, c.x1, c.y1, c.x2, c.y2, true, Colors, "",
-                             choice),
-              c.made);
+    EXPECT_EQ(
+        ui::PickWindow(ToleranceItem, c.count, c.x1, c.y1, c.x2, c.y2, true, Colors, "", choice),
+        c.made);
     EXPECT_EQ(ui::Screen.cells, before.cells);
     EXPECT_EQ(ui::PickCommand, c.made ? PickCommandKind::Exit : PickCommandKind::Select);
     EXPECT_EQ(screen_script::KeysLeft(), c.made ? 0u : 1u);

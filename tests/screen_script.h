@@ -70,7 +70,9 @@ inline void Type(std::string_view text) {
   for (char c : text) steps.push_back(Step{static_cast<unsigned char>(c), {}});
 }
 // Runs when the program asks for the key after the ones scripted so far.
-inline void Probe(std::function<void()> probe) { steps.push_back(Step{ui::KeyAbort, std::move(probe)}); }
+inline void Probe(std::function<void()> probe) {
+  steps.push_back(Step{ui::KeyAbort, std::move(probe)});
+}
 
 inline std::size_t KeysLeft() {
   std::size_t n = 0;

@@ -21,7 +21,9 @@ struct FieldSettings {
 FieldSettings settings;
 std::vector<std::pair<Key, char>> commandKeys;
 
-void RefuseInput() { Tone(700, 100); }
+void RefuseInput() {
+  Tone(700, 100);
+}
 
 EntryField NewField(const std::string& prompt, int promptRow, int promptCol,
                     const std::string& picture, int fieldRow, int fieldCol, int width) {
@@ -106,7 +108,7 @@ void ShowEditing(const EntryScreen& screen, const Editing& e) {
 // Checks and stores the field on the way out; false keeps the cursor in it.
 bool Leave(EntryScreen& screen, const Editing& e) {
   EntryField& f = screen.fields[e.field];
-  if (true) {
+  if (e.edit.text != e.original) {
     double value = 0;
     if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
       RefuseInput();
@@ -175,22 +177,50 @@ char EditFields(EntryScreen& screen, int first) {
 
 }  // namespace
 
-void InitEntryScreen(EntryScreen& screen) { screen = EntryScreen{}; }
-void DisposeEntryScreen(EntryScreen& screen) { screen = EntryScreen{}; }
+void InitEntryScreen(EntryScreen& screen) {
+  screen = EntryScreen{};
+}
+void DisposeEntryScreen(EntryScreen& screen) {
+  screen = EntryScreen{};
+}
 
-void SetPromptColor(Attr attr) { settings.promptAttr = attr; }
-void SetFieldColor(Attr attr) { settings.fieldAttr = attr; }
-void SetEditColor(Attr attr) { settings.editAttr = attr; }
-void SetCtrlColor(Attr attr) { settings.ctrlAttr = attr; }
-void SetProtected(bool on) { settings.isProtected = on; }
-void SetAutoAdvance(bool on) { settings.autoAdvance = on; }
-void SetCursorToEnd(bool on) { settings.cursorToEnd = on; }
-void SetRightJustify(bool on) { settings.rightJustify = on; }
-void SetClearFirstChar(bool on) { settings.clearFirstChar = on; }
-void SetGrowLeft(bool on) { settings.growLeft = on; }
-void ResetFieldSettings() { settings = FieldSettings{}; }
+void SetPromptColor(Attr attr) {
+  settings.promptAttr = attr;
+}
+void SetFieldColor(Attr attr) {
+  settings.fieldAttr = attr;
+}
+void SetEditColor(Attr attr) {
+  settings.editAttr = attr;
+}
+void SetCtrlColor(Attr attr) {
+  settings.ctrlAttr = attr;
+}
+void SetProtected(bool on) {
+  settings.isProtected = on;
+}
+void SetAutoAdvance(bool on) {
+  settings.autoAdvance = on;
+}
+void SetCursorToEnd(bool on) {
+  settings.cursorToEnd = on;
+}
+void SetRightJustify(bool on) {
+  settings.rightJustify = on;
+}
+void SetClearFirstChar(bool on) {
+  settings.clearFirstChar = on;
+}
+void SetGrowLeft(bool on) {
+  settings.growLeft = on;
+}
+void ResetFieldSettings() {
+  settings = FieldSettings{};
+}
 
-void SetWrapMode(EntryScreen& screen, bool on) { screen.wrap = on; }
+void SetWrapMode(EntryScreen& screen, bool on) {
+  screen.wrap = on;
+}
 
 void AddNumberField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
                     const std::string& picture, int fieldRow, int fieldCol, double minimum,
@@ -225,7 +255,9 @@ void AddCommandKey(char command, Key key) {
   commandKeys.emplace_back(key, command);
 }
 
-void ClearCommandKeys() { commandKeys.clear(); }
+void ClearCommandKeys() {
+  commandKeys.clear();
+}
 
 void DrawEntryScreen(const EntryScreen& screen) {
   for (const EntryField& f : screen.fields) {

@@ -11,7 +11,9 @@ namespace ui {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool IsDecimal(const std::string& s) {
   std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
@@ -92,7 +94,8 @@ std::string FormatNumberField(const std::string& picture, int decimals, bool rig
       while (s.back() == '0') s.pop_back();
       if (s.back() == '.') s.pop_back();
     }
-    if (static_cast<int>(s.size()) <= width) return rightJustify ? PadLeft(s, width) : PadRight(s, width);
+    if (static_cast<int>(s.size()) <= width)
+      return rightJustify ? PadLeft(s, width) : PadRight(s, width);
   }
   return std::string(picture.size(), '*');
 }

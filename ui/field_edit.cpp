@@ -8,9 +8,13 @@ namespace ui {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-int Width(const FieldEdit& e) { return static_cast<int>(e.picture.size()); }
+int Width(const FieldEdit& e) {
+  return static_cast<int>(e.picture.size());
+}
 
 bool IsLiteral(const FieldEdit& e, int i) {
   return e.fixedPoint && i >= 0 && i < Width(e) && e.picture[static_cast<std::size_t>(i)] == '.';

@@ -21,11 +21,11 @@ struct FieldEdit {
 };
 
 enum class EditResult {
-  Ignored,    // not an editing key
-  Done,       // applied
-  Refused,    // does not fit the picture, or no room; nothing changed
-  AtEnd,      // the cursor reached or pushed past the end of the field
-  AtStart,    // the cursor pushed past the start
+  Ignored,  // not an editing key
+  Done,     // applied
+  Refused,  // does not fit the picture, or no room; nothing changed
+  AtEnd,    // the cursor reached or pushed past the end of the field
+  AtStart,  // the cursor pushed past the start
 };
 
 // shown: the field's text as FormatNumberField gives it.

@@ -14,8 +14,12 @@ namespace {
 bool windowRelative = false;
 
 // Screen cell of a position given the way the callers give it.
-int ScreenCol(int col) { return windowRelative ? CurrentWindow().x1 + col - 1 : col; }
-int ScreenRow(int row) { return windowRelative ? CurrentWindow().y1 + row - 1 : row; }
+int ScreenCol(int col) {
+  return windowRelative ? CurrentWindow().x1 + col - 1 : col;
+}
+int ScreenRow(int row) {
+  return windowRelative ? CurrentWindow().y1 + row - 1 : row;
+}
 
 void PutText(int col, int row, const std::string& text, Attr attr, Attr ctrlAttr) {
   for (char c : text) {
@@ -24,12 +28,18 @@ void PutText(int col, int row, const std::string& text, Attr attr, Attr ctrlAttr
   }
 }
 
-char Upper(Key key) { return key == 'y' ? 'Y' : key == 'n' ? 'N' : static_cast<char>(key); }
+char Upper(Key key) {
+  return key == 'y' ? 'Y' : key == 'n' ? 'N' : static_cast<char>(key);
+}
 
 }  // namespace
 
-void SetEditWindowRelative() { windowRelative = true; }
-void ResetEditWindowRelative() { windowRelative = false; }
+void SetEditWindowRelative() {
+  windowRelative = true;
+}
+void ResetEditWindowRelative() {
+  windowRelative = false;
+}
 
 bool AskYesNo(const std::string& prompt, int row, int col, Attr attr, char default_) {
   const char fallback = Upper(default_);

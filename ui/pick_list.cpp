@@ -39,7 +39,9 @@ void DrawItem(const PickLayout& layout, ItemTextFunction itemText, int item, Att
     PutCell(layout.left + i, row, static_cast<std::uint8_t>(shown[i]), attr);
 }
 
-char Folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Folded(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // The first item from `from` on, wrapping, whose text starts with c; 0 for none.
 int MatchingItem(ItemTextFunction itemText, int count, int from, char c) {

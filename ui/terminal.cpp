@@ -324,6 +324,8 @@ bool Open(std::string& why) {
     return false;
   }
   std::setlocale(LC_ALL, "");
+  // Numbers are written with a point whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
   utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
