@@ -1,0 +1,151 @@
+// velmor-calc as a process: the arguments reach it, the answers reach its
+// standard output and error, and its exit status is what a shell sees.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+// velmor-calc is built beside velmor.
+std::string CalcBinary() {
+  const std::string velmor = VelmorBinary();
+  const std::size_t slash = velmor.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : velmor.substr(0, slash)) + "/velmor-calc";
+}
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CalcProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmor-calc-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    struct stat st;
+    ASSERT_EQ(stat(CalcBinary().c_str(), &st), 0) << "no " << CalcBinary();
+  }
+
+  void TearDown() override {
+    for (const char* name : {"/in", "/out", "/err"}) unlink((dir_ + name).c_str());
+    rmdir(dir_.c_str());
+  }
+
+  // Runs velmor-calc with args, input on its standard input; outPath replaces
+  // the file that catches standard output.
+  Outcome Spawn(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& outPath = "") {
+    const std::string in = dir_ + "/in", out = outPath.empty() ? dir_ + "/out" : outPath,
+                      err = dir_ + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string binary = CalcBinary();
+    std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    EXPECT_EQ(spawned, 0);
+    if (spawned != 0) return outcome;
+    int wstatus = 0;
+    EXPECT_EQ(waitpid(pid, &wstatus, 0), pid);
+    if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
+    if (outPath.empty()) outcome.out = ReadFile(out);
+    outcome.err = ReadFile(err);
+    return outcome;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(CalcProcessTest, AnswersWithJsonOnOneLine) {
+  const Outcome o = Spawn({"t", "--ri", "75", "--ro", "50", "--loss", "10", "--json"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out.rfind("{\"network\":\"t\",", 0), 0u) << o.out;
+  EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
+  EXPECT_NE(o.out.find("\"ohms\":48.63"), std::string::npos) << o.out;
+}
+
+TEST_F(CalcProcessTest, StatusOfEachOutcome) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool stdoutEmpty;
+    const char* err;
+  };
+  const std::vector<Case> cases = {
+      {{"vdiv"}, 0, false, ""},
+      {{"--version"}, 0, false, ""},
+      {{"pi", "--loss", "60"}, 1, true, "velmor-calc: *** Loss Range is 0.1 to 50 dB ***\n"},
+      {{"rcalc", "10M"}, 1, true, "velmor-calc: Values between 1 ohm and 10 Mohm Only\n"},
+      {{"pi", "--ri", "x"}, 2, true, "velmor-calc: --ri takes a number, not 'x'\n"},
+      {{},
+       2,
+       true,
+       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -\n"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += a + " ";
+    SCOPED_TRACE(trace);
+    const Outcome o = Spawn(c.args);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out.empty(), c.stdoutEmpty) << o.out;
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+TEST_F(CalcProcessTest, ReadsRequestsFromStandardInput) {
+  const Outcome o = Spawn({"--json", "-"}, "pi\nmin --ri 40\nrcalc 4.7k\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "");
+  std::istringstream lines(o.out);
+  std::vector<std::string> answers;
+  for (std::string line; std::getline(lines, line);) answers.push_back(line);
+  ASSERT_EQ(answers.size(), 3u) << o.out;
+  EXPECT_NE(answers[0].find("\"status\":0"), std::string::npos);
+  EXPECT_NE(answers[1].find("\"error\":\"*** Ri must be greater than Ro ***\""), std::string::npos);
+  EXPECT_NE(answers[2].find("\"e96\":\"4.75k\""), std::string::npos);
+}
+
+TEST_F(CalcProcessTest, AnAnswerThatCannotBeWrittenIsNoSuccess) {
+  struct stat st;
+  if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+  const Outcome o = Spawn({"pi"}, "", "/dev/full");
+  EXPECT_EQ(o.status, 3);
+  EXPECT_EQ(o.err, "velmor-calc: cannot write to standard output\n");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,187 @@
+#include "worksheets/achieved.h"
+
+#include <array>
+#include <cmath>
+
+#include "worksheets/worksheet.h"
+
+namespace worksheets {
+
+namespace {
+
+// Below this relative mismatch a port counts as matched: the difference is
+// then rounding error of the arithmetic, not of the network.
+constexpr double MatchedRelative = 1e-9;
+
+// One resistor of a pad as an element of a ladder from input to output.
+struct Element {
+  bool shunt = false;
+  double ohms = 0;
+  int resistor = 0;  // 1, 2 or 3
+  double share = 1;  // of the element's power that one physical resistor takes
+};
+
+struct Ladder {
+  std::array<Element, 3> parts{};
+  int count = 0;
+};
+
+// The balanced pads as their unbalanced equivalents: the two resistors of a
+// pair, one in each line, carry the same current and add up in series.
+Ladder LadderOf(int kind, double r1, double r2, double r3) {
+  switch (kind) {
+    case KindPi:
+      return {{{{true, r1, 1, 1}, {false, r3, 3, 1}, {true, r2, 2, 1}}}, 3};
+    case KindO:
+      return {{{{true, r1, 1, 1}, {false, 2 * r3, 3, 0.5}, {true, r2, 2, 1}}}, 3};
+    case KindT:
+      return {{{{false, r1, 1, 1}, {true, r3, 3, 1}, {false, r2, 2, 1}}}, 3};
+    case KindH:
+      return {{{{false, 2 * r1, 1, 0.5}, {true, r3, 3, 1}, {false, 2 * r2, 2, 0.5}}}, 3};
+    case KindMin:
+      return {{{{false, r1, 1, 1}, {true, r3, 3, 1}}}, 2};
+    default:
+      return {};
+  }
+}
+
+double Parallel(double a, double b) {
+  return a * b / (a + b);
+}
+
+double Join(const Element& e, double beyond) {
+  return e.shunt ? Parallel(e.ohms, beyond) : e.ohms + beyond;
+}
+
+// Resistance looking into element k and everything after it, towards the load.
+std::array<double, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
+  std::array<double, 4> beyond{};
+  beyond[static_cast<std::size_t>(ladder.count)] = ro;
+  for (int k = ladder.count - 1; k >= 0; --k) {
+    const auto i = static_cast<std::size_t>(k);
+    beyond[i] = Join(ladder.parts[i], beyond[i + 1]);
+  }
+  return beyond;
+}
+
+// Walks the voltage v1 at the input through the ladder; calls visit(element,
+// watts) for each element and returns the voltage across the load.
+template <typename Visit>
+double WalkVoltage(const Ladder& ladder, const std::array<double, 4>& beyond, double v1,
+                   Visit visit) {
+  double v = v1;
+  for (int k = 0; k < ladder.count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const Element& e = ladder.parts[i];
+    if (e.shunt) {
+      visit(e, v * v / e.ohms);
+    } else {
+      const double amperes = v / beyond[i];
+      visit(e, amperes * amperes * e.ohms);
+      v -= amperes * e.ohms;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+std::optional<double> ParseShownOhms(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::string number = text;
+  double scale = 1;
+  const char last = number.back();
+  if (last == 'k' || last == 'K') {
+    scale = 1e3;
+    number.pop_back();
+  } else if (last == 'M') {
+    scale = 1e6;
+    number.pop_back();
+  }
+  // Digits and decimals kept as whole numbers, so that one correctly rounded
+  // division gives the nearest double to the text ("95.3" is 953 / 10).
+  double digits = 0;
+  double divisor = 1;
+  bool point = false;
+  bool anyDigit = false;
+  for (const char c : number) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      if (point) divisor *= 10;
+      anyDigit = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!anyDigit) return std::nullopt;
+  return digits * scale / divisor;
+}
+
+double BuiltOhms(double exactOhms, const std::string& shown, int toleranceClass) {
+  if (toleranceClass == 0) return exactOhms;
+  const std::optional<double> parsed = ParseShownOhms(shown);
+  return parsed ? *parsed : exactOhms;
+}
+
+std::optional<double> ReturnLossDb(double z, double r) {
+  const double mismatch = std::fabs(z - r);
+  if (mismatch <= MatchedRelative * std::fabs(r)) return std::nullopt;
+  return 20 * std::log10(std::fabs((z + r) / (z - r)));
+}
+
+PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro) {
+  const Ladder ladder = LadderOf(kind, r1, r2, r3);
+  const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+
+  // From the output the source side is seen: the elements nearest the source
+  // join it first.
+  double towardsSource = ri;
+  for (int k = 0; k < ladder.count; ++k)
+    towardsSource = Join(ladder.parts[static_cast<std::size_t>(k)], towardsSource);
+
+  PadFigures figures;
+  figures.RinOhms = beyond[0];
+  figures.RoutOhms = towardsSource;
+  const double v2 = WalkVoltage(ladder, beyond, 1.0, [](const Element&, double) {});
+  figures.LossDb = 10 * std::log10((1.0 / figures.RinOhms) / (v2 * v2 / ro));
+  figures.ReturnLossInDb = ReturnLossDb(figures.RinOhms, ri);
+  figures.ReturnLossOutDb = ReturnLossDb(figures.RoutOhms, ro);
+  return figures;
+}
+
+PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
+  const Ladder ladder = LadderOf(kind, r1, r2, r3);
+  const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+  PadPowers powers;
+  powers.InputWatts = inputWatts;
+  const double v1 = std::sqrt(inputWatts * beyond[0]);
+  const double v2 = WalkVoltage(ladder, beyond, v1, [&powers](const Element& e, double watts) {
+    double& slot = e.resistor == 1   ? powers.R1Watts
+                   : e.resistor == 2 ? powers.R2Watts
+                                     : powers.R3Watts;
+    slot = watts * e.share;
+  });
+  powers.LoadWatts = v2 * v2 / ro;
+  return powers;
+}
+
+ResistorDividerFigures AnalyseResistorDivider(double r1, double r3) {
+  ResistorDividerFigures figures;
+  figures.LossDb = 20 * std::log10((r1 + r3) / r3);
+  figures.RsOhms = Parallel(r1, r3);
+  return figures;
+}
+
+VoltageDividerFigures AnalyseVoltageDivider(double r1, double r3, double vplus, double vminus) {
+  VoltageDividerFigures figures;
+  const double amperes = (vplus - vminus) / (r1 + r3);
+  figures.VoutVolts = vminus + (vplus - vminus) * r3 / (r1 + r3);
+  figures.CurrentMa = amperes * 1000;
+  figures.R1Watts = amperes * amperes * r1;
+  figures.R3Watts = amperes * amperes * r3;
+  return figures;
+}
+
+}  // namespace worksheets
