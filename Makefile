@@ -4,7 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan asan-test format clean
+.PHONY: all deps build run test unit-test asan asan-test format clean package
 
 all: build
 
@@ -31,6 +31,9 @@ asan: deps $(ASAN)/CMakeCache.txt
 
 asan-test: asan
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
