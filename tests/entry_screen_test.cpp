@@ -84,6 +84,9 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
       {Typed("5.8"), "5 .8", 5.8},
       {Typed("3"), "3 . ", 3},
       {Typed("50"), "50. ", 50},
+      // Two whole digits take the cursor past the point; the point typed next is no error.
+      {Typed("36.1"), "36.1", 36.1},
+      {Typed("10.5"), "10.5", 10.5},
       {Typed(".5"), "  .5", 0.5},
       {Typed("1234"), "12.3", 12.3},  // the fourth digit finds no room
       // Backspace steps over the point and blanks what it lands on.

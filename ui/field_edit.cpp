@@ -62,6 +62,9 @@ EditResult TypeFixed(FieldEdit& e, char c) {
     e.pos = NextPos(e, dot);
     return e.pos == width ? EditResult::AtEnd : EditResult::Done;
   }
+  // Whole digits filled, the cursor has already skipped the point: the point
+  // a person types next is the one they expect to be passing.
+  if (c == '.' && e.pos == NextPos(e, dot)) return EditResult::Done;
   if (e.pos >= width || !FitsPicture(e.picture[static_cast<std::size_t>(e.pos)], c))
     return EditResult::Refused;
   e.text[static_cast<std::size_t>(e.pos)] = c;
