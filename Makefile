@@ -35,6 +35,11 @@ asan-test: asan
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
+.PHONY: bench
+bench: build
+	./$(BUILD)/velmor_bench
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -1,0 +1,255 @@
+// `make bench`: what velmor costs on the wire, in start-up time and in memory
+// beside a bare curses program, and how fast velmor-calc answers. It prints
+// figures, not verdicts on the build: a missed goal still exits 0, and only
+// a measurement that could not be taken exits 1.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/calc_runs.h"
+#include "bench/screen_runs.h"
+
+namespace bench {
+
+namespace {
+
+// Start-up times scatter by a millisecond from run to run, so they get many
+// short runs; the byte counts come out the same every time.
+constexpr int StartRuns = 31;
+constexpr int KeyRuns = 7;
+constexpr int LeastRuns = 7;
+constexpr int CalcBatchRuns = 7;
+constexpr int CalcStartRuns = 51;
+constexpr int CalcRequests = 10000;
+constexpr double KeyBytesGoal = 64;
+constexpr double RatioGoal = 1.5;
+// "Well under a full frame": at most half of one.
+constexpr double F2FrameShare = 0.5;
+
+struct Options {
+  int runs = StartRuns;
+  bool show = false;
+  // Another build of either program, to set beside this one.
+  std::string velmor = VELMOR_BINARY;
+  std::string baseline = BASELINE_BINARY;
+  std::string calc = VELMOR_CALC_BINARY;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string WithRange(const std::vector<double>& v, const char* format, const char* unit) {
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return Format(format, Median(v)) + unit + " (" + Format(format, *lo) + "-" + Format(format, *hi) +
+         ")";
+}
+
+void Row(const std::string& figure, const std::string& measured, const std::string& goal = "",
+         const char* result = "") {
+  std::printf("%-40s %-26s %-22s %s\n", figure.c_str(), measured.c_str(), goal.c_str(), result);
+}
+
+const char* Verdict(bool met) {
+  return met ? "PASS" : "MISS";
+}
+
+// A measurement that could not be taken, said after the figures already printed.
+void Failed(const std::string& why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "velmor_bench: %s\n", why.c_str());
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--show") == 0) {
+      options.show = true;
+    } else if (std::strcmp(argv[i], "--velmor") == 0 && i + 1 < argc) {
+      options.velmor = argv[++i];
+    } else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+      options.baseline = argv[++i];
+    } else if (std::strcmp(argv[i], "--calc") == 0 && i + 1 < argc) {
+      options.calc = argv[++i];
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      options.runs = std::atoi(argv[++i]);
+      if (options.runs < LeastRuns) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<double> Pick(const std::vector<ScreenRun>& runs, double ScreenRun::*field) {
+  std::vector<double> v;
+  for (const ScreenRun& r : runs) v.push_back(r.*field);
+  return v;
+}
+
+std::vector<double> PickKey(const std::vector<ScreenRun>& runs, KeyStep step) {
+  std::vector<double> v;
+  for (const ScreenRun& r : runs) v.push_back(r.key_bytes[step]);
+  return v;
+}
+
+void Show(const ScreenRun& run) {
+  std::printf("First full frame of velmor:\n%s\n\n", run.first_frame.c_str());
+  for (int step = 0; step < StepCount; ++step) {
+    const KeyStep k = static_cast<KeyStep>(step);
+    std::printf("%s (%zu bytes):\n  %s\n", KeyStepName(k), run.key_output[step].size(),
+                Escaped(run.key_output[step]).c_str());
+  }
+  std::printf("\n");
+}
+
+struct ScreenRuns {
+  std::vector<ScreenRun> velmor_start, baseline_start;  // first frame only, alternated
+  std::vector<ScreenRun> velmor_keys;                   // the keys, memory after them
+};
+
+void FrameRows(const ScreenRuns& runs) {
+  const auto vt = Pick(runs.velmor_start, &ScreenRun::first_frame_ms);
+  const auto bt = Pick(runs.baseline_start, &ScreenRun::first_frame_ms);
+  const double ratio = Median(vt) / Median(bt);
+  Row("Start to first full frame, velmor", WithRange(vt, "%.1f", " ms"));
+  Row("Start to first full frame, baseline", WithRange(bt, "%.1f", " ms"));
+  Row("  velmor / baseline", Format("%.2fx", ratio), Format("<= %.1fx", RatioGoal),
+      Verdict(ratio <= RatioGoal));
+  Row("Bytes, first full frame, velmor",
+      Format("%.0f", Median(Pick(runs.velmor_start, &ScreenRun::first_frame_bytes))));
+  Row("Bytes, first full frame, baseline",
+      Format("%.0f", Median(Pick(runs.baseline_start, &ScreenRun::first_frame_bytes))));
+}
+
+void KeyRows(const ScreenRuns& runs) {
+  const double frame_bytes = Median(Pick(runs.velmor_start, &ScreenRun::first_frame_bytes));
+  for (int step = 0; step < StepCount; ++step) {
+    const KeyStep k = static_cast<KeyStep>(step);
+    const double bytes = Median(PickKey(runs.velmor_keys, k));
+    const std::string figure = std::string("Bytes, ") + KeyStepName(k);
+    if (k == StepFirstDigit || k == StepNextDigit || k == StepTab || k == StepEnterUnchanged) {
+      Row(figure, Format("%.0f", bytes), Format("<= %.0f", KeyBytesGoal),
+          Verdict(bytes <= KeyBytesGoal));
+    } else if (k == StepF2) {
+      const double limit = frame_bytes * F2FrameShare;
+      Row(figure, Format("%.0f", bytes) + Format(" (%.0f%% of a frame)", 100 * bytes / frame_bytes),
+          Format("<= %.0f (half a frame)", limit), Verdict(bytes <= limit));
+    } else {
+      Row(figure, Format("%.0f", bytes));
+    }
+  }
+}
+
+void MemoryRows(const ScreenRuns& runs) {
+  const double vm = Median(Pick(runs.velmor_keys, &ScreenRun::peak_kb));
+  const double bm = Median(Pick(runs.baseline_start, &ScreenRun::peak_kb));
+  Row("Peak resident memory (VmHWM), velmor", Format("%.0f kB", vm));
+  Row("Peak resident memory (VmHWM), baseline", Format("%.0f kB", bm));
+  Row("  velmor / baseline", Format("%.2fx", vm / bm), Format("<= %.1fx", RatioGoal),
+      Verdict(vm / bm <= RatioGoal));
+  Row("  of which anonymous (RssAnon), velmor",
+      Format("%.0f kB", Median(Pick(runs.velmor_keys, &ScreenRun::anon_kb))));
+  Row("  of which anonymous (RssAnon), baseline",
+      Format("%.0f kB", Median(Pick(runs.baseline_start, &ScreenRun::anon_kb))));
+}
+
+bool CalcTable(const std::string& calc) {
+  const std::string requests = MixedRequests(CalcRequests);
+  std::vector<double> batch, start;
+  for (int i = 0; i < CalcBatchRuns; ++i) {
+    const CalcRun run = TimeRequests(calc, requests, CalcRequests);
+    if (!run.ok) {
+      Failed(run.error);
+      return false;
+    }
+    batch.push_back(run.ms);
+  }
+  for (int i = 0; i < CalcStartRuns; ++i) {
+    const CalcRun run = TimeOneStart(calc);
+    if (!run.ok) {
+      Failed(run.error);
+      return false;
+    }
+    start.push_back(run.ms);
+  }
+  const double batch_ms = Median(batch);
+  const double start_ms = Median(start);
+  Row("velmor-calc -, 10000 mixed requests", WithRange(batch, "%.1f", " ms"));
+  Row("  requests per second", Format("%.0f /s", CalcRequests / (batch_ms / 1000)));
+  Row("velmor-calc pi, one process start", WithRange(start, "%.2f", " ms"));
+  Row("  processes per second", Format("%.0f /s", 1000 / start_ms));
+  std::printf("(velmor-calc: medians of %d batches and %d single starts)\n", CalcBatchRuns,
+              CalcStartRuns);
+  return true;
+}
+
+bool Taken(const ScreenRun& run) {
+  if (!run.ok) Failed(run.error);
+  return run.ok;
+}
+
+void ShowTimes(const ScreenRuns& runs) {
+  std::printf("Start to first full frame, ms, run by run (velmor, baseline):\n");
+  for (std::size_t i = 0; i < runs.velmor_start.size(); ++i)
+    std::printf("  %6.2f  %6.2f\n", runs.velmor_start[i].first_frame_ms,
+                runs.baseline_start[i].first_frame_ms);
+  std::printf("\n");
+}
+
+int Run(const Options& options) {
+  // One run of each first, not counted, so neither pays for a cold page cache.
+  const ScreenRun warm = RunVelmor(options.velmor, true);
+  if (!Taken(warm) || !Taken(RunBaseline(options.baseline))) return 1;
+  if (options.show) Show(warm);
+
+  ScreenRuns runs;
+  // Alternated, so that a busy moment of the machine falls on both.
+  for (int i = 0; i < options.runs; ++i) {
+    runs.velmor_start.push_back(RunVelmor(options.velmor, false));
+    runs.baseline_start.push_back(RunBaseline(options.baseline));
+    if (!Taken(runs.velmor_start.back()) || !Taken(runs.baseline_start.back())) return 1;
+  }
+  for (int i = 0; i < KeyRuns; ++i) {
+    runs.velmor_keys.push_back(RunVelmor(options.velmor, true));
+    if (!Taken(runs.velmor_keys.back())) return 1;
+  }
+  if (options.show) ShowTimes(runs);
+
+  std::printf(
+      "Velmor benchmark: medians of %d start-ups of each program and %d runs of the keys,\n"
+      "in an 80x25 pseudo-terminal with TERM=xterm-256color\n\n",
+      options.runs, KeyRuns);
+  Row("Figure", "Measured (min-max)", "Goal", "Result");
+  Row(std::string(40, '-'), std::string(26, '-'), std::string(22, '-'), "------");
+  FrameRows(runs);
+  KeyRows(runs);
+  MemoryRows(runs);
+  return CalcTable(options.calc) ? 0 : 1;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  bench::Options options;
+  if (!bench::ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: velmor_bench [--runs N (at least %d)] [--show] [--velmor PATH]\n"
+                 "                    [--baseline PATH] [--calc PATH]\n",
+                 bench::LeastRuns);
+    return 2;
+  }
+  return bench::Run(options);
+}
