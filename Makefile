@@ -20,8 +20,12 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/velmor
 
-test: build
+# The whole suite twice: as built, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where the end-to-end tests run the sanitized
+# program and the fuzz corpus is replayed once more.
+test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 $(ASAN)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
@@ -40,8 +44,26 @@ package: build
 bench: build
 	./$(BUILD)/velmor_bench
 
+# libFuzzer (clang++) on each target for FUZZ_SECONDS. New inputs go to the
+# scratch corpus under $(FUZZ); the committed seeds in fuzz/corpus are only read.
+FUZZ         ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check
+
+.PHONY: fuzz
+fuzz:
+	@sh scripts/install-deps.sh clang
+	cmake -S fuzz -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ) -j $(JOBS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ)/corpus/$$t $(FUZZ)/crashes; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ)/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ)/crashes/$$t- $(FUZZ)/corpus/$$t fuzz/corpus/$$t; \
+	done
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

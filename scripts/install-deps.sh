@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -eu
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev"
+# Extra packages for one target (clang for the fuzzers) come as arguments.
+PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev $*"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

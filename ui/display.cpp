@@ -8,7 +8,9 @@ namespace {
 FlushSink flushSink;
 }
 
-void SetFlushSink(FlushSink sink) { flushSink = std::move(sink); }
+void SetFlushSink(FlushSink sink) {
+  flushSink = std::move(sink);
+}
 
 void FlushScreen() {
   if (flushSink) flushSink();

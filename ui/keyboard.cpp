@@ -11,7 +11,9 @@ KeySource keySource;
 bool aborted = false;
 }  // namespace
 
-void SetKeySource(KeySource source) { keySource = std::move(source); }
+void SetKeySource(KeySource source) {
+  keySource = std::move(source);
+}
 
 Key ReadKey() {
   if (aborted) return KeyAbort;
@@ -21,7 +23,11 @@ Key ReadKey() {
   return key;
 }
 
-bool InputAborted() { return aborted; }
-void ResetInputAbort() { aborted = false; }
+bool InputAborted() {
+  return aborted;
+}
+void ResetInputAbort() {
+  aborted = false;
+}
 
 }  // namespace ui

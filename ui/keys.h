@@ -35,6 +35,8 @@ constexpr Key KeyDelete = 0x5300;
 constexpr Key KeyAbort = 0x10000;
 
 // True for a key that types a character (the low byte is the CP437 code).
-constexpr bool IsCharKey(Key k) { return k >= 0x20 && k <= 0xFF && k != 0x7F; }
+constexpr bool IsCharKey(Key k) {
+  return k >= 0x20 && k <= 0xFF && k != 0x7F;
+}
 
 }  // namespace ui

@@ -10,7 +10,9 @@ namespace {
 ToneSink toneSink;
 }
 
-void SetToneSink(ToneSink sink) { toneSink = std::move(sink); }
+void SetToneSink(ToneSink sink) {
+  toneSink = std::move(sink);
+}
 
 void Tone(int hertz, int milliseconds) {
   // What the tone comments on must be on the screen before it sounds.

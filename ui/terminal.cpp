@@ -4,14 +4,20 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <array>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/cp437.h"
 #include "ui/display.h"
@@ -40,6 +46,9 @@ std::array<short, 256> pairOf{};  // PC colour pair -> curses pair, 0 = not yet 
 short nextPair = 1;
 
 volatile std::sig_atomic_t pendingSignal = 0;
+constexpr std::array<int, 5> HeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+sigset_t savedMask;  // as the program started
+sigset_t waitMask;   // while waiting for a key
 
 void OnSignal(int sig) {
   pendingSignal = sig;
@@ -170,9 +179,26 @@ void ShowSizeMessage() {
   std::snprintf(text, sizeof text,
                 "Velmor needs a terminal of at least %d x %d (this one is %d x %d)", MinCols,
                 MinRows, COLS, LINES);
-  const int len = static_cast<int>(std::strlen(text));
-  const int col = COLS > len ? (COLS - len) / 2 : 0;
-  mvaddnstr(LINES / 2, col, text, COLS);
+  // Broken at blanks to the width, so that a narrow terminal shows all of it.
+  const std::size_t width = COLS > 0 ? static_cast<std::size_t>(COLS) : 1;
+  std::vector<std::string_view> parts;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    std::size_t take = rest.size();
+    if (take > width) {
+      take = rest.rfind(' ', width);
+      if (take == std::string_view::npos || take == 0) take = width;
+    }
+    parts.push_back(rest.substr(0, take));
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  const int count = static_cast<int>(parts.size());
+  const int top = LINES > count ? (LINES - count) / 2 : 0;
+  for (int i = 0; i < count && top + i < LINES; ++i) {
+    const int len = static_cast<int>(parts[static_cast<std::size_t>(i)].size());
+    mvaddnstr(top + i, (COLS - len) / 2, parts[static_cast<std::size_t>(i)].data(), len);
+  }
   curs_set(0);
   shownCursorVisibility = 0;
   refresh();
@@ -259,27 +285,52 @@ Key Translate(int status, wint_t ch) {
   return code < 0 ? 0 : code;
 }
 
+// The bytes of a character not all of which have come yet.
+std::string partialChar;
+
+// One input byte or key code as a key: 0 while a character is incomplete or
+// for bytes that make none. The character is put together here, not by
+// get_wch, which drops the first bytes when the rest is not there at once.
+Key TakeInput(int input) {
+  if (input >= KEY_MIN) return Translate(KEY_CODE_YES, static_cast<wint_t>(input));
+  if (!utf8 || input < 0x80) {
+    partialChar.clear();
+    return Translate(OK, static_cast<wint_t>(input));
+  }
+  partialChar.push_back(static_cast<char>(input));
+  wchar_t wc = 0;
+  std::mbstate_t state{};
+  const std::size_t used = std::mbrtowc(&wc, partialChar.data(), partialChar.size(), &state);
+  if (used == static_cast<std::size_t>(-2)) return 0;
+  partialChar.clear();
+  return used == static_cast<std::size_t>(-1) ? 0 : Translate(OK, static_cast<wint_t>(wc));
+}
+
 Key ReadTerminalKey() {
   int failures = 0;
+  bool ready = false;  // the last wait said there was something to read
   for (;;) {
     if (pendingSignal != 0) return KeyAbort;
-    wint_t ch = 0;
-    const int status = get_wch(&ch);
-    if (status == ERR) {
-      if (pendingSignal != 0) return KeyAbort;
-      // A dead terminal answers ERR at once, for ever; a resumed process or an
-      // interrupted read may give one or two.
-      if (++failures > 64) return KeyAbort;
+    const int input = wgetch(stdscr);  // never blocks: the waiting is done below
+    if (input == ERR) {
+      // Input said to be there and none came: a dead terminal does that at
+      // once, for ever.
+      if (ready && ++failures > 64) return KeyAbort;
+      // The signals come through only while waiting here, so that one landing
+      // after the last look at the flags cannot go unseen until the next key.
+      struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+      ready = ppoll(&in, 1, nullptr, &waitMask) > 0;
       continue;
     }
     failures = 0;
-    if (status == KEY_CODE_YES && ch == static_cast<wint_t>(KEY_RESIZE)) {
+    ready = false;
+    if (input == KEY_RESIZE) {
       fullRedraw = true;
       Flush();
       continue;
     }
+    const Key key = TakeInput(input);
     if (tooSmall) continue;
-    const Key key = Translate(status, ch);
     if (key != 0) return key;
   }
 }
@@ -296,7 +347,10 @@ void TerminalTone(int hertz, int milliseconds) {
   } else {
     beep();
   }
-  napms(milliseconds);
+  // A key typed meanwhile ends the wait: held or typed-ahead keys that are
+  // refused one by one must not leave the program seconds behind the user.
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  poll(&input, 1, milliseconds);
 }
 
 std::string Printable(const char* text) {
@@ -310,10 +364,20 @@ void InstallSignalHandlers() {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocked read must return so the loop sees the flag
+  sa.sa_flags = 0;  // no SA_RESTART: the wait for a key must return so the loop sees the flag
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  // Ctrl-\ is easily typed by mistake: by default it dumps core and leaves
+  // the terminal in the alternate screen with echo off.
+  sigaction(SIGQUIT, &sa, nullptr);
+  // Held back but for the wait for a key (ncurses' own resize signal too).
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : HeldSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &savedMask);
+  waitMask = savedMask;
+  for (int sig : HeldSignals) sigdelset(&waitMask, sig);
 }
 
 }  // namespace
@@ -332,6 +396,22 @@ bool Open(std::string& why) {
     why = "velmor: TERM is not set";
     return false;
   }
+  // Looked up apart from newterm, which leaks its half-made screen when the
+  // type is unknown.
+  int lookup = 0;
+  if (setupterm(term, STDOUT_FILENO, &lookup) != OK) {
+    why = "velmor: unknown terminal type \"" + Printable(term) + "\"";
+    return false;
+  }
+  // A terminal that cannot place the cursor (TERM=dumb) would get the screen
+  // as scrolling lines, and no function key to leave by.
+  const char* cup = tigetstr("cup");
+  const bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!placesCursor) {
+    why = "velmor: terminal type \"" + Printable(term) + "\" cannot place the cursor";
+    return false;
+  }
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     why = "velmor: unknown terminal type \"" + Printable(term) + "\"";
@@ -342,6 +422,7 @@ bool Open(std::string& why) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(25);
   colours = has_colors();
@@ -372,6 +453,7 @@ void Close() {
   endwin();
   delscreen(screen);
   screen = nullptr;
+  sigprocmask(SIG_SETMASK, &savedMask, nullptr);
 }
 
 int PendingSignal() {

@@ -13,7 +13,7 @@ bool Open(std::string& why);
 // Safe to call more than once.
 void Close();
 
-// The signal (SIGINT, SIGTERM, SIGHUP) that asked the program to end, or 0.
+// The signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that asked the program to end, or 0.
 int PendingSignal();
 
 // Restores the terminal on every way out of a scope.

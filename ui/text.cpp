@@ -5,7 +5,9 @@
 namespace ui {
 
 namespace {
-bool IsBlankish(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlankish(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 }  // namespace
 
 std::string RealToText(double value, int width, int decimals) {
@@ -22,7 +24,8 @@ std::string PadRight(std::string_view text, int width) {
 
 std::string PadLeft(std::string_view text, int width) {
   std::string s(text);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   return s;
 }
 
@@ -48,6 +51,8 @@ std::string Center(std::string_view text, int width) {
   return s;
 }
 
-std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
+std::string Cut(std::string_view text, std::size_t max) {
+  return std::string(text.substr(0, max));
+}
 
 }  // namespace ui

@@ -6,16 +6,16 @@ namespace worksheets {
 
 struct Worksheet {
   // Inputs, with their start values.
-  double Ri = 50;      // ohm
-  double Ro = 50;      // ohm
-  double LossDb = 3;   // dB
-  double PadRi = 75;   // ohm
-  double PadRo = 50;   // ohm
-  double Vplus = 15;   // volt
-  double Vminus = 0;   // volt
-  double Vout = 5;     // volt
-  double Ibias = 10;   // milliampere
-  double Rs = 1;       // kilohm
+  double Ri = 50;     // ohm
+  double Ro = 50;     // ohm
+  double LossDb = 3;  // dB
+  double PadRi = 75;  // ohm
+  double PadRo = 50;  // ohm
+  double Vplus = 15;  // volt
+  double Vminus = 0;  // volt
+  double Vout = 5;    // volt
+  double Ibias = 10;  // milliampere
+  double Rs = 1;      // kilohm
   // Results.
   double R1 = 0, R2 = 0, R3 = 0;  // ohm
   double PadLossDb = 0;
@@ -30,12 +30,20 @@ constexpr std::size_t ResultTextMax = 7;
 
 extern Worksheet Sheet;
 
-enum NetworkKindValue { KindPi = 0, KindT = 1, KindMin = 2, KindO = 3, KindH = 4, KindRdiv = 5, KindVdiv = 6 };
+enum NetworkKindValue {
+  KindPi = 0,
+  KindT = 1,
+  KindMin = 2,
+  KindO = 3,
+  KindH = 4,
+  KindRdiv = 5,
+  KindVdiv = 6
+};
 constexpr int NetworkKindCount = 7;
 
-extern int NetworkKind;         // 0..6
-extern std::string NetworkTag;  // at most 5 characters
-extern int ToleranceClass;      // 0 exact, 1 E192, 2 E96, 3 E24, 4 E12
+extern int NetworkKind;            // 0..6
+extern std::string NetworkTag;     // at most 5 characters
+extern int ToleranceClass;         // 0 exact, 1 E192, 2 E96, 3 E24, 4 E12
 extern std::string ToleranceText;  // at most 5 characters
 extern std::string ExactLegend;    // "* = exact value" or empty
 

@@ -1,0 +1,283 @@
+// Settings files no user would write: the program starts as if they held
+// nothing usable, shows what it read without obeying it, and F5 leaves a
+// whole file behind.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/fault_checks.h"
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/velmor_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int kToleranceRow = 19, kToleranceCol = 29;
+const std::string kColours = "30\r\n126\r\n112\r\n30\r\n";
+// A scheme tag that would reset the terminal, if it ever reached it.
+const std::string kSchemeLine = "\033c\033\r\n";
+constexpr std::size_t kTenMegabytes = 10u << 20;
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// The attribute a run of one digit gives: its value modulo 256.
+unsigned DigitsModulo256(char digit, std::size_t count) {
+  unsigned low = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    low = (low * 10 + static_cast<unsigned>(digit - '0')) % 256;
+  return low;
+}
+
+// Bytes the program has read through read(2), terminal and libraries included.
+long BytesRead(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long value = -1;
+  while (in >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+bool Quit(PtySession& s) {
+  return s.SendFunctionKey(5) && ExitCode(s) == 0;
+}
+
+TEST(HostileSettings, StartsNormallyAndF5WritesAWholeFile) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    const char* title;
+    std::string saved;  // empty: any whole file
+    bool readsLittle;   // the program must not read the whole file
+  };
+  const std::string digits(200000, '7');
+  const std::string rest = "\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nT\r\n";
+  const std::vector<Case> cases = {
+      {"random bytes", RandomBytes(4096, 5), "", "", false},
+      {"random bytes after good colours", kColours + RandomBytes(4096, 7), "", "", false},
+      {"200,000 digits", digits + rest, " T Attenuator ",
+       std::to_string(DigitsModulo256('7', digits.size())) + rest, false},
+      {"10 MB of digits, no line end", std::string(kTenMegabytes, '1'), " Pi Attenuator ",
+       std::to_string(DigitsModulo256('1', kTenMegabytes)) + "\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n",
+       false},
+      {"10 MB tolerance line, no line end",
+       kColours + std::string("Yel\r\n10%") + std::string(kTenMegabytes, 'x'), " Pi Attenuator ",
+       kColours + std::string("Yel\r\n10%xx\r\nPi\r\n"), false},
+      {"10 MB network line, no line end",
+       kColours + std::string("Yel\r\n5%\r\nVdiv") + std::string(kTenMegabytes, 'x'),
+       " Pi Attenuator ", kColours + std::string("Yel\r\n5%\r\nPi\r\n"), true},
+      {"NUL bytes in the tags", kColours + "Ye\0\r\n1\0%\r\nT\0\r\n"s, " Pi Attenuator ",
+       kColours + "Ye\0\r\n1\0%\r\nPi\r\n"s, false},
+      {"nothing but NUL bytes", std::string(1000, '\0'), " Pi Attenuator ",
+       "0\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+      {"NUL inside a colour", "30\0\r\n126\r\n"s, " Pi Attenuator ",
+       "0\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+      {"line ends of CR alone", "30\r126\r112\r30\rYel\r1%\rT\r", " Pi Attenuator ",
+       "30\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s, WithSettings(c.contents))) << s.Error() << s.ScreenText();
+    if (*c.title != '\0') {
+      EXPECT_NE(s.ScreenText().find(c.title), std::string::npos);
+    }
+    if (c.readsLittle) {
+      const long read = BytesRead(s.Pid());
+      EXPECT_GE(read, 0);
+      EXPECT_LT(read, 1 << 20) << "read the whole of a line it needs five characters of";
+    }
+    EXPECT_EQ(s.BellCount(), 0);
+    ASSERT_TRUE(Quit(s));
+    const auto saved = s.ReadFile("velmor33.opt");
+    EXPECT_TRUE(IsWholeSettingsFile(saved));
+    if (!c.saved.empty()) {
+      EXPECT_EQ(saved.value_or(""), c.saved);
+    }
+  }
+}
+
+// Control codes in the tag lines are characters like any other: the tolerance
+// field shows their code-page-437 glyphs and the terminal never sees them.
+// What the C locale shows for the bytes of a tag: ASCII, or "?".
+std::string AsciiShown(const std::string& bytes) {
+  std::string shown;
+  for (unsigned char b : bytes) shown.push_back(b >= 32 && b < 127 ? static_cast<char>(b) : '?');
+  return shown + std::string(5 - bytes.size(), ' ');
+}
+
+TEST(HostileSettings, ControlCodesInTagsShowAsGlyphsAndNeverReachTheTerminal) {
+  struct Case {
+    std::string tolerance;  // as read: at most five bytes
+    std::string shown;      // the five cells of the field, in a UTF-8 locale
+  };
+  const std::vector<Case> cases = {
+      {"\033c", "\u2190c   "},                      // ESC c resets a terminal
+      {"\033[2J", "\u2190[2J "},                    // and this one clears it
+      {"\033]0;x", "\u2190]0;x"},                   // sets the window title
+      {"\2332J", "\u00a22J  "},                     // CSI as one byte
+      {"\a\b\t\016", "\u2022\u25d8\u25cb\u266b "},  // BEL BS TAB SO
+      {"\377\376\200", "\u00a0\u25a0\u00c7  "},     // no UTF-8 at all
+  };
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    const bool utf8 = std::string(locale) == "C.UTF-8";
+    SessionOptions options = WithSettings(kColours + "Yel\r\nExact\r\nPi\r\n");
+    options.env.push_back({"LC_ALL", locale});
+    PtySession reference;
+    ASSERT_TRUE(StartOnWorksheet(reference, options));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.tolerance));
+      options.files = {{"velmor33.opt", kColours + kSchemeLine + c.tolerance + "\r\n\033[2J\r\n"}};
+      PtySession s;
+      ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+      EXPECT_EQ(s.Text(kToleranceRow, kToleranceCol, 5), utf8 ? c.shown : AsciiShown(c.tolerance));
+      for (int row = 0; row < s.Rows(); ++row) {
+        if (row == kToleranceRow) continue;
+        EXPECT_EQ(s.Row(row), reference.Row(row)) << "row " << row;
+        for (int col = 0; col < s.Cols(); ++col) {
+          EXPECT_EQ(s.CellFg(row, col), reference.CellFg(row, col)) << row << "," << col;
+          EXPECT_EQ(s.CellBg(row, col), reference.CellBg(row, col)) << row << "," << col;
+        }
+      }
+      EXPECT_TRUE(s.AltScreen());
+      EXPECT_EQ(s.BellCount(), 0);
+      EXPECT_EQ(s.Received().find("\033c"), std::string::npos);
+      EXPECT_EQ(s.Received().find("\033]"), std::string::npos);
+      ASSERT_TRUE(Quit(s));
+      EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""),
+                kColours + kSchemeLine + c.tolerance + "\r\nPi\r\n");
+    }
+  }
+}
+
+std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Something other than a plain file under the name: the program never writes
+// through it, and replaces it when it can.
+TEST(HostileSettings, ANameThatIsNoPlainFile) {
+  const std::string tSettings = kColours + "Yel\r\n1%\r\nT\r\n";
+  struct Case {
+    const char* name;
+    std::function<bool(const ScratchDir&)> plant;
+    bool asks;                      // no settings to read: the first-run question
+    const char* title;              // the worksheet it starts on
+    std::string saved;              // what velmor33.opt holds after F5; empty: it is still a folder
+    std::set<std::string> entries;  // the folder's names afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a folder",
+       [](const ScratchDir& d) { return mkdir((d / "velmor33.opt").c_str(), 0755) == 0; },
+       true,
+       " Pi Attenuator ",
+       "",
+       {"velmor33.opt"}},
+      {"a link to a file",
+       [&](const ScratchDir& d) {
+         std::ofstream(d / "target.opt", std::ios::binary) << tSettings;
+         return symlink("target.opt", (d / "velmor33.opt").c_str()) == 0;
+       },
+       false,
+       " T Attenuator ",
+       kColours + "Yel\r\n1%\r\nMin\r\n",
+       {"target.opt", "velmor33.opt"}},
+      {"a link to nowhere",
+       [](const ScratchDir& d) { return symlink("victim.opt", (d / "velmor33.opt").c_str()) == 0; },
+       true,
+       " Pi Attenuator ",
+       kColours + "Yel\r\n1%\r\nT\r\n",
+       {"velmor33.opt"}},
+      {"a link to a folder",
+       [](const ScratchDir& d) {
+         return mkdir((d / "elsewhere").c_str(), 0755) == 0 &&
+                symlink("elsewhere", (d / "velmor33.opt").c_str()) == 0;
+       },
+       true,
+       " Pi Attenuator ",
+       kColours + "Yel\r\n1%\r\nT\r\n",
+       {"elsewhere", "velmor33.opt"}},
+      {"a link to itself",
+       [](const ScratchDir& d) {
+         return symlink("velmor33.opt", (d / "velmor33.opt").c_str()) == 0;
+       },
+       true,
+       " Pi Attenuator ",
+       kColours + "Yel\r\n1%\r\nT\r\n",
+       {"velmor33.opt"}},
+      {"a FIFO",
+       [](const ScratchDir& d) { return mkfifo((d / "velmor33.opt").c_str(), 0644) == 0; },
+       true,
+       " Pi Attenuator ",
+       kColours + "Yel\r\n1%\r\nT\r\n",
+       {"velmor33.opt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    ASSERT_TRUE(c.plant(dir));
+    SessionOptions options;
+    options.working_dir = dir.path;
+    PtySession s;
+    ASSERT_TRUE(s.Start({VelmorBinary()}, options)) << s.Error();
+    if (c.asks) {
+      ASSERT_TRUE(s.WaitForText("(Y/N)?", kDeadlineMs)) << s.ScreenText();
+      s.SendChar('y');
+    }
+    ASSERT_TRUE(s.WaitForText(c.title, kDeadlineMs)) << s.ScreenText();
+    ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+    s.SendFunctionKey(2);
+    ASSERT_TRUE(s.WaitForText("Tolerance:", kDeadlineMs));
+    ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+    ASSERT_TRUE(Quit(s));
+    if (c.saved.empty()) {
+      struct stat st {};
+      EXPECT_TRUE(lstat((dir / "velmor33.opt").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+      EXPECT_TRUE(Entries(dir / "velmor33.opt").empty());
+    } else {
+      EXPECT_TRUE(IsRegularFile(dir / "velmor33.opt"));
+      EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), c.saved);
+    }
+    // No temporary file is left behind, and nothing was written through a link.
+    EXPECT_EQ(Entries(dir.path), c.entries);
+    if (c.entries.count("target.opt") != 0) {
+      EXPECT_EQ(s.ReadFile("target.opt").value_or(""), tSettings);
+    }
+    if (c.entries.count("elsewhere") != 0) {
+      EXPECT_TRUE(Entries(dir / "elsewhere").empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
