@@ -15,12 +15,6 @@ namespace {
 constexpr int kStatusRow = 17, kStatusCol = 18, kStatusWidth = 42;
 constexpr int kLossRow = 15, kRiRow = 13, kRoRow = 14, kFieldCol = 37;
 
-bool WaitForCells(PtySession& s, int row, int col, const std::string& text) {
-  return s.WaitFor(
-      [&](const PtySession& p) { return p.Text(row, col, static_cast<int>(text.size())) == text; },
-      kDeadlineMs);
-}
-
 // Types a value into the field under the cursor and waits until it shows.
 bool TypeInto(PtySession& s, int row, const std::string& typed, const std::string& shown) {
   return s.SendText(typed) && WaitForCells(s, row, kFieldCol, shown);

@@ -14,12 +14,6 @@ namespace {
 // Rows and columns count from 0 here: screen cell (col, row) is (row - 1, col - 1).
 constexpr int kMenuTop = 4, kMenuLeft = 54, kMenuWidth = 16, kMenuRows = 5;
 
-bool WaitForCells(PtySession& s, int row, int col, const std::string& text) {
-  return s.WaitFor(
-      [&](const PtySession& p) { return p.Text(row, col, static_cast<int>(text.size())) == text; },
-      kDeadlineMs);
-}
-
 bool OptionsMenuShown(const PtySession& s) {
   return s.Text(kMenuTop, 57, 9) == " Options ";
 }

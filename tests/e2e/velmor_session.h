@@ -25,6 +25,17 @@ inline bool StartOnWorksheet(PtySession& s,
   return s.WaitForText("Tolerance:", kDeadlineMs) && s.WaitForQuiet(50, kDeadlineMs);
 }
 
+// Waits until the cells show text, then for the output to settle: ncurses
+// sends a frame in several writes, and the cells checked next may be in a later one.
+inline bool WaitForCells(PtySession& s, int row, int col, const std::string& text) {
+  return s.WaitFor(
+             [&](const PtySession& p) {
+               return p.Text(row, col, static_cast<int>(text.size())) == text;
+             },
+             kDeadlineMs) &&
+         s.WaitForQuiet(30, kDeadlineMs);
+}
+
 // Waits until the program has ended and returns its exit code (-1 if it did not).
 inline int ExitCode(PtySession& s) {
   const auto status = s.WaitExit(kDeadlineMs);
