@@ -19,14 +19,6 @@ namespace {
 constexpr ui::Attr QuestionAttr = 0x0F;
 constexpr ui::Attr ConsoleAttr = 0x07;
 
-void TakeScheme(const ColourScheme& scheme) {
-  ui::WorksheetAttr = scheme.WorksheetAttr;
-  ui::ScreenAttr = scheme.ScreenAttr;
-  ui::InputAttr = scheme.InputAttr;
-  ui::ResultAttr = scheme.ResultAttr;
-  SchemeTag = std::string(scheme.Tag);
-}
-
 void TakeFile(const Settings& s) {
   ui::WorksheetAttr = s.WorksheetAttr;
   ui::InputAttr = s.InputAttr;
@@ -47,7 +39,7 @@ bool LoadSettings() {
   ui::DrawFrame(15, 5, 60, 9, QuestionAttr, QuestionAttr, "");
   const bool colour = ui::AskYesNo("Do you have a color monitor (Y/N)? ", 7, 17, QuestionAttr, 0);
   if (ui::InputAborted()) return false;
-  TakeScheme(*FindSchemeByTag(colour ? "Yel" : "Mon"));
+  UseScheme(*FindSchemeByTag(colour ? "Yel" : "Mon"));
   worksheets::ToleranceText = "1%";
   worksheets::NetworkTag = "Pi";
   SaveSettings();
@@ -55,6 +47,19 @@ bool LoadSettings() {
   ui::SetWindow(1, 1, ui::ScreenCols, ui::ScreenRows);
   ui::ClearWindow();
   return true;
+}
+
+void UseScheme(const ColourScheme& scheme) {
+  ui::WorksheetAttr = scheme.WorksheetAttr;
+  ui::InputAttr = scheme.InputAttr;
+  ui::ScreenAttr = scheme.ScreenAttr;
+  ui::ResultAttr = scheme.ResultAttr;
+  ui::SetPromptColor(ui::WorksheetAttr);
+  ui::SetFieldColor(ui::InputAttr);
+  ui::SetEditColor(ui::InputAttr);
+  ui::SetCtrlColor(ui::InputAttr);
+  ui::MenuColors = scheme.MenuColors;
+  SchemeTag = std::string(scheme.Tag);
 }
 
 void ApplySettings() {

@@ -2,6 +2,8 @@
 // The user's choices as the program holds them, and their settings file.
 #include <string>
 
+#include "shell/colour_schemes.h"
+
 namespace shell {
 
 constexpr const char* SettingsFileName = "velmor33.opt";
@@ -15,6 +17,8 @@ bool LoadSettings();
 // Derives the menu colours, tolerance class and network kind from the tags,
 // and the entry-field colours from the slots.
 void ApplySettings();
+// Takes a colour scheme: the four slots, the entry-field and menu colours, the tag.
+void UseScheme(const ColourScheme& scheme);
 // Writes the current choices; a failure stays silent.
 void SaveSettings();
 

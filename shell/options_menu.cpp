@@ -63,19 +63,6 @@ bool Picking() {
          ui::PickCommand != ui::PickCommandKind::Exit;
 }
 
-void ApplyScheme(const ColourScheme& scheme) {
-  ui::WorksheetAttr = scheme.WorksheetAttr;
-  ui::InputAttr = scheme.InputAttr;
-  ui::ScreenAttr = scheme.ScreenAttr;
-  ui::ResultAttr = scheme.ResultAttr;
-  ui::SetPromptColor(ui::WorksheetAttr);
-  ui::SetFieldColor(ui::InputAttr);
-  ui::SetEditColor(ui::InputAttr);
-  ui::SetCtrlColor(ui::InputAttr);
-  ui::MenuColors = scheme.MenuColors;
-  SchemeTag = std::string(scheme.Tag);
-}
-
 void ToleranceMenu() {
   ui::PickSelectMode = SelectByLetter;
   int item = 1;
@@ -103,7 +90,7 @@ void ColorsMenu() {
               item))
       break;
     if (ui::PickCommand == ui::PickCommandKind::Select)
-      ApplyScheme(ColourSchemes[static_cast<std::size_t>(item - 1)]);
+      UseScheme(ColourSchemes[static_cast<std::size_t>(item - 1)]);
     DrawMainScreen();
   } while (Picking());
 }
