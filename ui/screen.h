@@ -56,8 +56,6 @@ Rect CurrentWindow();
 void ClearWindow();
 // Window-relative cursor; a position outside the window is ignored.
 void GotoXY(int col, int row);
-int WhereX();
-int WhereY();
 // Writes the bytes as CP437 glyphs at the cursor in CurrentAttr, advancing and
 // wrapping at the window's right edge; past the bottom the window scrolls.
 void WriteText(std::string_view text);
