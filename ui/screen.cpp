@@ -85,13 +85,6 @@ void GotoXY(int col, int row) {
   Screen.cursorRow = y;
 }
 
-int WhereX() {
-  return Screen.cursorCol - Screen.window.x1 + 1;
-}
-int WhereY() {
-  return Screen.cursorRow - Screen.window.y1 + 1;
-}
-
 void WriteText(std::string_view text) {
   for (char c : text) {
     if (Screen.cursorCol > Screen.window.x2) NextLine();
