@@ -33,6 +33,8 @@ struct ScreenModel {
   int cursorCol = 1;  // screen coordinates
   int cursorRow = 1;
   bool cursorVisible = true;
+  // Typing overwrites rather than inserts: the backend shows a block cursor.
+  bool cursorOverwrite = false;
 };
 
 extern ScreenModel Screen;

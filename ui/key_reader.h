@@ -1,0 +1,34 @@
+#pragma once
+// Turns the bytes a terminal sends into keys. Escape sequences are read by
+// their grammar (CSI, SS3, the Linux console's ESC [ [ letter), so a key this
+// program does not use is one ignored event, never Esc plus typed text. A
+// built-in table of the common variants of every key the program uses wins
+// over terminfo; terminfo adds only sequences the table lacks. No curses here:
+// the native terminal and the web page feed the same reader.
+#include <string_view>
+
+#include "ui/keys.h"
+
+namespace ui::keyreader {
+
+// Forgets pending bytes, added sequences and the paste state.
+void Reset();
+// Whether bytes of 0x80 and above are UTF-8 (else each is one Latin-1 character).
+void SetUtf8(bool on);
+// A sequence terminfo lists for a key; ignored where the built-in table already
+// reads those bytes.
+void AddSequence(std::string_view bytes, Key key);
+
+// Bytes as they came from the terminal, in any pieces.
+void Feed(std::string_view bytes);
+// The next whole key; false when none is complete yet.
+bool Next(Key& key);
+// True while bytes wait that make no whole key yet.
+bool Pending();
+// How long to wait for more bytes before Expire: -1 when nothing is pending,
+// a short delay after a lone ESC, a longer one inside a started sequence.
+int PendingWaitMs();
+// The wait ran out: a lone ESC becomes Esc, a sequence cut off is dropped.
+void Expire();
+
+}  // namespace ui::keyreader
