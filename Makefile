@@ -4,7 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan asan-test format clean package
+.PHONY: all deps build run test asan asan-test format clean package package-check
 
 all: build
 
@@ -14,7 +14,13 @@ deps:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# Warnings stop the build only under `make test` (and so in CI); the option
+# then stays on in that build folder.
+WERROR :=
+test asan-test: WERROR := -DVELMOR_WERROR=ON
+
 build: deps $(BUILD)/CMakeCache.txt
+	$(if $(WERROR),cmake -S . -B $(BUILD) $(WERROR) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,6 +37,7 @@ $(ASAN)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
 
 asan: deps $(ASAN)/CMakeCache.txt
+	$(if $(WERROR),cmake -S . -B $(ASAN) $(WERROR) >/dev/null)
 	cmake --build $(ASAN) -j $(JOBS)
 
 asan-test: asan
@@ -38,6 +45,11 @@ asan-test: asan
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The package as Debian's checker sees it; lintian is installed for this only.
+package-check: package
+	@sh scripts/install-deps.sh lintian
+	lintian --fail-on error $(BUILD)/velmor_*.deb
 
 # Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
 .PHONY: bench
