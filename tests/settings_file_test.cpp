@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -263,19 +264,11 @@ TEST(FormatSettings, RoundTrip) {
 // Each test works in a fresh folder of its own.
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/velmor_settings_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void SetUp() override { ASSERT_FALSE(dir_.path.empty()); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir_.c_str())) {
+    if (DIR* d = ::opendir(dir_.path.c_str())) {
       while (const dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
         if (n != "." && n != "..") names.push_back(n);
@@ -294,7 +287,7 @@ class SettingsFileTest : public ::testing::Test {
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::string dir_;
+  testutil::TempDir dir_{"velmor_settings"};
 };
 
 TEST_F(SettingsFileTest, SaveThenLoad) {
@@ -323,7 +316,7 @@ TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
 TEST_F(SettingsFileTest, SaveInTheCurrentFolder) {
   char old[4096];
   ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  ASSERT_EQ(::chdir(dir_.path.c_str()), 0);
   const bool saved = shell::SaveSettingsFile("velmor33.opt", YelSettings);
   const bool exists = shell::SettingsFileExists("velmor33.opt");
   const Settings loaded = shell::LoadSettingsFile("velmor33.opt");

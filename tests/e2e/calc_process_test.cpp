@@ -14,17 +14,15 @@
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/temp_dir.h"
 
 extern char** environ;
 
 namespace e2e {
 namespace {
 
-// velmor-calc is built beside velmor.
 std::string CalcBinary() {
-  const std::string velmor = VelmorBinary();
-  const std::size_t slash = velmor.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : velmor.substr(0, slash)) + "/velmor-calc";
+  return VelmorCalcBinary();
 }
 
 struct Outcome {
@@ -43,24 +41,17 @@ std::string ReadFile(const std::string& path) {
 class CalcProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velmor-calc-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.path.empty());
     struct stat st;
     ASSERT_EQ(stat(CalcBinary().c_str(), &st), 0) << "no " << CalcBinary();
-  }
-
-  void TearDown() override {
-    for (const char* name : {"/in", "/out", "/err"}) unlink((dir_ + name).c_str());
-    rmdir(dir_.c_str());
   }
 
   // Runs velmor-calc with args, input on its standard input; outPath replaces
   // the file that catches standard output.
   Outcome Spawn(const std::vector<std::string>& args, const std::string& input = "",
                 const std::string& outPath = "") {
-    const std::string in = dir_ + "/in", out = outPath.empty() ? dir_ + "/out" : outPath,
-                      err = dir_ + "/err";
+    const std::string in = dir_ / "in", out = outPath.empty() ? dir_ / "out" : outPath,
+                      err = dir_ / "err";
     std::ofstream(in, std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -85,7 +76,7 @@ class CalcProcessTest : public ::testing::Test {
     return outcome;
   }
 
-  std::string dir_;
+  testutil::TempDir dir_{"velmor-calc-test"};
 };
 
 TEST_F(CalcProcessTest, AnswersWithJsonOnOneLine) {

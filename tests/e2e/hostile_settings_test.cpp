@@ -23,7 +23,7 @@ namespace {
 using namespace std::string_literals;
 
 constexpr int kToleranceRow = 19, kToleranceCol = 29;
-const std::string kColours = "30\r\n126\r\n112\r\n30\r\n";
+const std::string kColours = testutil::SchemeColourLines("Yel");
 // A scheme tag that would reset the terminal, if it ever reached it.
 const std::string kSchemeLine = "\033c\033\r\n";
 constexpr std::size_t kTenMegabytes = 10u << 20;
@@ -254,11 +254,9 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
       ASSERT_TRUE(s.WaitForText("(Y/N)?", kDeadlineMs)) << s.ScreenText();
       s.SendChar('y');
     }
-    ASSERT_TRUE(s.WaitForText(c.title, kDeadlineMs)) << s.ScreenText();
-    ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+    ASSERT_TRUE(WaitShownAndSettled(s, c.title)) << s.ScreenText();
     s.SendFunctionKey(2);
-    ASSERT_TRUE(s.WaitForText("Tolerance:", kDeadlineMs));
-    ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+    ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:"));
     ASSERT_TRUE(Quit(s));
     if (c.saved.empty()) {
       struct stat st {};
