@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/text.h"
-#include "ui/entry_screen.h"
+#include "ui/field_check.h"
 #include "ui/field_edit.h"
 
 namespace ui {
