@@ -31,7 +31,7 @@ std::string OptionsItemText(int item) {
   return OptionsItems[static_cast<std::size_t>(item - 1)];
 }
 std::string ToleranceItemText(int item) {
-  return std::string(worksheets::Tolerances[static_cast<std::size_t>(item - 1)].Text);
+  return std::string(worksheets::Tolerances[static_cast<std::size_t>(item - 1)].text);
 }
 std::string ColorsItemText(int item) {
   return std::string(ColourSchemes[static_cast<std::size_t>(item - 1)].MenuName);
@@ -62,8 +62,8 @@ void ToleranceMenu() {
     if (ui::PickCommand == ui::PickCommandKind::Select) {
       const worksheets::ToleranceEntry& chosen =
           worksheets::Tolerances[static_cast<std::size_t>(item - 1)];
-      worksheets::ToleranceClass = chosen.ToleranceClass;
-      worksheets::ToleranceText = base::Cut(chosen.Text, worksheets::TagTextMax);
+      worksheets::ToleranceClass = chosen.toleranceClass;
+      worksheets::ToleranceText = base::Cut(chosen.text, worksheets::TagTextMax);
     }
   } while (Picking());
   worksheets::Recalculate();

@@ -40,10 +40,10 @@ void CheckAttenuator(const Worksheet& w, CalcContext& ctx) {
 }
 
 struct NetworkFormula {
-  void (*Run)(Worksheet&, CalcContext&);
+  void (*run)(Worksheet&, CalcContext&);
   // The four attenuators share their input checks and the loss in nepers; the
   // other networks check their own inputs.
-  bool IsAttenuator;
+  bool isAttenuator;
 };
 
 // By NetworkKind.
@@ -64,12 +64,12 @@ void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
   const bool known = networkKind >= 0 && networkKind < NetworkKindCount;
   const NetworkFormula* formula =
       known ? &NetworkFormulas[static_cast<std::size_t>(networkKind)] : nullptr;
-  if (formula == nullptr || formula->IsAttenuator) {
+  if (formula == nullptr || formula->isAttenuator) {
     CheckAttenuator(w, ctx);
     if (ctx.CalcError) return;
     ctx.LossNepers = (w.LossDb / 20) * std::log(10.0);
   }
-  if (formula != nullptr) formula->Run(w, ctx);
+  if (formula != nullptr) formula->run(w, ctx);
 }
 
 std::string ShownText(double ohms, const std::string& engText, int toleranceClass) {

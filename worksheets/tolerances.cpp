@@ -4,7 +4,7 @@ namespace worksheets {
 
 int ToleranceClassOf(std::string_view text) {
   for (const ToleranceEntry& entry : Tolerances) {
-    if (entry.Text == text) return entry.ToleranceClass;
+    if (entry.text == text) return entry.toleranceClass;
   }
   return 0;
 }

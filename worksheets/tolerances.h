@@ -7,9 +7,9 @@
 namespace worksheets {
 
 struct ToleranceEntry {
-  std::string_view Text;
+  std::string_view text;
   // 0 exact, 1 E192, 2 E96, 3 E24, 4 E12.
-  int ToleranceClass;
+  int toleranceClass;
 };
 
 // In the order of the Tolerance menu.
