@@ -48,7 +48,7 @@ bench: build
 # scratch corpus under $(FUZZ); the committed seeds in fuzz/corpus are only read.
 FUZZ         ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check
+FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check fuzz_key_reader
 
 .PHONY: fuzz
 fuzz:
