@@ -149,9 +149,12 @@ TEST_F(CalcProcessTest, ReadsRequestsFromStandardInput) {
 TEST_F(CalcProcessTest, AnAnswerThatCannotBeWrittenIsNoSuccess) {
   struct stat st;
   if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
-  const Outcome o = Spawn({"pi"}, "", "/dev/full");
-  EXPECT_EQ(o.status, 3);
-  EXPECT_EQ(o.err, "velmor-calc: cannot write to standard output\n");
+  for (const char* arg : {"pi", "--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const Outcome o = Spawn({arg}, "", "/dev/full");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, "velmor-calc: cannot write to standard output\n");
+  }
 }
 
 TEST_F(CalcProcessTest, JsonUsageErrorOnTheCommandLineIsAnObjectOnStdout) {
@@ -201,9 +204,12 @@ TEST_F(CalcProcessTest, VelmorAnswersHelpAndVersionWithoutATerminal) {
 TEST_F(CalcProcessTest, VelmorUsageThatCannotBeWrittenIsNoSuccess) {
   struct stat st;
   if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
-  const Outcome o = SpawnProgram(VelmorBinary(), {"--help"}, "", "/dev/full");
-  EXPECT_EQ(o.status, 3);
-  EXPECT_EQ(o.err, "velmor: cannot write to standard output\n");
+  for (const char* arg : {"--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const Outcome o = SpawnProgram(VelmorBinary(), {arg}, "", "/dev/full");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, "velmor: cannot write to standard output\n");
+  }
 }
 
 }  // namespace
