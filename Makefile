@@ -4,7 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan asan-test format clean package
+.PHONY: all deps build run test unit-test asan asan-test format clean package doc-examples
 
 all: build
 
@@ -38,6 +38,11 @@ asan-test: asan
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Rewrites the outputs that README.md and the manual pages show with what the
+# programs print now; read the diff before committing it.
+doc-examples: build
+	python3 scripts/doc_examples.py --bin $(BUILD) --update
 
 # Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
 .PHONY: bench
