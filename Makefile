@@ -4,7 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test asan asan-test format clean package package-check
+.PHONY: all deps build run test asan asan-test format clean package package-check doc-examples
 
 all: build
 
@@ -51,6 +51,11 @@ package-check: package
 	@sh scripts/install-deps.sh lintian
 	lintian --fail-on error $(BUILD)/velmor_*.deb
 
+# Rewrites the outputs that README.md and the manual pages show with what the
+# programs print now; read the diff before committing it.
+doc-examples: build
+	python3 scripts/doc_examples.py --bin $(BUILD) --update
+
 # Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
 .PHONY: bench
 bench: build
@@ -60,7 +65,7 @@ bench: build
 # scratch corpus under $(FUZZ); the committed seeds in fuzz/corpus are only read.
 FUZZ         ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check
+FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check fuzz_key_reader
 
 .PHONY: fuzz
 fuzz:

@@ -7,7 +7,8 @@ set -eu
 
 # Extra needs for one target (clang for the fuzzers, lintian for the package
 # check) come as arguments, by their Debian package names.
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev $*"
+# groff-base and man-db check the manual pages, python3 runs the pages' examples.
+PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 $*"
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }
 has_module() { has_tool pkg-config && pkg-config --exists "$1"; }
@@ -23,6 +24,8 @@ present() {
   case "$1" in
     g++) has_tool c++ || has_tool g++ ;;
     clang) has_tool clang++ ;;
+    groff-base) has_tool groff ;;
+    man-db) has_tool man ;;
     libncurses-dev) has_module ncursesw || has_header ncursesw/curses.h ;;
     libvterm-dev) has_module vterm ;;
     libgtest-dev) has_header gtest/gtest.h ;;
