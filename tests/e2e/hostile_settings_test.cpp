@@ -29,6 +29,9 @@ const std::string kColours = "30\r\n126\r\n112\r\n30\r\n";
 // A scheme tag that would reset the terminal, if it ever reached it.
 const std::string kSchemeLine = "\033c\033\r\n";
 constexpr std::size_t kTenMegabytes = 10u << 20;
+// After the first colour: colours read as 0 (black on black) are saved as they
+// were applied, the monochrome scheme's, and the tags as read.
+const std::string kUnreadableSaved = "\r\n112\r\n112\r\n7\r\n\r\n\r\nPi\r\n";
 
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
@@ -75,8 +78,7 @@ TEST(HostileSettings, StartsNormallyAndF5WritesAWholeFile) {
       {"200,000 digits", digits + rest, " T Attenuator ",
        std::to_string(DigitsModulo256('7', digits.size())) + rest, false},
       {"10 MB of digits, no line end", std::string(kTenMegabytes, '1'), " Pi Attenuator ",
-       std::to_string(DigitsModulo256('1', kTenMegabytes)) + "\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n",
-       false},
+       std::to_string(DigitsModulo256('1', kTenMegabytes)) + kUnreadableSaved, false},
       {"10 MB tolerance line, no line end",
        kColours + std::string("Yel\r\n10%") + std::string(kTenMegabytes, 'x'), " Pi Attenuator ",
        kColours + std::string("Yel\r\n10%xx\r\nPi\r\n"), false},
@@ -85,12 +87,11 @@ TEST(HostileSettings, StartsNormallyAndF5WritesAWholeFile) {
        " Pi Attenuator ", kColours + std::string("Yel\r\n5%\r\nPi\r\n"), true},
       {"NUL bytes in the tags", kColours + "Ye\0\r\n1\0%\r\nT\0\r\n"s, " Pi Attenuator ",
        kColours + "Ye\0\r\n1\0%\r\nPi\r\n"s, false},
-      {"nothing but NUL bytes", std::string(1000, '\0'), " Pi Attenuator ",
-       "0\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
-      {"NUL inside a colour", "30\0\r\n126\r\n"s, " Pi Attenuator ",
-       "0\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+      {"nothing but NUL bytes", std::string(1000, '\0'), " Pi Attenuator ", "7" + kUnreadableSaved,
+       false},
+      {"NUL inside a colour", "30\0\r\n126\r\n"s, " Pi Attenuator ", "7" + kUnreadableSaved, false},
       {"line ends of CR alone", "30\r126\r112\r30\rYel\r1%\rT\r", " Pi Attenuator ",
-       "30\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+       "30" + kUnreadableSaved, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
