@@ -249,11 +249,11 @@ Resolved Resolve(const Fd& start, const std::string& name, Place& place) {
 }
 
 // A name no other writer picks: the temporary file's, beside the target.
-std::string TemporaryName(const std::string& name, unsigned attempt) {
+std::string TemporaryName(const std::string& name) {
   static std::mt19937 random(std::random_device{}());
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string temp = "." + name + ".";
-  for (int i = 0; i < 8; ++i) temp += digits[(random() + attempt) % 36];
+  for (int i = 0; i < 8; ++i) temp += digits[random() % 36];
   return temp;
 }
 
@@ -292,8 +292,8 @@ void SyncFolder(const Fd& folder) {
 bool ReplaceAt(const Place& place, const std::string& text) {
   std::string temp;
   int fd = -1;
-  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = TemporaryName(place.name, attempt);
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = TemporaryName(place.name);
     fd = ::openat(place.folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return false;
   }
