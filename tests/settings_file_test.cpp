@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -277,11 +278,15 @@ TEST(FormatSettings, RoundTrip) {
 // Each test works in a fresh folder of its own.
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir_.path.empty()); }
-  std::string Path(const std::string& name) const { return dir_ / name; }
+  void SetUp() override {
+    dir_ = std::make_unique<testutil::TempDir>("velmor_settings");
+    ASSERT_FALSE(dir_->path.empty());
+  }
+  void TearDown() override { dir_.reset(); }
+  std::string Path(const std::string& name) const { return *dir_ / name; }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir_.path.c_str())) {
+    if (DIR* d = ::opendir(dir_->path.c_str())) {
       while (const dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
         if (n != "." && n != "..") names.push_back(n);
@@ -294,8 +299,8 @@ class SettingsFileTest : public ::testing::Test {
   // Every name under the folder, links not followed, as paths inside it.
   std::set<std::string> AllEntries() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
-      names.insert(e.path().string().substr(dir_.size() + 1));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_->path))
+      names.insert(e.path().string().substr(dir_->path.size() + 1));
     return names;
   }
   static std::string Contents(const std::string& path) {
@@ -307,7 +312,7 @@ class SettingsFileTest : public ::testing::Test {
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  testutil::TempDir dir_{"velmor_settings"};
+  std::unique_ptr<testutil::TempDir> dir_;
 };
 
 TEST_F(SettingsFileTest, SaveThenLoad) {
@@ -336,7 +341,7 @@ TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
 TEST_F(SettingsFileTest, SaveInTheCurrentFolder) {
   char old[4096];
   ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(::chdir(dir_.path.c_str()), 0);
+  ASSERT_EQ(::chdir(dir_->path.c_str()), 0);
   const bool saved = shell::SaveSettingsFile("velmor33.opt", YelSettings);
   const bool exists = shell::SettingsFileExists("velmor33.opt");
   const Settings loaded = shell::LoadSettingsFile("velmor33.opt");
@@ -458,7 +463,8 @@ TEST_F(SettingsFileTest, TheUsersOwnLinkIsFollowed) {
     for (const std::string& f : c.folders) ASSERT_EQ(::mkdir(Path(f).c_str(), 0755), 0);
     for (const std::string& f : c.files) Write(Path(f), "old\n");
     for (const auto& link : c.links) {
-      const std::string target = link.second[0] == '@' ? dir_ + link.second.substr(1) : link.second;
+      const std::string target =
+          link.second[0] == '@' ? dir_->path + link.second.substr(1) : link.second;
       ASSERT_EQ(::symlink(target.c_str(), Path(link.first).c_str()), 0);
     }
     const std::set<std::string> before = AllEntries();
@@ -467,7 +473,8 @@ TEST_F(SettingsFileTest, TheUsersOwnLinkIsFollowed) {
     // Every link stays as it was, nothing but the written file is new, and
     // no temporary file is left anywhere.
     for (const auto& link : c.links) {
-      const std::string target = link.second[0] == '@' ? dir_ + link.second.substr(1) : link.second;
+      const std::string target =
+          link.second[0] == '@' ? dir_->path + link.second.substr(1) : link.second;
       EXPECT_EQ(LinkTarget(Path(link.first)), target) << link.first;
     }
     std::set<std::string> expected = before;

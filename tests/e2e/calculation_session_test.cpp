@@ -125,7 +125,7 @@ TEST(CalculationSession, AValueTypedAsItShowsRoundedIsStored) {
   constexpr int kRsRow = 14, kRsCol = 38, kLossDbRow = 13;
   const std::string blankStatus(kStatusWidth, ' ');
   PtySession s;
-  ASSERT_TRUE(StartOnWorksheet(s, WithSettings("30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nRdiv\r\n")))
+  ASSERT_TRUE(StartOnWorksheet(s, WithSettings(testutil::SchemeSettings("Yel", "1%", "Rdiv"))))
       << s.ScreenText();
   ASSERT_NE(s.ScreenText().find(" Resistor Divider "), std::string::npos);
   const auto onRs = [&] {
