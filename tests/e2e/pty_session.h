@@ -48,9 +48,10 @@ class PtySession {
   bool WaitForText(const std::string& text, int timeout_ms);
   // True once nothing has arrived for quiet_ms; false if timeout_ms passes first.
   bool WaitForQuiet(int quiet_ms, int timeout_ms);
-  // True once the program is blocked waiting for input with no time limit and
-  // all it wrote has been read: its frame is whole. Where the kernel does not
-  // say what the program waits in, a quiet spell of fallback_quiet_ms counts.
+  // True once the program has taken what was last sent, is blocked waiting
+  // for input with no time limit, and all it wrote has been read: its frame
+  // is whole. Where the kernel does not say what the program waits in, a
+  // quiet spell of fallback_quiet_ms counts instead.
   bool WaitForSettled(int timeout_ms, int fallback_quiet_ms = 50);
   // Waits for text on the screen, then for the program to settle.
   bool WaitForTextSettled(const std::string& text, int timeout_ms);
