@@ -133,6 +133,20 @@ void CursesAttr(Attr a, attr_t& attrs, short& pair) {
   pair = PairFor(ownBright ? fg : fg & 7, bg);
 }
 
+// A blank that looks like a solid block of the attribute's foreground: its
+// background in that colour (reverse video with colours is not on every
+// terminal: PuTTY's entry forbids it), or reverse video without colours.
+void BlockAsBlank(Attr a, attr_t& attrs, short& pair) {
+  CursesAttr(a, attrs, pair);
+  if (!colours) {
+    attrs ^= A_REVERSE;
+    return;
+  }
+  const int fg = a & 0x0F;
+  attrs = A_NORMAL;
+  pair = PairFor(fg, fg);
+}
+
 // Without a UTF-8 locale only ASCII and the line-drawing set can be shown.
 chtype AcsFallback(std::uint8_t code) {
   switch (code) {
@@ -214,11 +228,11 @@ void DrawCell(int row, int col, const Cell& cell) {
     mvadd_wch(row, col, &cc);
   } else {
     chtype ch = cell.ch == 0xDB ? 0 : AcsFallback(cell.ch);
-    // A solid block is a blank in reverse video: never the "#" that stands
-    // in for a block the terminal's line-drawing set lacks.
+    // A solid block is a blank in the glyph's colour: never the "#" that
+    // stands in for a block the terminal's line-drawing set lacks.
     if (ch == 0) {
       ch = ' ';
-      attrs ^= A_REVERSE;
+      BlockAsBlank(cell.attr, attrs, pair);
     }
     mvaddch(row, col, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
   }
@@ -255,8 +269,25 @@ void ShowSizeMessage() {
   refresh();
 }
 
+std::string putOut;
+int PutChar(int c) {
+  putOut.push_back(static_cast<char>(c));
+  return c;
+}
+
+// A capability of the program's own, written at once. Not through putp, whose
+// stdio buffer would reach the terminal only after what curses wrote since;
+// called where curses has nothing unwritten (after an update, or before one).
 void Put(const char* capability) {
-  if (capability != nullptr) putp(capability);
+  if (capability == nullptr) return;
+  putOut.clear();
+  tputs(capability, 1, PutChar);
+  for (std::size_t done = 0; done < putOut.size();) {
+    const ssize_t n = write(STDOUT_FILENO, putOut.data() + done, putOut.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a terminal gone: nothing left to restore
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 const char* Capability(const char* name) {
@@ -270,7 +301,7 @@ void ShowCursorAs(bool visible, bool overwrite) {
   const int shape = overwrite ? 1 : 0;
   if (visible && shape != shownCursorShape && shapeSet != nullptr) {
     if (overwrite)
-      putp(tiparm(shapeSet, BlockCursor));
+      Put(tiparm(shapeSet, BlockCursor));
     else
       Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
     shownCursorShape = shape;
