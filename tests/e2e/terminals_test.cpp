@@ -38,6 +38,13 @@ bool LossShows(PtySession& s, const std::string& text) {
   return WaitForCells(s, kLossRow, kLossCol, text);
 }
 
+// On the Pi worksheet with "12" typed into the loss field, not yet taken.
+bool StartEditing(PtySession& s, const SessionOptions& options) {
+  if (!StartOnWorksheet(s, options)) return false;
+  s.SendText("12");
+  return LossShows(s, "12.");
+}
+
 class Terminals : public testing::TestWithParam<Terminal> {};
 
 // What each emulator sends, from the table of measured sequences: PuTTY and
@@ -69,9 +76,7 @@ TEST_P(Terminals, F2AndF3InEveryFormKeepTheEditAndAct) {
   for (const Form& f : kF2) {
     SCOPED_TRACE(std::string("F2 as ") + f.name);
     PtySession s;
-    ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
-    s.SendText("12");
-    ASSERT_TRUE(LossShows(s, "12."));
+    ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
     s.WriteRaw(f.bytes);
     EXPECT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs)) << s.ScreenText();
     EXPECT_TRUE(LossShows(s, "12.0")) << s.ScreenText();
@@ -80,9 +85,7 @@ TEST_P(Terminals, F2AndF3InEveryFormKeepTheEditAndAct) {
   for (const Form& f : kF3) {
     SCOPED_TRACE(std::string("F3 as ") + f.name);
     PtySession s;
-    ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
-    s.SendText("12");
-    ASSERT_TRUE(LossShows(s, "12."));
+    ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
     s.WriteRaw(f.bytes);
     EXPECT_TRUE(WaitForCells(s, 4, 57, " Options ")) << s.ScreenText();
     EXPECT_EQ(s.Text(kLossRow, kLossCol, 4), "12.0") << s.ScreenText();
@@ -126,9 +129,7 @@ TEST_P(Terminals, HomeEndAndTheKeypadInEveryFormEdit) {
 // A slow link: the rest of a sequence comes well after the Esc delay.
 TEST_P(Terminals, ASequenceSplitBySlowLinkStaysOneKey) {
   PtySession s;
-  ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
-  s.SendText("12");
-  ASSERT_TRUE(LossShows(s, "12."));
+  ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
   s.WriteRaw("\x1bO");
   ASSERT_TRUE(s.WaitForQuiet(60, kDeadlineMs));
   s.WriteRaw("Q");
@@ -161,9 +162,7 @@ TEST_P(Terminals, ABurstOfKeysCostsLittleMoreThanOne) {
 // A write or wall message spoils the screen; Ctrl-L mends it.
 TEST_P(Terminals, CtrlLAfterForeignBytesRestoresTheScreen) {
   PtySession s;
-  ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
-  s.SendText("12");
-  ASSERT_TRUE(LossShows(s, "12."));
+  ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
   const std::string before = Snapshot(s);
   ASSERT_TRUE(
       s.WriteToTerminal("\r\n\x1b[31;47mBroadcast message from root@lab (pts/3):\r\n\r\n"
