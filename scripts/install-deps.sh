@@ -2,9 +2,10 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -eu
 # Extra packages for one target (clang for the fuzzers) come as arguments.
-# ncurses-term holds the terminfo entries the end-to-end tests run under (putty among them).
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev ncurses-term $*"
+PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev $*"
 missing=""
+# ncurses-term holds terminfo entries the end-to-end tests run under (putty among them).
+PACKAGES="$PACKAGES ncurses-term"
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
