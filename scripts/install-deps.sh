@@ -29,15 +29,25 @@ present() {
     libncurses-dev) has_module ncursesw || has_header ncursesw/curses.h ;;
     libvterm-dev) has_module vterm ;;
     libgtest-dev) has_header gtest/gtest.h ;;
+    ncurses-term) has_terminfo putty ;;
     *-dev) has_module "${1%-dev}" || dpkg_has "$1" ;;
     *) has_tool "$1" || dpkg_has "$1" ;;
   esac
+}
+# A terminfo entry in any of ncurses' folders.
+has_terminfo() {
+  for dir in /etc/terminfo /lib/terminfo /usr/share/terminfo; do
+    [ -e "$dir/$(printf %.1s "$1")/$1" ] && return 0
+  done
+  return 1
 }
 dpkg_has() {
   has_tool dpkg-query &&
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
+# ncurses-term holds terminfo entries the end-to-end tests run under (putty among them).
+PACKAGES="$PACKAGES ncurses-term"
 missing=""
 for p in $PACKAGES; do
   present "$p" || missing="$missing $p"

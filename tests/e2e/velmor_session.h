@@ -11,6 +11,13 @@ namespace e2e {
 // The longest wait for anything the program shows or does, on this machine.
 inline const int kDeadlineMs = Scaled(5000);
 
+// The colours the program shows for the PC colours under the pinned
+// TERM=xterm-256color: the 256-colour entries nearest the VGA palette, as
+// the terminal reports them.
+namespace vga {
+constexpr int Black = 16, Blue = 19, Cyan = 37, Grey = 248, BrightYellow = 227, BrightWhite = 231;
+}  // namespace vga
+
 // The settings a first run answered Y writes.
 inline const std::string kYellowSettings = testutil::SchemeSettings("Yel", "1%", "Pi");
 
