@@ -309,7 +309,8 @@ TEST(Faults, InputSplitOrRunTogetherArrivesWhole) {
   ASSERT_TRUE(GoTo(s, Places()[4])) << s.ScreenText();  // the calculator
   for (int i = 0; i < 2; ++i) {
     s.WriteRaw("\xc3");  // the first byte of U+00E9
-    ASSERT_TRUE(s.WaitForSettled(kDeadlineMs, 100));
+    // Silence, not settled: the program may wait for the rest with a time limit.
+    ASSERT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
     s.WriteRaw("\xa9");
   }
   s.SendText("\u2591");
