@@ -8,6 +8,8 @@ constexpr char CmdRecalc = '+';
 constexpr char CmdNextNetwork = '#';
 constexpr char CmdOptions = '$';
 constexpr char CmdQuit = '&';
+constexpr char CmdCheck = '%';  // F4: the check of the shown network
+constexpr char CmdHelp = '?';   // F1
 
 // Everything from start-up to shut-down, on whatever display the toolkit has.
 void RunVelmor();

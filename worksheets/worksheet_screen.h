@@ -23,7 +23,8 @@ std::string FitStatusText(const std::string& text);
 void ShowStatus(const std::string& text);
 
 // Calculates the worksheet on display and shows its messages; the fields show
-// the new texts the next time the entry screen is drawn.
-void Recalculate();
+// the new texts the next time the entry screen is drawn. False when the
+// calculation failed and the results are blank.
+bool Recalculate();
 
 }  // namespace worksheets
