@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "cli/calc_checks.h"
 #include "worksheets/calculation.h"
 
 namespace cli {
@@ -113,6 +114,7 @@ CalcAnswer AnswerCalculator(const CalcRequest& request) {
     answer.status = StatusRefused;
     answer.error = CalculatorRefusal;
   }
+  AddCombinations(answer);
   return answer;
 }
 
@@ -122,6 +124,10 @@ CalcAnswer AnswerRequest(const CalcRequest& request) {
   if (request.kind == RcalcKind) return AnswerCalculator(request);
   CalcAnswer answer;
   answer.request = request;
+  if (request.kind == BridgedTKind || request.kind == SplitterKind) {
+    AnswerPeerNetwork(request, answer);
+    return answer;
+  }
   if (request.kind < 0 || request.kind >= NetworkKindCount) {
     answer.status = StatusUsage;
     answer.error = "no network given";
@@ -142,6 +148,7 @@ CalcAnswer AnswerRequest(const CalcRequest& request) {
     answer.padLossText = w.PadLossText;
   }
   AddAchieved(answer, w);
+  AddSpread(answer, w);
   return answer;
 }
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cli/calc_request.h"
+#include "values/resistor_combinations.h"
 #include "values/resistor_values.h"
 #include "worksheets/achieved.h"
+#include "worksheets/worst_case.h"
 
 namespace cli {
 
@@ -38,6 +40,14 @@ struct CalcAnswer {
   double padLossDb = 0;  // minimum-loss pad
   std::string padLossText;
   values::CalculatorResult calculator;  // rcalc
+  // --spread: the worst case over the tolerance; none at Exact.
+  std::optional<worksheets::PadSpread> padSpread;  // pads, bt and split
+  std::optional<worksheets::ResistorDividerSpread> resistorDividerSpread;
+  std::optional<worksheets::VoltageDividerSpread> voltageDividerSpread;
+  // rcalc --pairs: the best of every form for the value in ohms.
+  std::string combinationSeries;
+  double askedOhms = 0;
+  std::vector<values::Combination> combinations;
 };
 
 // The message the rcalc request is refused with.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
@@ -43,6 +45,45 @@ std::string TextNumber(double value) {
 
 std::string TextReturnLoss(const std::optional<double>& db) {
   return db ? TextNumber(*db) : "matched";
+}
+
+// The ranges of --spread under their keys, for both forms; empty at Exact.
+using WorstList = std::vector<std::pair<const char*, worksheets::Range>>;
+WorstList WorstRanges(const CalcAnswer& answer) {
+  if (answer.padSpread)
+    return {{"loss_db", answer.padSpread->LossDb},
+            {"rin_ohms", answer.padSpread->RinOhms},
+            {"rout_ohms", answer.padSpread->RoutOhms}};
+  if (answer.resistorDividerSpread)
+    return {{"loss_db", answer.resistorDividerSpread->LossDb},
+            {"rs_ohms", answer.resistorDividerSpread->RsOhms}};
+  if (answer.voltageDividerSpread)
+    return {{"vout_volts", answer.voltageDividerSpread->VoutVolts},
+            {"current_ma", answer.voltageDividerSpread->CurrentMa}};
+  return {};
+}
+
+// The worst line of --spread.
+void WriteWorstText(const CalcAnswer& answer, std::ostream& text) {
+  if (!answer.request.spread) return;
+  const WorstList worst = WorstRanges(answer);
+  text << "worst";
+  if (worst.empty()) text << " none";
+  for (const auto& [key, range] : worst)
+    text << ' ' << key << '=' << TextNumber(range.lo) << ".." << TextNumber(range.hi);
+  text << '\n';
+}
+
+void WriteCombinationsText(const CalcAnswer& answer, std::ostream& text) {
+  if (!answer.request.pairs) return;
+  text << "combinations series=" << answer.combinationSeries
+       << " asked_ohms=" << TextNumber(answer.askedOhms) << '\n';
+  for (const values::Combination& c : answer.combinations) {
+    text << "combination form=" << values::FormName(c.form) << " values=";
+    for (int k = 0; k < c.count; ++k)
+      text << (k > 0 ? "," : "") << TextNumber(c.values[static_cast<std::size_t>(k)]);
+    text << " ohms=" << TextNumber(c.ohms) << " error_pct=" << TextNumber(c.errorPct) << '\n';
+  }
 }
 
 // Length of the valid UTF-8 sequence at text[i], 0 when there is none.
@@ -96,6 +137,50 @@ void WritePadPowersJson(const CalcAnswer& answer, std::ostream& out) {
   out << ",\"R3\":" << JsonNumber(p.R3Watts) << ",\"load\":" << JsonNumber(p.LoadWatts) << '}';
 }
 
+std::string JsonTextOrNull(const std::string& text, bool present) {
+  return present ? JsonString(text) : "null";
+}
+
+// ,"worst":{...} with --spread, null at Exact where there is none.
+void WriteWorstJson(const CalcAnswer& answer, std::ostream& out) {
+  if (!answer.request.spread) return;
+  const WorstList worst = WorstRanges(answer);
+  out << ",\"worst\":";
+  if (worst.empty()) {
+    out << "null";
+    return;
+  }
+  char between = '{';
+  for (const auto& [key, range] : worst) {
+    out << between << '"' << key << "\":[" << JsonNumber(range.lo) << ',' << JsonNumber(range.hi)
+        << ']';
+    between = ',';
+  }
+  out << '}';
+}
+
+void WriteCombinationsJson(const CalcAnswer& answer, std::ostream& out) {
+  if (!answer.request.pairs) return;
+  const bool ok = answer.status == StatusResults;
+  out << ",\"series\":" << JsonTextOrNull(answer.combinationSeries, ok)
+      << ",\"asked_ohms\":" << (ok ? JsonNumber(answer.askedOhms) : "null") << ",\"combinations\":";
+  if (!ok) {
+    out << "null";
+    return;
+  }
+  out << '[';
+  for (std::size_t i = 0; i < answer.combinations.size(); ++i) {
+    const values::Combination& c = answer.combinations[i];
+    out << (i > 0 ? "," : "") << "{\"form\":" << JsonString(std::string(values::FormName(c.form)))
+        << ",\"values\":[";
+    for (int k = 0; k < c.count; ++k)
+      out << (k > 0 ? "," : "") << JsonNumber(c.values[static_cast<std::size_t>(k)]);
+    out << "],\"ohms\":" << JsonNumber(c.ohms) << ",\"error_pct\":" << JsonNumber(c.errorPct)
+        << '}';
+  }
+  out << ']';
+}
+
 void WriteAchievedJson(const CalcAnswer& answer, std::ostream& out) {
   out << "\"achieved\":";
   if (answer.pad) {
@@ -105,23 +190,24 @@ void WriteAchievedJson(const CalcAnswer& answer, std::ostream& out) {
         << ",\"return_loss_in_db\":" << JsonNumber(f.ReturnLossInDb)
         << ",\"return_loss_out_db\":" << JsonNumber(f.ReturnLossOutDb) << ",\"power_w\":";
     WritePadPowersJson(answer, out);
+    WriteWorstJson(answer, out);
     out << '}';
   } else if (answer.resistorDivider) {
     out << "{\"loss_db\":" << JsonNumber(answer.resistorDivider->LossDb)
-        << ",\"rs_ohms\":" << JsonNumber(answer.resistorDivider->RsOhms) << '}';
+        << ",\"rs_ohms\":" << JsonNumber(answer.resistorDivider->RsOhms);
+    WriteWorstJson(answer, out);
+    out << '}';
   } else if (answer.voltageDivider) {
     const worksheets::VoltageDividerFigures& v = *answer.voltageDivider;
     out << "{\"vout_volts\":" << JsonNumber(v.VoutVolts)
         << ",\"current_ma\":" << JsonNumber(v.CurrentMa)
         << ",\"power_w\":{\"R1\":" << JsonNumber(v.R1Watts) << ",\"R3\":" << JsonNumber(v.R3Watts)
-        << "}}";
+        << '}';
+    WriteWorstJson(answer, out);
+    out << '}';
   } else {
     out << "null";
   }
-}
-
-std::string JsonTextOrNull(const std::string& text, bool present) {
-  return present ? JsonString(text) : "null";
 }
 
 void WriteCalculatorJson(const CalcAnswer& answer, std::ostream& out) {
@@ -139,6 +225,7 @@ void WriteCalculatorJson(const CalcAnswer& answer, std::ostream& out) {
       << ",\"shown\":" << JsonTextOrNull(shown, ok && tolerance != 0)
       << ",\"noise\":" << JsonTextOrNull(c.noiseText, ok)
       << ",\"noise_volts\":" << (ok ? JsonNumber(c.noiseVolts) : "null");
+  WriteCombinationsJson(answer, out);
 }
 
 void WriteInputsJson(const CalcAnswer& answer, std::ostream& out) {
@@ -265,6 +352,7 @@ void WriteTextAnswer(const CalcAnswer& answer, const std::string& where, std::os
         break;
     }
     text << "\nnoise text=" << c.noiseText << " volts=" << TextNumber(c.noiseVolts) << '\n';
+    WriteCombinationsText(answer, text);
     out << text.str();
     return;
   }
@@ -299,6 +387,7 @@ void WriteTextAnswer(const CalcAnswer& answer, const std::string& where, std::os
          << " current_ma=" << TextNumber(v.CurrentMa) << '\n'
          << "power R1_w=" << TextNumber(v.R1Watts) << " R3_w=" << TextNumber(v.R3Watts) << '\n';
   }
+  WriteWorstText(answer, text);
   out << text.str();
 }
 

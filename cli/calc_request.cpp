@@ -1,5 +1,6 @@
 #include "cli/calc_request.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -19,13 +20,16 @@ using worksheets::Worksheet;
 constexpr double NoLimit = std::numeric_limits<double>::max();
 
 // An option that takes a number, with the range of the worksheet field it
-// stands for. field is nullptr for --power, which no worksheet has.
+// stands for. field is nullptr for the options no worksheet has: those of
+// the request itself (own), and --power.
 struct NumberOption {
   std::string_view name;
   const char* key;
   double min;
   double max;
   double Worksheet::*field;
+  double CalcRequest::*own = nullptr;
+  bool whole = false;  // takes whole numbers only
 };
 
 constexpr std::array<NumberOption, 4> PadOptions = {{
@@ -54,6 +58,17 @@ constexpr std::array<NumberOption, 4> VdivOptions = {{
     {"--ibias", "ibias_ma", -1000000, 1000000, &Worksheet::Ibias},
 }};
 
+// Z and the loss take the ranges of the Pi and T pads' fields.
+constexpr std::array<NumberOption, 2> BridgedTOptions = {{
+    {"--z", "z_ohms", 0, 100000, nullptr, &CalcRequest::zOhms},
+    {"--loss", "loss_db", 0, 100, &Worksheet::LossDb},
+}};
+
+constexpr std::array<NumberOption, 2> SplitterOptions = {{
+    {"--z", "z_ohms", 0, 100000, nullptr, &CalcRequest::zOhms},
+    {"--ways", "ways", 2, 16, nullptr, &CalcRequest::ways, true},
+}};
+
 struct NetworkEntry {
   std::string_view word;
   int kind;
@@ -61,7 +76,7 @@ struct NetworkEntry {
   std::size_t optionCount;
 };
 
-constexpr std::array<NetworkEntry, 8> Networks = {{
+constexpr std::array<NetworkEntry, 10> Networks = {{
     {"pi", worksheets::KindPi, PadOptions.data(), PadOptions.size()},
     {"t", worksheets::KindT, PadOptions.data(), PadOptions.size()},
     {"o", worksheets::KindO, PadOptions.data(), PadOptions.size()},
@@ -69,17 +84,27 @@ constexpr std::array<NetworkEntry, 8> Networks = {{
     {"min", worksheets::KindMin, MinOptions.data(), MinOptions.size()},
     {"rdiv", worksheets::KindRdiv, RdivOptions.data(), RdivOptions.size()},
     {"vdiv", worksheets::KindVdiv, VdivOptions.data(), VdivOptions.size()},
+    {"bt", BridgedTKind, BridgedTOptions.data(), BridgedTOptions.size()},
+    {"split", SplitterKind, SplitterOptions.data(), SplitterOptions.size()},
     {"rcalc", RcalcKind, nullptr, 0},
 }};
 
 constexpr std::array<std::string_view, 8> ToleranceTexts = {"Exact", "0.1%", "0.2%", "0.5%",
                                                             "1%",    "2%",   "5%",   "10%"};
 
-constexpr const char* NetworkList = "pi, t, o, h, min, rdiv, vdiv or rcalc";
+constexpr const char* NetworkList = "pi, t, o, h, min, rdiv, vdiv, bt, split or rcalc";
+
+constexpr std::array<std::string_view, 5> SeriesNames = {"E12", "E24", "E48", "E96", "E192"};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -187,7 +212,12 @@ ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequ
       request.json = true;
       continue;
     }
-    if (name != "--tolerance" && !IsNumberOption(name))
+    if (name == "--spread" || name == "--pairs") {
+      if (text) return Failed(parsed, name + " takes no value");
+      (name == "--spread" ? request.spread : request.pairs) = true;
+      continue;
+    }
+    if (name != "--tolerance" && name != "--series" && !IsNumberOption(name))
       return Failed(parsed, "unknown option " + Quoted(name));
     if (!text) {
       // No value starts with "--": such a word is the next option, the value forgotten.
@@ -204,18 +234,27 @@ ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequ
       request.toleranceClass = worksheets::ToleranceClassOf(tolerance);
       continue;
     }
+    if (name == "--series") {
+      const std::string upper = Upper(*text);
+      if (std::find(SeriesNames.begin(), SeriesNames.end(), upper) == SeriesNames.end())
+        return Failed(parsed, "--series takes E12, E24, E48, E96 or E192, not " + Quoted(*text));
+      request.series = upper;
+      continue;
+    }
     numbers.push_back({name, *text});
   }
 
   if (request.fromStdin) {
-    if (!positionals.empty() || !numbers.empty())
+    if (!positionals.empty() || !numbers.empty() || request.spread || request.pairs ||
+        !request.series.empty())
       return Failed(parsed,
                     "- reads the requests from standard input and takes only --json and "
                     "--tolerance");
     return parsed;
   }
   if (positionals.empty())
-    return Failed(parsed, "no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -");
+    return Failed(parsed,
+                  "no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, rcalc or -");
   const NetworkEntry* network = FindNetwork(positionals[0]);
   if (network == nullptr)
     return Failed(parsed, "unknown network " + Quoted(positionals[0]) + "; use " + NetworkList);
@@ -230,6 +269,12 @@ ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequ
   }
   if (positionals.size() > used)
     return Failed(parsed, "unexpected argument " + Quoted(positionals[used]));
+  const bool rcalc = request.kind == RcalcKind;
+  if (request.spread && rcalc) return Failed(parsed, "--spread does not apply to rcalc");
+  if (request.pairs && !rcalc)
+    return Failed(parsed, "--pairs does not apply to " + request.network);
+  if (!request.series.empty() && !request.pairs)
+    return Failed(parsed, "--series goes with --pairs");
 
   for (const PendingNumber& number : numbers) {
     const NumberOption* option = FindOption(*network, number.name);
@@ -243,8 +288,12 @@ ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequ
                                                              " to " + NumberText(option->max);
       return Failed(parsed, number.name + " " + number.text + " is " + range);
     }
+    if (option->whole && *value != std::floor(*value))
+      return Failed(parsed, number.name + " takes a whole number, not " + Quoted(number.text));
     if (option->field != nullptr) {
       request.inputs.*(option->field) = *value;
+    } else if (option->own != nullptr) {
+      request.*(option->own) = *value;
     } else {
       request.powerWatts = *value;
     }
@@ -260,6 +309,8 @@ std::vector<InputValue> InputsOf(const CalcRequest& request) {
     const NumberOption& option = network->options[i];
     if (option.field != nullptr) {
       inputs.push_back({option.key, request.inputs.*(option.field)});
+    } else if (option.own != nullptr) {
+      inputs.push_back({option.key, request.*(option.own)});
     } else {
       inputs.push_back({option.key, request.powerWatts});
     }

@@ -9,15 +9,23 @@
 
 namespace cli {
 
-// NetworkKind of the rcalc request, which runs the resistor value calculator.
+// NetworkKind of the rcalc request, which runs the resistor value calculator,
+// and of the two networks no worksheet has: the bridged-T pad and the splitter.
 constexpr int RcalcKind = -1;
+constexpr int BridgedTKind = -2;
+constexpr int SplitterKind = -3;
 
 struct CalcRequest {
   std::string network;  // the word as the output names it: "pi", "min", "rcalc", ...
   int kind = worksheets::KindPi;
   worksheets::Worksheet inputs;  // start values, overwritten by the options given
   std::optional<double> powerWatts;
-  std::string value;  // of rcalc
+  double zOhms = 50;    // of bt and split
+  double ways = 2;      // of split, a whole number
+  bool spread = false;  // --spread: the worst case over the tolerance
+  std::string value;    // of rcalc
+  bool pairs = false;   // --pairs: the best combinations of rcalc
+  std::string series;   // --series of --pairs; empty for the tolerance's
   std::string toleranceText = "1%";
   int toleranceClass = 2;
   bool json = false;

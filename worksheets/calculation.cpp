@@ -73,12 +73,6 @@ void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
   }
 }
 
-std::string ShownText(double ohms, const std::string& engText, int toleranceClass) {
-  if (toleranceClass == 0) return engText;
-  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + "*";
-  return RoundToTolerance(engText, toleranceClass);
-}
-
 // On the Pi and O worksheets R2 stands to the right of its resistor; on the
 // others R3 does.
 bool R2StandsRight(int networkKind) {
@@ -92,6 +86,12 @@ std::string FieldText(const std::string& shown, bool right) {
       ResultTextMax);
 }
 }  // namespace
+
+std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
+  if (toleranceClass == 0) return engText;
+  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + "*";
+  return RoundToTolerance(engText, toleranceClass);
+}
 
 void ReportStatus(CalcContext& ctx, const std::string& text) {
   ctx.Messages.push_back(text);
@@ -127,9 +127,9 @@ void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcConte
     w.R1Eng = base::Cut(values::FormatEng(w.R1), ResultTextMax);
     w.R2Eng = base::Cut(values::FormatEng(w.R2), ResultTextMax);
     w.R3Eng = base::Cut(values::FormatEng(w.R3), ResultTextMax);
-    w.R1Shown = base::Cut(ShownText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
-    w.R2Shown = base::Cut(ShownText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
-    w.R3Shown = base::Cut(ShownText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
+    w.R1Shown = base::Cut(ShownValueText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
+    w.R2Shown = base::Cut(ShownValueText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
+    w.R3Shown = base::Cut(ShownValueText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
   }
 
   const bool r2Right = R2StandsRight(networkKind);

@@ -24,6 +24,11 @@ void ReportStatus(CalcContext& ctx, const std::string& text);
 // result texts of w. This is Recalculate without the screen.
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
 
+// The text a resistor of ohms is shown with, from its engineering text: the
+// standard value of toleranceClass, or the engineering text itself at exact
+// tolerance, and marked "*" where there is no standard value to round to.
+std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass);
+
 // The standard value of toleranceClass for an engineering text; the text itself
 // when it cannot be rounded.
 std::string RoundToTolerance(const std::string& engText, int toleranceClass);

@@ -66,14 +66,17 @@ double ToleranceFraction(std::string_view toleranceText) {
   return std::strtod(number.c_str(), nullptr) / 100;
 }
 
+void WidenSpread(PadSpread& spread, const PadFigures& figures, bool first) {
+  Widen(spread.LossDb, figures.LossDb, first);
+  Widen(spread.RinOhms, figures.RinOhms, first);
+  Widen(spread.RoutOhms, figures.RoutOhms, first);
+}
+
 PadSpread PadWorstCase(int kind, double r1, double r2, double r3, double ri, double ro,
                        double fraction) {
   PadSpread spread;
   ForEachCorner(kind, r1, r2, r3, fraction, [&](double a, double b, double c, bool first) {
-    const PadFigures f = AnalysePad(kind, a, b, c, ri, ro);
-    Widen(spread.LossDb, f.LossDb, first);
-    Widen(spread.RinOhms, f.RinOhms, first);
-    Widen(spread.RoutOhms, f.RoutOhms, first);
+    WidenSpread(spread, AnalysePad(kind, a, b, c, ri, ro), first);
   });
   return spread;
 }

@@ -18,6 +18,10 @@ struct PadSpread {
   Range LossDb, RinOhms, RoutOhms;
 };
 
+struct PadFigures;
+// Widens the spread to take in the figures; the first figures set it.
+void WidenSpread(PadSpread& spread, const PadFigures& figures, bool first);
+
 struct ResistorDividerSpread {
   Range LossDb, RsOhms;
 };

@@ -113,7 +113,7 @@ TEST_F(CalcProcessTest, StatusOfEachOutcome) {
       {{},
        2,
        true,
-       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -\n"},
+       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, rcalc or -\n"},
   };
   for (const Case& c : cases) {
     std::string trace;
