@@ -29,6 +29,10 @@ constexpr double CalcCpuRateGoal = 500000;
 // What the same batch gave on this machine before velmor-calc's writers and
 // input were rewritten, measured with --calc-only on that build.
 constexpr double CalcCpuRateBefore = 45000;
+// rcalc --pairs searches every pair and triple of a series: timed on its own,
+// per request, for the largest series and a small one.
+constexpr int PairsRuns = 5;
+constexpr int PairsRequests = 40;
 constexpr double KeyBytesGoal = 64;
 constexpr double RatioGoal = 1.5;
 // "Well under a full frame": at most half of one.
@@ -208,6 +212,42 @@ bool CalcTable(const std::string& calc) {
   return true;
 }
 
+// PairsRequests values spread over the decades, each asked with --pairs.
+std::string PairsBatch(const char* options) {
+  std::string all;
+  char line[96];
+  for (int i = 0; i < PairsRequests; ++i) {
+    std::snprintf(line, sizeof line, "rcalc %d.%dk --pairs %s\n", 1 + i % 9, i % 10, options);
+    all += line;
+  }
+  return all;
+}
+
+bool PairsRows(const std::string& calc) {
+  struct Series {
+    const char* name;
+    const char* options;
+  };
+  for (const Series& series :
+       {Series{"E192", "--tolerance Exact"}, Series{"E24", "--tolerance 5%"}}) {
+    const std::string requests = PairsBatch(series.options);
+    std::vector<double> perRequest;
+    for (int i = 0; i < PairsRuns; ++i) {
+      const CalcRun run = TimeRequests(calc, requests, PairsRequests);
+      if (!run.ok) {
+        Failed(run.error);
+        return false;
+      }
+      perRequest.push_back(run.cpuMs / PairsRequests);
+    }
+    Row(std::string("velmor-calc rcalc --pairs over ") + series.name,
+        WithRange(perRequest, "%.2f", " ms CPU"));
+  }
+  std::printf("(rcalc --pairs: medians of %d batches of %d requests, per request)\n", PairsRuns,
+              PairsRequests);
+  return true;
+}
+
 bool Taken(const ScreenRun& run) {
   if (!run.ok) Failed(run.error);
   return run.ok;
@@ -222,7 +262,7 @@ void ShowTimes(const ScreenRuns& runs) {
 }
 
 int Run(const Options& options) {
-  if (options.calcOnly) return CalcTable(options.calc) ? 0 : 1;
+  if (options.calcOnly) return CalcTable(options.calc) && PairsRows(options.calc) ? 0 : 1;
   // One run of each first, not counted, so neither pays for a cold page cache.
   const ScreenRun warm = RunVelmor(options.velmor, true);
   if (!Taken(warm) || !Taken(RunBaseline(options.baseline))) return 1;
@@ -250,7 +290,7 @@ int Run(const Options& options) {
   FrameRows(runs);
   KeyRows(runs);
   MemoryRows(runs);
-  return CalcTable(options.calc) ? 0 : 1;
+  return CalcTable(options.calc) && PairsRows(options.calc) ? 0 : 1;
 }
 
 }  // namespace
