@@ -3,11 +3,13 @@
 // the network, and what the network built from the shown values achieves.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/calc_request.h"
 #include "values/resistor_values.h"
 #include "worksheets/achieved.h"
+#include "worksheets/calculation.h"
 
 namespace cli {
 
@@ -17,13 +19,14 @@ constexpr int StatusRefused = 1;
 constexpr int StatusUsage = 2;
 
 struct ResistorAnswer {
-  std::string name;      // "R1", "R2", "R3"
-  std::string role;      // "shunt, source side", ...
-  std::string roleTag;   // the role as one word for the text output: "shunt-source", ...
-  double ohms = 0;       // full precision
-  std::string eng;       // FormatEng text
-  std::string shown;     // as the worksheet shows it, "*" mark included
-  double builtOhms = 0;  // the value the achieved figures use
+  int number = 0;            // 1, 2 or 3
+  std::string_view name;     // "R1", "R2", "R3"
+  std::string_view role;     // "shunt, source side", ...
+  std::string_view roleTag;  // the role as one word for the text output: "shunt-source", ...
+  double ohms = 0;           // full precision
+  std::string eng;           // FormatEng text
+  std::string shown;         // as the worksheet shows it, "*" mark included
+  double builtOhms = 0;      // the value the achieved figures use
 };
 
 struct CalcAnswer {
@@ -38,13 +41,14 @@ struct CalcAnswer {
   double padLossDb = 0;  // minimum-loss pad
   std::string padLossText;
   values::CalculatorResult calculator;  // rcalc
+  // The worksheet's calculation context, kept so that a batch reuses its buffers.
+  worksheets::CalcContext context;
 };
-
-// The message the rcalc request is refused with.
-constexpr const char* CalculatorRefusal = "Values between 1 ohm and 10 Mohm Only";
 
 // Runs a request that parsed (not help, version or "-").
 CalcAnswer AnswerRequest(const CalcRequest& request);
+// The same into answer, whose buffers a batch reuses from line to line.
+void AnswerRequest(const CalcRequest& request, CalcAnswer& answer);
 
 // The answer to words that did not parse.
 CalcAnswer UsageAnswer(const std::string& message);

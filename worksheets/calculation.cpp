@@ -75,7 +75,7 @@ void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
 
 std::string ShownText(double ohms, const std::string& engText, int toleranceClass) {
   if (toleranceClass == 0) return engText;
-  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + "*";
+  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + ExactMark;
   return RoundToTolerance(engText, toleranceClass);
 }
 
@@ -97,21 +97,24 @@ void ReportStatus(CalcContext& ctx, const std::string& text) {
   ctx.Messages.push_back(text);
 }
 
+namespace {
+// The series index of StdValueSet that a tolerance class rounds to; -1 for exact.
+int SeriesOfClass(int toleranceClass) {
+  return toleranceClass >= 1 && toleranceClass <= 4 ? toleranceClass - 1 : -1;
+}
+}  // namespace
+
+const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass) {
+  const int series = SeriesOfClass(toleranceClass);
+  if (series < 0) return nullptr;
+  return &(set.*values::SeriesTexts[static_cast<std::size_t>(series)]);
+}
+
 std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
-  values::StdValueSet set;
-  if (values::StandardValues(engText, set)) return engText;
-  switch (toleranceClass) {
-    case 1:
-      return set.e192;
-    case 2:
-      return set.e96;
-    case 3:
-      return set.e24;
-    case 4:
-      return set.e12;
-    default:
-      return engText;
-  }
+  const int series = SeriesOfClass(toleranceClass);
+  std::string rounded;
+  if (series < 0 || values::StandardValue(engText, series, rounded)) return engText;
+  return rounded;
 }
 
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
