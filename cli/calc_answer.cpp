@@ -121,7 +121,7 @@ void Clear(CalcAnswer& answer) {
 
 void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   Clear(answer);
-  answer.request = request;
+  if (&request != &answer.request) answer.request = request;
   if (request.kind == RcalcKind) {
     answer.calculator = values::EvaluateResistor(request.value);
     if (answer.calculator.failed) {
@@ -137,7 +137,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   Worksheet w = request.inputs;
   CalcContext& ctx = answer.context;
-  worksheets::CalculateSheet(w, request.kind, request.toleranceClass, ctx);
+  worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {
     answer.status = StatusRefused;
     answer.error = FinalMessage(ctx);

@@ -47,7 +47,8 @@ struct CalcAnswer {
 
 // Runs a request that parsed (not help, version or "-").
 CalcAnswer AnswerRequest(const CalcRequest& request);
-// The same into answer, whose buffers a batch reuses from line to line.
+// The same into answer, whose buffers a batch reuses from line to line;
+// request may be answer.request itself.
 void AnswerRequest(const CalcRequest& request, CalcAnswer& answer);
 
 // The answer to words that did not parse.

@@ -141,15 +141,15 @@ class Session {
   Session(Sink& out, Sink& err) : out_(out), err_(err) {}
 
   int Run(const std::vector<std::string>& args, LineSource& in) {
-    ParseRequest(args, CalcRequest{}, parsed_);
+    ParseRequest(args, CalcRequest{}, request(), error_);
     int status = StatusResults;
-    if (!parsed_.error.empty()) {
-      status = Usage(parsed_.error, false, 0);
-    } else if (parsed_.request.fromStdin) {
-      const CalcRequest base = parsed_.request;
+    if (!error_.empty()) {
+      status = Usage(error_, false, 0);
+    } else if (request().fromStdin) {
+      const CalcRequest base = request();
       status = AnswerLines(base, in);
     } else {
-      status = Answer(parsed_.request, 0);
+      status = Answer(0);
     }
     Flush();
     return status;
@@ -165,9 +165,9 @@ class Session {
   // Errors go out at once, after the answers before them.
   void Error(int line, std::string_view message) {
     Flush();
-    error_.clear();
-    AppendErrorLine(error_, line, message);
-    err_.Write(error_.view());
+    errorLine_.clear();
+    AppendErrorLine(errorLine_, line, message);
+    err_.Write(errorLine_.view());
   }
 
   // A bad line is answered where its answer would have gone, so that with
@@ -181,13 +181,16 @@ class Session {
     return StatusUsage;
   }
 
-  int Answer(const CalcRequest& request, int line) {
-    if (request.help || request.version) {
-      buffer_ += request.help ? CalcUsageText : CalcVersionText;
+  // The request is parsed into the answer, which answers it in place.
+  CalcRequest& request() { return answer_.request; }
+
+  int Answer(int line) {
+    if (request().help || request().version) {
+      buffer_ += request().help ? CalcUsageText : CalcVersionText;
       return StatusResults;
     }
-    AnswerRequest(request, answer_);
-    if (request.json) {
+    AnswerRequest(answer_.request, answer_);
+    if (answer_.request.json) {
       AppendJsonAnswer(buffer_, answer_);
     } else if (answer_.status == StatusResults) {
       AppendTextAnswer(buffer_, answer_);
@@ -198,17 +201,17 @@ class Session {
   }
 
   int AnswerLine(const CalcRequest& base, int line) {
-    ParseRequest(words_, base, parsed_);
+    ParseRequest(words_, base, request(), error_);
     const bool json =
         base.json || std::any_of(words_.begin(), words_.end(), [](const std::string& w) {
           return std::string_view(w) == "--json";
         });
-    if (!parsed_.error.empty()) return Usage(parsed_.error, json, line);
-    if (parsed_.request.fromStdin) return Usage("- cannot stand on a request line", json, line);
+    if (!error_.empty()) return Usage(error_, json, line);
+    if (request().fromStdin) return Usage("- cannot stand on a request line", json, line);
     // Their plain text would break the one JSON object a line.
-    if (parsed_.request.help || parsed_.request.version)
+    if (request().help || request().version)
       return Usage("--help and --version belong on the command line", json, line);
-    return Answer(parsed_.request, line);
+    return Answer(line);
   }
 
   int AnswerLines(const CalcRequest& base, LineSource& in) {
@@ -228,9 +231,9 @@ class Session {
 
   Sink& out_;
   Sink& err_;
-  OutputBuffer buffer_, error_;
+  OutputBuffer buffer_, errorLine_;
   std::vector<std::string> words_;
-  ParsedRequest parsed_;
+  std::string error_;  // of the request words
   CalcAnswer answer_;
 };
 

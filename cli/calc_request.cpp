@@ -59,6 +59,11 @@ constexpr std::array<NetworkEntry, 8> Networks = {{
     {"rcalc", RcalcKind, nullptr, 0},
 }};
 
+// Request words are compared in ASCII, whatever the locale.
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string_view WordOf(const NetworkEntry& entry) {
   return entry.kind == RcalcKind ? entry.word : worksheets::NetworkTagOf(entry.kind);
 }
@@ -66,15 +71,13 @@ std::string_view WordOf(const NetworkEntry& entry) {
 // The word as the answers name the network: in lower case.
 void SetLowerWord(std::string& out, std::string_view word) {
   out.assign(word);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = Lower(c);
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
 }
 
@@ -150,8 +153,8 @@ const worksheets::ToleranceEntry* ToleranceOf(std::string_view text) {
   return worksheets::FindTolerance(text);
 }
 
-void Fail(ParsedRequest& parsed, std::string message) {
-  parsed.error = std::move(message);
+void Fail(std::string& error, std::string message) {
+  error = std::move(message);
 }
 
 bool StartsOption(std::string_view word) {
@@ -207,8 +210,7 @@ std::optional<double> ReadNumber(std::string_view text) {
 
 // The number options once the network is known, in the order given.
 void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& network,
-                 ParsedRequest& parsed) {
-  CalcRequest& request = parsed.request;
+                 CalcRequest& request, std::string& error) {
   for (std::size_t i = 0; i < words.size();) {
     if (!StartsOption(words[i])) {
       ++i;
@@ -219,15 +221,15 @@ void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& netw
     if (option.name == "--json" || option.name == "--tolerance") continue;
     const NumberOption* number = FindOption(network, option.name);
     const std::string name(option.name);
-    if (number == nullptr) return Fail(parsed, name + " does not apply to " + request.network);
+    if (number == nullptr) return Fail(error, name + " does not apply to " + request.network);
     const std::optional<double> value = ReadNumber(option.value);
-    if (!value) return Fail(parsed, name + " takes a number, not " + Quoted(option.value));
+    if (!value) return Fail(error, name + " takes a number, not " + Quoted(option.value));
     const Range range = RangeOf(*number);
     if (*value < range.min || *value > range.max) {
       const std::string words = range.max == NoLimit ? "below " + NumberText(range.min)
                                                      : "outside " + NumberText(range.min) + " to " +
                                                            NumberText(range.max);
-      return Fail(parsed, name + " " + std::string(option.value) + " is " + words);
+      return Fail(error, name + " " + std::string(option.value) + " is " + words);
     }
     if (number->field != nullptr) {
       request.inputs.*(number->field) = *value;
@@ -249,17 +251,17 @@ bool IsToleranceText(const std::string& text) {
 
 ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base) {
   ParsedRequest parsed;
-  ParseRequest(words, base, parsed);
+  ParseRequest(words, base, parsed.request, parsed.error);
   return parsed;
 }
 
 void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
-                  ParsedRequest& parsed) {
-  parsed.error.clear();
-  CalcRequest& request = parsed.request;
+                  CalcRequest& request, std::string& error) {
+  error.clear();
   request.network.clear();
   request.kind = worksheets::KindPi;
-  request.inputs = worksheets::Worksheet{};
+  static const worksheets::Worksheet StartValues;
+  request.inputs = StartValues;
   request.powerWatts.reset();
   request.value.clear();
   request.json = base.json;
@@ -293,18 +295,18 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
     const OptionAt option = ReadOption(words, i);
     i = option.next;
     if (option.name == "--json") {
-      if (option.hasValue) return Fail(parsed, "--json takes no value");
+      if (option.hasValue) return Fail(error, "--json takes no value");
       request.json = true;
       continue;
     }
     const std::string_view name = option.name;
     if (name != "--tolerance" && !IsNumberOption(name))
-      return Fail(parsed, "unknown option " + Quoted(name));
-    if (!option.hasValue) return Fail(parsed, std::string(name) + " needs a value");
+      return Fail(error, "unknown option " + Quoted(name));
+    if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
       const worksheets::ToleranceEntry* tolerance = ToleranceOf(option.value);
       if (tolerance == nullptr)
-        return Fail(parsed,
+        return Fail(error,
                     "--tolerance takes " + ToleranceWords() + ", not " + Quoted(option.value));
       request.toleranceText = tolerance->Text;
       request.toleranceClass = tolerance->ToleranceClass;
@@ -315,28 +317,27 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
 
   if (request.fromStdin) {
     if (positionalCount > 0 || anyNumber)
-      Fail(parsed,
-           "- reads the requests from standard input and takes only --json and --tolerance");
+      Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
   if (positionalCount == 0)
-    return Fail(parsed, "no network given; use " + NetworkWords(", ") + " or -");
+    return Fail(error, "no network given; use " + NetworkWords(", ") + " or -");
   const NetworkEntry* network = FindNetwork(*positionals[0]);
   if (network == nullptr)
-    return Fail(parsed,
+    return Fail(error,
                 "unknown network " + Quoted(*positionals[0]) + "; use " + NetworkWords(" or "));
   SetLowerWord(request.network, WordOf(*network));
   request.kind = network->kind;
 
   std::size_t used = 1;
   if (request.kind == RcalcKind) {
-    if (positionalCount < 2) return Fail(parsed, "rcalc needs a VALUE");
+    if (positionalCount < 2) return Fail(error, "rcalc needs a VALUE");
     request.value = *positionals[1];
     used = 2;
   }
   if (positionalCount > used)
-    return Fail(parsed, "unexpected argument " + Quoted(*positionals[used]));
-  ReadNumbers(words, *network, parsed);
+    return Fail(error, "unexpected argument " + Quoted(*positionals[used]));
+  ReadNumbers(words, *network, request, error);
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {

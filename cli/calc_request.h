@@ -36,9 +36,10 @@ struct ParsedRequest {
 // base, so that request lines inherit them from the command line. A word that
 // is --help or --version wins over every error.
 ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base);
-// The same into parsed, whose buffers a batch reuses from line to line.
+// The same into request and error, whose buffers a batch reuses from line
+// to line.
 void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
-                  ParsedRequest& parsed);
+                  CalcRequest& request, std::string& error);
 
 // A real as strtod reads it, taking the whole text; no NaN, no infinity, no
 // leading blanks.

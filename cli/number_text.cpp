@@ -91,43 +91,65 @@ bool AppendWhole(OutputBuffer& out, double value, double limit) {
   return true;
 }
 
-// 10^0 to 10^27, each exact in a long double's 64-bit significand.
-constexpr int ExactPowers = 28;
-constexpr std::array<long double, ExactPowers> PowersOfTen = [] {
-  std::array<long double, ExactPowers> powers{};
-  long double p = 1;
-  for (long double& power : powers) {
+using Wide = unsigned __int128;
+
+// 10^0 to 10^22: with a 53-bit significand the products stay below 2^127.
+constexpr int WidePowers = 23;
+constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
+  std::array<Wide, WidePowers> powers{};
+  Wide p = 1;
+  for (Wide& power : powers) {
     power = p;
     p *= 10;
   }
   return powers;
 }();
 
-// Seven correctly rounded digits of a normal value from the value scaled into
-// [10^6, 10^7) in long double: one rounding of 2^-64 there cannot move the
-// decision unless the value lies next to a half, which is left to to_chars.
-// False where this way cannot tell.
+// Seven correctly rounded digits, exact ties to even as printf rounds them,
+// by integer arithmetic on the value's significand m and exponent e
+// (value = m 2^e): the value scaled into [10^6, 10^7) is num / den with
+// both whole. False outside the range where they fit in 128 bits.
 bool SevenDigits(double value, Digits& d) {
   const double magnitude = std::fabs(value);
-  if (!std::isfinite(value) || magnitude < std::numeric_limits<double>::min()) return false;
+  if (!std::isfinite(value) || magnitude < std::numeric_limits<double>::min() ||
+      !(magnitude < 9e18))
+    return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = static_cast<int>(bits >> 52) - 1075;
   int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int k = 6 - exponent;
-    if (k >= ExactPowers || -k >= ExactPowers) return false;
-    const long double scaled = k >= 0 ? magnitude * PowersOfTen[static_cast<std::size_t>(k)]
-                                      : magnitude / PowersOfTen[static_cast<std::size_t>(-k)];
-    if (scaled < 1e6L) {
+    const int k = 6 - exponent;  // the power of ten that scales the value
+    Wide num = m, den = 1;
+    if (k >= 0) {
+      if (k >= WidePowers) return false;
+      num *= PowersOfTen[static_cast<std::size_t>(k)];
+    } else {
+      if (-k >= WidePowers) return false;
+      den = PowersOfTen[static_cast<std::size_t>(-k)];
+    }
+    if (e >= 0) {
+      num <<= e;  // the value is below 2^63, so e is at most 10
+    } else {
+      if (-e >= 120) return false;
+      den <<= -e;
+    }
+    // den is a power of two where the value is below 10^7, as nearly all are.
+    const bool shift = e < 0 && (den & (den - 1)) == 0;
+    const int s = -e;
+    const Wide whole = shift ? num >> s : num / den;
+    if (whole < 1000000) {
       --exponent;
       continue;
     }
-    if (scaled >= 1e7L) {
+    if (whole >= 10000000) {
       ++exponent;
       continue;
     }
-    auto digits = static_cast<long>(scaled);  // below 10^7: the floor, exactly
-    const long double fraction = scaled - static_cast<long double>(digits);
-    if (fraction > 0.5L - 1e-9L && fraction < 0.5L + 1e-9L) return false;
-    if (fraction > 0.5L) ++digits;
+    const Wide twice = 2 * (shift ? num - (whole << s) : num % den);
+    auto digits = static_cast<std::uint32_t>(whole);
+    if (twice > den || (twice == den && (digits & 1) != 0)) ++digits;
     if (digits == 10000000) {
       digits = 1000000;
       ++exponent;

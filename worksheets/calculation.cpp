@@ -117,7 +117,7 @@ std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
   return rounded;
 }
 
-void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
   ctx.CalcError = false;
   ReportStatus(ctx, "");
   RunFormula(w, networkKind, ctx);
@@ -134,7 +134,10 @@ void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcConte
     w.R2Shown = base::Cut(ShownText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
     w.R3Shown = base::Cut(ShownText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
   }
+}
 
+void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+  CalculateResults(w, networkKind, toleranceClass, ctx);
   const bool r2Right = R2StandsRight(networkKind);
   w.R1Field = FieldText(w.R1Shown, false);
   w.R2Field = FieldText(w.R2Shown, r2Right);

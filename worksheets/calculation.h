@@ -24,6 +24,9 @@ void ReportStatus(CalcContext& ctx, const std::string& text);
 // Steps of the driver for one network kind with one tolerance class: fills the
 // result texts of w. This is Recalculate without the screen.
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
+// The same up to the shown texts, without the padded field texts, for callers
+// that show no worksheet.
+void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
 
 // The standard value of toleranceClass for an engineering text; the text itself
 // when it cannot be rounded.
