@@ -341,8 +341,9 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {
+  if (request.network.empty()) return nullptr;
   for (const NetworkEntry& entry : Networks)
-    if (SameLetters(WordOf(entry), request.network)) return &entry;
+    if (entry.kind == request.kind) return &entry;
   return nullptr;
 }
 
