@@ -1,10 +1,8 @@
 #include "cli/calc_answer.h"
 
 #include <array>
-#include <string_view>
 
 #include "cli/calc_checks.h"
-#include "worksheets/calculation.h"
 
 namespace cli {
 
@@ -44,6 +42,8 @@ constexpr std::array<Roles, NetworkKindCount> RolesOfKind = {{
     {{{1, "upper (V+ to Vo)", "upper"}, {3, "lower (Vo to V-)", "lower"}, {}}},
 }};
 
+constexpr std::array<std::string_view, 4> ResistorNames = {"", "R1", "R2", "R3"};
+
 // The worksheet's final message is the last one it showed.
 std::string FinalMessage(const CalcContext& ctx) {
   for (auto it = ctx.Messages.rbegin(); it != ctx.Messages.rend(); ++it)
@@ -51,11 +51,11 @@ std::string FinalMessage(const CalcContext& ctx) {
   return {};
 }
 
-ResistorAnswer ResistorOf(const Worksheet& w, const Role& role, int toleranceClass) {
-  ResistorAnswer answer;
-  answer.name = "R" + std::to_string(role.resistor);
-  answer.role = std::string(role.text);
-  answer.roleTag = std::string(role.tag);
+void SetResistor(ResistorAnswer& answer, const Worksheet& w, const Role& role, int toleranceClass) {
+  answer.number = role.resistor;
+  answer.name = ResistorNames[static_cast<std::size_t>(role.resistor)];
+  answer.role = role.text;
+  answer.roleTag = role.tag;
   switch (role.resistor) {
     case 1:
       answer.ohms = w.R1;
@@ -74,12 +74,11 @@ ResistorAnswer ResistorOf(const Worksheet& w, const Role& role, int toleranceCla
       break;
   }
   answer.builtOhms = worksheets::BuiltOhms(answer.ohms, answer.shown, toleranceClass);
-  return answer;
 }
 
 double BuiltOf(const CalcAnswer& answer, int resistor) {
   for (const ResistorAnswer& r : answer.resistors)
-    if (r.name == "R" + std::to_string(resistor)) return r.builtOhms;
+    if (r.number == resistor) return r.builtOhms;
   return 0;
 }
 
@@ -106,49 +105,73 @@ void AddAchieved(CalcAnswer& answer, const Worksheet& w) {
     answer.padPowers = worksheets::PadPowersAt(kind, r1, r2, r3, ro, *answer.request.powerWatts);
 }
 
-CalcAnswer AnswerCalculator(const CalcRequest& request) {
-  CalcAnswer answer;
-  answer.request = request;
-  answer.calculator = values::EvaluateResistor(request.value);
-  if (answer.calculator.failed) {
-    answer.status = StatusRefused;
-    answer.error = CalculatorRefusal;
-  }
-  AddCombinations(answer);
-  return answer;
+void Clear(CalcAnswer& answer) {
+  answer.status = StatusResults;
+  answer.error.clear();
+  answer.resistors.clear();
+  answer.pad.reset();
+  answer.padPowers.reset();
+  answer.resistorDivider.reset();
+  answer.voltageDivider.reset();
+  answer.padLossDb = 0;
+  answer.padLossText.clear();
+  answer.calculator = values::CalculatorResult{};
+  answer.padSpread.reset();
+  answer.resistorDividerSpread.reset();
+  answer.voltageDividerSpread.reset();
+  answer.combinationSeries.clear();
+  answer.askedOhms = 0;
+  answer.combinations.clear();
+  answer.context.Messages.clear();
 }
 
 }  // namespace
 
-CalcAnswer AnswerRequest(const CalcRequest& request) {
-  if (request.kind == RcalcKind) return AnswerCalculator(request);
-  CalcAnswer answer;
-  answer.request = request;
+void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
+  Clear(answer);
+  if (&request != &answer.request) answer.request = request;
+  if (request.kind == RcalcKind) {
+    answer.calculator = values::EvaluateResistor(request.value);
+    if (answer.calculator.failed) {
+      answer.status = StatusRefused;
+      answer.error = values::CalculatorRangeMessage;
+    }
+    AddCombinations(answer);
+    return;
+  }
   if (request.kind == BridgedTKind || request.kind == SplitterKind) {
     AnswerPeerNetwork(request, answer);
-    return answer;
+    return;
   }
   if (request.kind < 0 || request.kind >= NetworkKindCount) {
     answer.status = StatusUsage;
     answer.error = "no network given";
-    return answer;
+    return;
   }
   Worksheet w = request.inputs;
-  CalcContext ctx;
-  worksheets::CalculateSheet(w, request.kind, request.toleranceClass, ctx);
+  CalcContext& ctx = answer.context;
+  worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {
     answer.status = StatusRefused;
     answer.error = FinalMessage(ctx);
-    return answer;
+    return;
   }
-  for (const Role& role : RolesOfKind[static_cast<std::size_t>(request.kind)])
-    if (role.resistor != 0) answer.resistors.push_back(ResistorOf(w, role, request.toleranceClass));
+  for (const Role& role : RolesOfKind[static_cast<std::size_t>(request.kind)]) {
+    if (role.resistor == 0) continue;
+    answer.resistors.emplace_back();
+    SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
+  }
   if (request.kind == KindMin) {
     answer.padLossDb = w.PadLossDb;
     answer.padLossText = w.PadLossText;
   }
   AddAchieved(answer, w);
   AddSpread(answer, w);
+}
+
+CalcAnswer AnswerRequest(const CalcRequest& request) {
+  CalcAnswer answer;
+  AnswerRequest(request, answer);
   return answer;
 }
 

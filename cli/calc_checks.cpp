@@ -1,15 +1,18 @@
 #include "cli/calc_checks.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "values/format_eng.h"
 #include "worksheets/bridged_t.h"
 #include "worksheets/calculation.h"
 #include "worksheets/splitter.h"
+#include "worksheets/tolerances.h"
 
 namespace cli {
 
@@ -20,10 +23,13 @@ constexpr double MinLoss = 0.1, MaxLoss = 50, MinZ = 1, MaxZ = 1000;
 constexpr const char* LossMessage = "*** Loss Range is 0.1 to 50 dB ***";
 constexpr const char* ZMessage = "*** Z range is 1 to 1000 ***";
 
-ResistorAnswer Resistor(int number, const std::string& role, const std::string& roleTag,
-                        double ohms, int toleranceClass) {
+constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
+
+ResistorAnswer Resistor(int number, std::string_view role, std::string_view roleTag, double ohms,
+                        int toleranceClass) {
   ResistorAnswer r;
-  r.name = "R" + std::to_string(number);
+  r.number = number;
+  r.name = ResistorNames[static_cast<std::size_t>(number)];
   r.role = role;
   r.roleTag = roleTag;
   r.ohms = ohms;
@@ -70,8 +76,8 @@ void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
   const int ways = static_cast<int>(request.ways);
   if (Refused(answer, true, z >= MinZ && z <= MaxZ)) return;
   const double arm = worksheets::DesignSplitterArm(z, ways);
-  answer.resistors = {Resistor(1, "each of the " + std::to_string(ways + 1) + " arms", "each-arm",
-                               arm, request.toleranceClass)};
+  answer.resistors = {Resistor(1, "each arm, the input's and every output's", "each-arm", arm,
+                               request.toleranceClass)};
   const double built = answer.resistors[0].builtOhms;
   answer.pad = worksheets::AnalyseSplitter(
       std::vector<double>(static_cast<std::size_t>(ways) + 1, built), z, 1);
@@ -81,9 +87,8 @@ void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
 }
 
 double BuiltOf(const CalcAnswer& answer, int resistor) {
-  const std::string name = "R" + std::to_string(resistor);
   for (const ResistorAnswer& r : answer.resistors)
-    if (r.name == name) return r.builtOhms;
+    if (r.number == resistor) return r.builtOhms;
   return 0;
 }
 
@@ -130,9 +135,12 @@ void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w) {
 void AddCombinations(CalcAnswer& answer) {
   const CalcRequest& request = answer.request;
   if (!request.pairs || answer.status != StatusResults) return;
-  answer.combinationSeries =
-      request.series.empty() ? std::string(values::SeriesOfToleranceClass(request.toleranceClass))
-                             : request.series;
+  // The series the tolerance rounds to; E192, the finest, at Exact.
+  const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
+  answer.combinationSeries = !request.series.empty() ? request.series
+                             : tolerance != nullptr && !tolerance->Series.empty()
+                                 ? std::string(tolerance->Series)
+                                 : std::string(values::SeriesNames.back());
   // A text the calculator reads but not in full (a second point) stands for
   // the three digits it keeps: the resistance its noise is that of.
   const std::optional<double> asked = AskedOhms(request.value);
@@ -146,6 +154,20 @@ void AddCombinations(CalcAnswer& answer) {
   }
   answer.combinations =
       values::BestCombinations(answer.askedOhms, values::SeriesValues(answer.combinationSeries));
+}
+
+WorstList WorstRanges(const CalcAnswer& answer) {
+  if (answer.padSpread)
+    return {{"loss_db", answer.padSpread->LossDb},
+            {"rin_ohms", answer.padSpread->RinOhms},
+            {"rout_ohms", answer.padSpread->RoutOhms}};
+  if (answer.resistorDividerSpread)
+    return {{"loss_db", answer.resistorDividerSpread->LossDb},
+            {"rs_ohms", answer.resistorDividerSpread->RsOhms}};
+  if (answer.voltageDividerSpread)
+    return {{"vout_volts", answer.voltageDividerSpread->VoutVolts},
+            {"current_ma", answer.voltageDividerSpread->CurrentMa}};
+  return {};
 }
 
 }  // namespace cli

@@ -43,8 +43,6 @@ TEST(SeriesValuesTest, EveryDecadeFromOneOhmToTenMegohm) {
     EXPECT_NEAR(*std::lower_bound(v.begin(), v.end(), top * (1 - 1e-12)), top, top * 1e-12);
   }
   EXPECT_TRUE(SeriesValues("E6").empty());
-  EXPECT_EQ(SeriesOfToleranceClass(0), "E192");
-  EXPECT_EQ(SeriesOfToleranceClass(3), "E24");
 }
 
 bool InSeries(const std::vector<double>& series, double x) {

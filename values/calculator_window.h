@@ -1,4 +1,5 @@
 #pragma once
+#include "values/resistor_values.h"  // CalculatorRangeMessage
 
 namespace values {
 
@@ -6,8 +7,5 @@ namespace values {
 // the noise of every resistance typed until Esc. The caller draws the main
 // screen again afterwards.
 void ResistorCalculator();
-
-// The window's message for a value it cannot round.
-constexpr const char* CalculatorRangeMessage = "Values between 1 ohm and 10 Mohm Only";
 
 }  // namespace values

@@ -16,17 +16,17 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // combined value reached along different roundings of the arithmetic.
 constexpr double TieShare = 1e-12;
 
+// In the order of SeriesNames.
 struct SeriesEntry {
-  std::string_view name;
   bool fine;  // FineTable (E192) or CoarseTable (E24)
   int step;
 };
-constexpr std::array<SeriesEntry, 5> SeriesTable = {{
-    {"E192", true, 1},
-    {"E96", true, 2},
-    {"E48", true, 4},
-    {"E24", false, 1},
-    {"E12", false, 2},
+constexpr std::array<SeriesEntry, SeriesNames.size()> SeriesTable = {{
+    {false, 2},  // E12
+    {false, 1},  // E24
+    {true, 4},   // E48
+    {true, 2},   // E96
+    {true, 1},   // E192
 }};
 // Decades from 1 ohm to 1 megohm; 10 megohm closes the list.
 constexpr int Decades = 7;
@@ -214,21 +214,8 @@ const std::vector<double>& SeriesValues(std::string_view series) {
   }();
   static const std::vector<double> none;
   for (std::size_t i = 0; i < SeriesTable.size(); ++i)
-    if (SeriesTable[i].name == series) return all[i];
+    if (SeriesNames[i] == series) return all[i];
   return none;
-}
-
-std::string_view SeriesOfToleranceClass(int toleranceClass) {
-  switch (toleranceClass) {
-    case 2:
-      return "E96";
-    case 3:
-      return "E24";
-    case 4:
-      return "E12";
-    default:
-      return "E192";
-  }
 }
 
 std::string_view FormName(CombinationForm form) {

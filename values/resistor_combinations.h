@@ -8,11 +8,12 @@
 
 namespace values {
 
-// The values of a series ("E12", "E24", "E48", "E96", "E192") from 1 ohm up to
-// and including 10 megohm, ascending; empty for any other name.
+// The series a combination can be made of, smallest first.
+constexpr std::array<std::string_view, 5> SeriesNames = {"E12", "E24", "E48", "E96", "E192"};
+
+// The values of a series of SeriesNames from 1 ohm up to and including 10
+// megohm, ascending; empty for any other name.
 const std::vector<double>& SeriesValues(std::string_view series);
-// The series a tolerance class rounds to; E192 for class 0 (exact).
-std::string_view SeriesOfToleranceClass(int toleranceClass);
 
 enum class CombinationForm {
   Single,          // a

@@ -22,4 +22,7 @@ double NoiseVolts(double ohms);
 
 CalculatorResult EvaluateResistor(const std::string& text);
 
+// The calculator's message for a value it cannot round.
+constexpr const char* CalculatorRangeMessage = "Values between 1 ohm and 10 Mohm Only";
+
 }  // namespace values

@@ -1,9 +1,32 @@
 #pragma once
 // The tolerance texts of the Tolerance menu and the settings file, and the
 // standard-value series each one rounds to. Texts are compared exactly.
+#include <array>
 #include <string_view>
 
 namespace worksheets {
+
+struct ToleranceEntry {
+  std::string_view Text;    // as the menu and the settings file write it
+  int ToleranceClass;       // 0 exact, 1 E192, 2 E96, 3 E24, 4 E12
+  std::string_view Series;  // "E192", ...; empty for Exact
+  double Percent;           // the tolerance of the resistors; 0 for Exact
+};
+
+// In the order of the Tolerance menu.
+inline constexpr std::array<ToleranceEntry, 8> ToleranceTable = {{
+    {"Exact", 0, "", 0},
+    {"0.1%", 1, "E192", 0.1},
+    {"0.2%", 1, "E192", 0.2},
+    {"0.5%", 1, "E192", 0.5},
+    {"1%", 2, "E96", 1},
+    {"2%", 3, "E24", 2},
+    {"5%", 3, "E24", 5},
+    {"10%", 4, "E12", 10},
+}};
+
+// The entry of a tolerance text; nullptr for an unknown text.
+const ToleranceEntry* FindTolerance(std::string_view text);
 
 // ToleranceClass of a tolerance text: 0 exact (also for an unknown text),
 // 1 E192, 2 E96, 3 E24, 4 E12.

@@ -1,0 +1,223 @@
+#include "cli/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace cli {
+
+namespace {
+
+// The digits and decimal exponent of a scientific text such as "-1.2345e+02".
+struct Digits {
+  char text[24];
+  int count = 0;
+  int exponent = 0;
+};
+
+// to_chars writes a positive value as "d", "d.ddd" and "e+XX" or "e-XXX".
+void ReadScientific(Digits& d, const char* first, const char* last) {
+  const char* p = first;
+  d.text[0] = *p++;
+  d.count = 1;
+  if (*p == '.')
+    for (++p; *p != 'e'; ++p) d.text[d.count++] = *p;
+  const bool negative = p[1] == '-';
+  int exponent = 0;
+  for (p += 2; p < last; ++p) exponent = exponent * 10 + (*p - '0');
+  d.exponent = negative ? -exponent : exponent;
+}
+
+Digits ScientificDigits(double magnitude, int precision) {
+  char text[48];
+  const std::to_chars_result r =
+      precision < 0
+          ? std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific)
+          : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
+                          precision);
+  Digits d;
+  ReadScientific(d, text, r.ptr);
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;  // %g drops them
+  return d;
+}
+
+bool IsPowerOfTwo(double magnitude) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  return (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+}
+
+// printf's %g layout of the digits at the given precision.
+void AppendGeneral(OutputBuffer& out, const Digits& d, int precision) {
+  const int x = d.exponent;
+  if (x < -4 || x >= precision) {
+    out.push_back(d.text[0]);
+    if (d.count > 1) {
+      out.push_back('.');
+      out.append(d.text + 1, static_cast<std::size_t>(d.count - 1));
+    }
+    out.push_back('e');
+    out.push_back(x < 0 ? '-' : '+');
+    const int e = x < 0 ? -x : x;
+    if (e < 10) out.push_back('0');
+    char text[8];
+    out.append(text, std::to_chars(text, text + sizeof text, e).ptr);
+  } else if (x < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-x - 1), '0');
+    out.append(d.text, static_cast<std::size_t>(d.count));
+  } else if (d.count <= x + 1) {
+    out.append(d.text, static_cast<std::size_t>(d.count));
+    out.append(static_cast<std::size_t>(x + 1 - d.count), '0');
+  } else {
+    out.append(d.text, static_cast<std::size_t>(x + 1));
+    out.push_back('.');
+    out.append(d.text + x + 1, static_cast<std::size_t>(d.count - x - 1));
+  }
+}
+
+// A whole number below limit in magnitude: its digits, as both %g forms
+// write it. Inputs and standard values mostly are.
+bool AppendWhole(OutputBuffer& out, double value, double limit) {
+  if (!(std::fabs(value) < limit) || value != std::trunc(value) ||
+      (value == 0 && std::signbit(value)))
+    return false;
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
+  return true;
+}
+
+using Wide = unsigned __int128;
+
+// 10^0 to 10^22: with a 53-bit significand the products stay below 2^127.
+constexpr int WidePowers = 23;
+constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
+  std::array<Wide, WidePowers> powers{};
+  Wide p = 1;
+  for (Wide& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// Seven correctly rounded digits, exact ties to even as printf rounds them,
+// by integer arithmetic on the value's significand m and exponent e
+// (value = m 2^e): the value scaled into [10^6, 10^7) is num / den with
+// both whole. False outside the range where they fit in 128 bits.
+bool SevenDigits(double value, Digits& d) {
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(value) || magnitude < std::numeric_limits<double>::min() ||
+      !(magnitude < 9e18))
+    return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = static_cast<int>(bits >> 52) - 1075;
+  int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 6 - exponent;  // the power of ten that scales the value
+    Wide num = m, den = 1;
+    if (k >= 0) {
+      if (k >= WidePowers) return false;
+      num *= PowersOfTen[static_cast<std::size_t>(k)];
+    } else {
+      if (-k >= WidePowers) return false;
+      den = PowersOfTen[static_cast<std::size_t>(-k)];
+    }
+    if (e >= 0) {
+      num <<= e;  // the value is below 2^63, so e is at most 10
+    } else {
+      if (-e >= 120) return false;
+      den <<= -e;
+    }
+    // den is a power of two where the value is below 10^7, as nearly all are.
+    const bool shift = e < 0 && (den & (den - 1)) == 0;
+    const int s = -e;
+    const Wide whole = shift ? num >> s : num / den;
+    if (whole < 1000000) {
+      --exponent;
+      continue;
+    }
+    if (whole >= 10000000) {
+      ++exponent;
+      continue;
+    }
+    const Wide twice = 2 * (shift ? num - (whole << s) : num % den);
+    auto digits = static_cast<std::uint32_t>(whole);
+    if (twice > den || (twice == den && (digits & 1) != 0)) ++digits;
+    if (digits == 10000000) {
+      digits = 1000000;
+      ++exponent;
+    }
+    for (int i = 6; i >= 0; --i) {
+      d.text[i] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    d.count = 7;
+    while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+    d.exponent = exponent;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AppendShortest(OutputBuffer& out, double value) {
+  if (AppendWhole(out, value, 1e15)) return;
+  if (std::signbit(value)) out.push_back('-');
+  const double magnitude = std::fabs(value);
+  if (magnitude != 0 && magnitude < std::numeric_limits<double>::min()) {
+    // Subnormals carry fewer digits than 15; printf's 15 are then longer than
+    // the shortest text. Rare enough to take printf's own way.
+    for (int precision = 15;; ++precision) {
+      char text[48];
+      const std::to_chars_result r = std::to_chars(text, text + sizeof text - 1, magnitude,
+                                                   std::chars_format::general, precision);
+      *r.ptr = '\0';
+      if (precision == 17 || std::strtod(text, nullptr) == magnitude) {
+        out.append(text, r.ptr);
+        return;
+      }
+    }
+  }
+  Digits d = ScientificDigits(magnitude, -1);
+  // Up to 15 digits the shortest text is also what 15 digits of rounding give.
+  // With 16, the correctly rounded 16 digits can fall outside the half-width
+  // interval below a power of two, where printf needs 17; elsewhere they agree.
+  int precision = 15;
+  if (d.count == 16) {
+    precision = 16;
+    if (IsPowerOfTwo(magnitude)) {
+      const Digits rounded = ScientificDigits(magnitude, 15);
+      if (rounded.count != d.count || std::memcmp(rounded.text, d.text, 16) != 0) {
+        d = ScientificDigits(magnitude, 16);
+        precision = 17;
+      }
+    }
+  } else if (d.count == 17) {
+    precision = 17;
+  }
+  AppendGeneral(out, d, precision);
+}
+
+void AppendSevenDigits(OutputBuffer& out, double value) {
+  if (AppendWhole(out, value, 1e7)) return;
+  Digits d;
+  if (SevenDigits(value, d)) {
+    if (value < 0) out.push_back('-');
+    AppendGeneral(out, d, 7);
+    return;
+  }
+  char text[48];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+  out.append(text, r.ptr);
+}
+
+}  // namespace cli
