@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <string>
 
 #include "worksheets/achieved.h"
 #include "worksheets/tolerances.h"
