@@ -2,6 +2,7 @@
 // and a perfect match; built ones against arithmetic done here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -72,6 +73,37 @@ TEST(SplitterTest, BuiltArmsAgainstSeriesAndParallelArithmetic) {
   const PadFigures g = AnalyseSplitter({10, 20, 30}, 50, 2);
   EXPECT_NEAR(g.RoutOhms, 30 + Par(10 + 50, 20 + 50), 1e-12);
   EXPECT_NEAR(g.RinOhms, 10 + Par(20 + 50, 30 + 50), 1e-12);
+}
+
+// The splitter's worst case leans on the outputs being alike; every corner of
+// every arm, over every output, must give the same ranges.
+TEST(PeerWorstCaseTest, SplitterAgainstEveryCorner) {
+  for (int ways : {2, 3, 5}) {
+    SCOPED_TRACE(ways);
+    const double arm = 33, z = 50, t = 0.1;
+    double lossLo = 1e9, lossHi = -1e9, rinLo = 1e9, rinHi = -1e9, routLo = 1e9, routHi = -1e9;
+    const int n = ways + 1;
+    for (int corner = 0; corner < (1 << n); ++corner) {
+      std::vector<double> arms;
+      for (int i = 0; i < n; ++i) arms.push_back(arm * ((corner >> i & 1) ? 1 + t : 1 - t));
+      for (int k = 1; k <= ways; ++k) {
+        const PadFigures f = AnalyseSplitter(arms, z, k);
+        lossLo = std::min(lossLo, f.LossDb);
+        lossHi = std::max(lossHi, f.LossDb);
+        rinLo = std::min(rinLo, f.RinOhms);
+        rinHi = std::max(rinHi, f.RinOhms);
+        routLo = std::min(routLo, f.RoutOhms);
+        routHi = std::max(routHi, f.RoutOhms);
+      }
+    }
+    const PadSpread s = SplitterWorstCase(arm, ways, z, t);
+    EXPECT_DOUBLE_EQ(s.LossDb.lo, lossLo);
+    EXPECT_DOUBLE_EQ(s.LossDb.hi, lossHi);
+    EXPECT_DOUBLE_EQ(s.RinOhms.lo, rinLo);
+    EXPECT_DOUBLE_EQ(s.RinOhms.hi, rinHi);
+    EXPECT_DOUBLE_EQ(s.RoutOhms.lo, routLo);
+    EXPECT_DOUBLE_EQ(s.RoutOhms.hi, routHi);
+  }
 }
 
 TEST(PeerWorstCaseTest, TheNominalFigureLiesInsideItsRange) {

@@ -49,16 +49,25 @@ PadFigures AnalyseSplitter(const std::vector<double>& arms, double z, int output
 }
 
 PadSpread SplitterWorstCase(double arm, int ways, double z, double fraction) {
+  // The output arms are alike, so a corner's figures depend only on the input
+  // arm's end of the tolerance and on how many output arms sit at the upper
+  // end: every corner is one of these up to the order of the outputs.
   PadSpread spread;
-  const int count = ways + 1;
-  std::vector<double> arms(static_cast<std::size_t>(count));
-  for (unsigned corner = 0; corner < (1u << count); ++corner) {
-    for (int i = 0; i < count; ++i)
-      arms[static_cast<std::size_t>(i)] =
-          arm * ((corner >> i & 1u) != 0 ? 1 + fraction : 1 - fraction);
-    const Star s = StarOf(arms, z);
-    for (int k = 1; k <= ways; ++k)
-      WidenSpread(spread, FiguresAt(arms, s, z, k), corner == 0 && k == 1);
+  const double low = arm * (1 - fraction), high = arm * (1 + fraction);
+  std::vector<double> arms(static_cast<std::size_t>(ways) + 1);
+  bool first = true;
+  for (const double input : {low, high}) {
+    for (int highCount = 0; highCount <= ways; ++highCount) {
+      arms[0] = input;
+      for (int k = 1; k <= ways; ++k)
+        arms[static_cast<std::size_t>(k)] = k <= highCount ? high : low;
+      const Star s = StarOf(arms, z);
+      // One output whose arm is high and one whose arm is low, where there is one.
+      for (const int k : {1, ways}) {
+        WidenSpread(spread, FiguresAt(arms, s, z, k), first);
+        first = false;
+      }
+    }
   }
   return spread;
 }

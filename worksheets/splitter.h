@@ -18,7 +18,8 @@ double DesignSplitterArm(double z, int ways);
 // the input to output k (1..N): Rin, Rout at output k, loss to output k.
 PadFigures AnalyseSplitter(const std::vector<double>& arms, double z, int output);
 
-// Every arm apart at either end of its tolerance, over every output.
+// Every arm apart at either end of its tolerance, over every output; the arms
+// all built of the one value arm.
 PadSpread SplitterWorstCase(double arm, int ways, double z, double fraction);
 
 }  // namespace worksheets
