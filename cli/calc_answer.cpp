@@ -1,6 +1,9 @@
 #include "cli/calc_answer.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 
 #include "cli/calc_checks.h"
 
@@ -74,6 +77,54 @@ void SetResistor(ResistorAnswer& answer, const Worksheet& w, const Role& role, i
       break;
   }
   answer.builtOhms = worksheets::BuiltOhms(answer.ohms, answer.shown, toleranceClass);
+  // Below the femto band the worksheet's text reads 0.00f; scripts get what
+  // the value is. The shown text stays as the worksheet shows it.
+  const bool readsZero = std::none_of(answer.eng.begin(), answer.eng.end(),
+                                      [](char c) { return c >= '1' && c <= '9'; });
+  if (readsZero && answer.ohms != 0 && std::isfinite(answer.ohms)) {
+    char text[32];
+    answer.eng.assign(
+        text,
+        std::to_chars(text, text + sizeof text, answer.ohms, std::chars_format::scientific, 2).ptr);
+  }
+}
+
+bool Finite(double value) {
+  return std::isfinite(value);
+}
+
+bool Finite(const std::optional<double>& value) {
+  return !value || std::isfinite(*value);
+}
+
+// Every figure of the answer is a number: what the arithmetic cannot give is
+// never reported as a result.
+bool AllFinite(const CalcAnswer& answer) {
+  for (const ResistorAnswer& r : answer.resistors)
+    if (!Finite(r.ohms) || !Finite(r.builtOhms)) return false;
+  if (!Finite(answer.padLossDb)) return false;
+  if (answer.pad) {
+    const worksheets::PadFigures& f = *answer.pad;
+    if (!Finite(f.RinOhms) || !Finite(f.RoutOhms) || !Finite(f.LossDb) ||
+        !Finite(f.ReturnLossInDb) || !Finite(f.ReturnLossOutDb))
+      return false;
+  }
+  if (answer.padPowers) {
+    const worksheets::PadPowers& p = *answer.padPowers;
+    for (const double watts : {p.InputWatts, p.R1Watts, p.R2Watts, p.R3Watts, p.LoadWatts})
+      if (!Finite(watts)) return false;
+  }
+  if (answer.resistorDivider &&
+      (!Finite(answer.resistorDivider->LossDb) || !Finite(answer.resistorDivider->RsOhms)))
+    return false;
+  if (answer.voltageDivider) {
+    const worksheets::VoltageDividerFigures& v = *answer.voltageDivider;
+    for (const double figure : {v.VoutVolts, v.CurrentMa, v.R1Watts, v.R3Watts})
+      if (!Finite(figure)) return false;
+  }
+  for (const auto& [key, range] : WorstRanges(answer))
+    if (!Finite(range.lo) || !Finite(range.hi)) return false;
+  return true;
 }
 
 double BuiltOf(const CalcAnswer& answer, int resistor) {
@@ -125,6 +176,13 @@ void Clear(CalcAnswer& answer) {
   answer.context.Messages.clear();
 }
 
+void RefuseUnlessFinite(CalcAnswer& answer) {
+  if (answer.status != StatusResults || AllFinite(answer)) return;
+  Clear(answer);
+  answer.status = StatusRefused;
+  answer.error = OutOfRangeRefusal;
+}
+
 }  // namespace
 
 void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
@@ -141,6 +199,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   if (request.kind == BridgedTKind || request.kind == SplitterKind) {
     AnswerPeerNetwork(request, answer);
+    RefuseUnlessFinite(answer);
     return;
   }
   if (request.kind < 0 || request.kind >= NetworkKindCount) {
@@ -160,6 +219,17 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     if (role.resistor == 0) continue;
     answer.resistors.emplace_back();
     SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
+    // A difference of two nearly equal quotients (the voltage divider's R1 when
+    // V+ and Vo lie within rounding of each other beside V+ - V-) can come out
+    // at 0: no resistor to build.
+    if (!(answer.resistors.back().ohms > 0)) {
+      const std::string_view name = answer.resistors.back().name;
+      Clear(answer);
+      answer.status = StatusRefused;
+      answer.error.assign(name.begin(), name.end());
+      answer.error += NoResistorRefusal;
+      return;
+    }
   }
   if (request.kind == KindMin) {
     answer.padLossDb = w.PadLossDb;
@@ -167,6 +237,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   AddAchieved(answer, w);
   AddSpread(answer, w);
+  RefuseUnlessFinite(answer);
 }
 
 CalcAnswer AnswerRequest(const CalcRequest& request) {

@@ -55,6 +55,14 @@ struct CalcAnswer {
   worksheets::CalcContext context;
 };
 
+// The refusal of a request whose figures the arithmetic cannot hold.
+constexpr const char* OutOfRangeRefusal =
+    "the figures of this network are beyond the range of the arithmetic";
+
+// After the resistor's name, for a resistor that comes out at 0 ohm or less.
+constexpr const char* NoResistorRefusal =
+    " comes out at 0 ohm or less: the inputs lie within the rounding of the arithmetic";
+
 // Runs a request that parsed (not help, version or "-").
 CalcAnswer AnswerRequest(const CalcRequest& request);
 // The same into answer, whose buffers a batch reuses from line to line;

@@ -1,6 +1,7 @@
 #include "cli/calc_cli.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,14 @@
 namespace cli {
 
 namespace {
+
+// A descriptor left non-blocking by whoever started us: wait until it is ready.
+bool WaitFor(int fd, short events) {
+  struct pollfd p = {fd, events, 0};
+  while (poll(&p, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return true;
+}
 
 // Where request lines come from.
 class LineSource {
@@ -102,6 +111,7 @@ class FdSource : public LineSource {
         return;
       }
       if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLIN)) continue;
       atEnd_ = true;  // the end, or input that cannot be read: no more requests
       return;
     }
@@ -122,6 +132,8 @@ class FdSink : public Sink {
       if (put > 0) {
         text.remove_prefix(static_cast<std::size_t>(put));
       } else if (put < 0 && errno == EINTR) {
+        continue;
+      } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLOUT)) {
         continue;
       } else {
         failed_ = true;

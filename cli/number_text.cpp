@@ -118,7 +118,8 @@ bool SevenDigits(double value, Digits& d) {
   std::memcpy(&bits, &magnitude, sizeof bits);
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int e = static_cast<int>(bits >> 52) - 1075;
-  int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  // floor(log10(2) * binary exponent), to within one.
+  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 6 - exponent;  // the power of ten that scales the value
     Wide num = m, den = 1;
@@ -166,12 +167,126 @@ bool SevenDigits(double value, Digits& d) {
   return false;
 }
 
+// The value scaled to 17 whole digits, exactly: value = (whole + rest / den)
+// 10^(exponent - 16), with 0 <= rest < den. Only from 1e-6 to 1e19, where
+// the 128-bit products do not overflow.
+struct Scaled {
+  std::uint64_t whole = 0;
+  Wide rest = 0, den = 1;
+  int exponent = 0;
+};
+
+bool ScaleToSeventeenDigits(double magnitude, Scaled& x) {
+  if (!(magnitude >= 1e-6) || !(magnitude < 1e19)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = static_cast<int>(bits >> 52) - 1075;
+  // floor(log10(2) * binary exponent), to within one.
+  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 16 - exponent;
+    if (k >= WidePowers || -k >= WidePowers) return false;
+    Wide num = m, den = 1;
+    if (k >= 0) {
+      num *= PowersOfTen[static_cast<std::size_t>(k)];
+    } else {
+      den = PowersOfTen[static_cast<std::size_t>(-k)];
+    }
+    if (e >= 0) {
+      num <<= e;  // below 1e19, e is at most 11
+    } else {
+      den <<= -e;  // from 1e-6 up, -e is at most 72
+    }
+    const Wide whole = e < 0 && k >= 0 ? num >> -e : num / den;
+    if (whole < PowersOfTen[16]) {
+      --exponent;
+      continue;
+    }
+    if (whole >= PowersOfTen[17]) {
+      ++exponent;
+      continue;
+    }
+    x.whole = static_cast<std::uint64_t>(whole);
+    x.rest = num - whole * den;
+    x.den = den;
+    x.exponent = exponent;
+    return true;
+  }
+  return false;
+}
+
+// x correctly rounded to `precision` digits (15 to 17), exact ties to even as
+// printf rounds them: units 10^(exponent - precision + 1).
+struct Rounded {
+  std::uint64_t units = 0;
+  int exponent = 0;
+};
+
+Rounded RoundScaled(const Scaled& x, int precision) {
+  const auto q = static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(17 - precision)]);
+  Rounded r{x.whole / q, x.exponent};
+  const Wide twice = 2 * (static_cast<Wide>(x.whole % q) * x.den + x.rest);
+  const Wide half = static_cast<Wide>(q) * x.den;
+  if (twice > half || (twice == half && (r.units & 1) != 0)) ++r.units;
+  if (r.units == static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(precision)])) {
+    r.units /= 10;
+    ++r.exponent;
+  }
+  return r;
+}
+
+Digits DigitsOf(const Rounded& r, int precision) {
+  Digits d;
+  d.exponent = r.exponent;
+  std::uint64_t rest = r.units;
+  for (int i = precision - 1; i >= 0; --i) {
+    d.text[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  d.count = precision;
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+// Whether units 10^power reads back as magnitude: with units below 2^53 and
+// the power of ten exact in a double, one multiplication or division is the
+// correctly rounded reading. -1 where that cannot tell.
+int ReadsBack(const Rounded& r, int precision, double magnitude) {
+  const int power = r.exponent - precision + 1;
+  if (r.units >= (std::uint64_t{1} << 53) || power > 22 || power < -22) return -1;
+  const auto scale =
+      static_cast<double>(PowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)]);
+  const auto units = static_cast<double>(r.units);
+  return (power >= 0 ? units * scale : units / scale) == magnitude ? 1 : 0;
+}
+
+// printf's loop of precisions 15 to 17 by exact arithmetic; false where it
+// cannot tell.
+bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
+  Scaled x;
+  if (!ScaleToSeventeenDigits(magnitude, x)) return false;
+  for (int precision = 15; precision <= 17; ++precision) {
+    const Rounded r = RoundScaled(x, precision);
+    const int reads = precision == 17 ? 1 : ReadsBack(r, precision, magnitude);
+    if (reads < 0) return false;
+    if (reads == 1) {
+      AppendGeneral(out, DigitsOf(r, precision), precision);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void AppendShortest(OutputBuffer& out, double value) {
   if (AppendWhole(out, value, 1e15)) return;
   if (std::signbit(value)) out.push_back('-');
   const double magnitude = std::fabs(value);
+  const std::size_t start = out.size();
+  if (AppendPrintfShortest(out, magnitude)) return;
+  while (out.size() > start) out.pop_back();
   if (magnitude != 0 && magnitude < std::numeric_limits<double>::min()) {
     // Subnormals carry fewer digits than 15; printf's 15 are then longer than
     // the shortest text. Rare enough to take printf's own way.
