@@ -105,87 +105,28 @@ constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
   return powers;
 }();
 
-// Seven correctly rounded digits, exact ties to even as printf rounds them,
-// by integer arithmetic on the value's significand m and exponent e
-// (value = m 2^e): the value scaled into [10^6, 10^7) is num / den with
-// both whole. False outside the range where they fit in 128 bits.
-bool SevenDigits(double value, Digits& d) {
-  const double magnitude = std::fabs(value);
-  if (!std::isfinite(value) || magnitude < std::numeric_limits<double>::min() ||
-      !(magnitude < 9e18))
-    return false;
-  std::uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const int e = static_cast<int>(bits >> 52) - 1075;
-  // floor(log10(2) * binary exponent), to within one.
-  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const int k = 6 - exponent;  // the power of ten that scales the value
-    Wide num = m, den = 1;
-    if (k >= 0) {
-      if (k >= WidePowers) return false;
-      num *= PowersOfTen[static_cast<std::size_t>(k)];
-    } else {
-      if (-k >= WidePowers) return false;
-      den = PowersOfTen[static_cast<std::size_t>(-k)];
-    }
-    if (e >= 0) {
-      num <<= e;  // the value is below 2^63, so e is at most 10
-    } else {
-      if (-e >= 120) return false;
-      den <<= -e;
-    }
-    // den is a power of two where the value is below 10^7, as nearly all are.
-    const bool shift = e < 0 && (den & (den - 1)) == 0;
-    const int s = -e;
-    const Wide whole = shift ? num >> s : num / den;
-    if (whole < 1000000) {
-      --exponent;
-      continue;
-    }
-    if (whole >= 10000000) {
-      ++exponent;
-      continue;
-    }
-    const Wide twice = 2 * (shift ? num - (whole << s) : num % den);
-    auto digits = static_cast<std::uint32_t>(whole);
-    if (twice > den || (twice == den && (digits & 1) != 0)) ++digits;
-    if (digits == 10000000) {
-      digits = 1000000;
-      ++exponent;
-    }
-    for (int i = 6; i >= 0; --i) {
-      d.text[i] = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    }
-    d.count = 7;
-    while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
-    d.exponent = exponent;
-    return true;
-  }
-  return false;
-}
-
-// The value scaled to 17 whole digits, exactly: value = (whole + rest / den)
-// 10^(exponent - 16), with 0 <= rest < den. Only from 1e-6 to 1e19, where
-// the 128-bit products do not overflow.
+// The value scaled to `digits` whole digits, exactly, by integer arithmetic
+// on its significand m and exponent e (value = m 2^e): value = (whole + rest
+// / den) 10^(exponent - digits + 1), with 0 <= rest < den. False for a value
+// that is not normal or whose products would not fit in 128 bits.
 struct Scaled {
+  int digits = 0;
   std::uint64_t whole = 0;
   Wide rest = 0, den = 1;
   int exponent = 0;
 };
 
-bool ScaleToSeventeenDigits(double magnitude, Scaled& x) {
-  if (!(magnitude >= 1e-6) || !(magnitude < 1e19)) return false;
+bool ScaleTo(double magnitude, int digits, Scaled& x) {
+  if (!std::isfinite(magnitude) || magnitude < std::numeric_limits<double>::min()) return false;
   std::uint64_t bits;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int e = static_cast<int>(bits >> 52) - 1075;
+  if (e > 11 || e < -90) return false;
   // floor(log10(2) * binary exponent), to within one.
   int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const int k = 16 - exponent;
+    const int k = digits - 1 - exponent;  // the power of ten that scales the value
     if (k >= WidePowers || -k >= WidePowers) return false;
     Wide num = m, den = 1;
     if (k >= 0) {
@@ -194,19 +135,21 @@ bool ScaleToSeventeenDigits(double magnitude, Scaled& x) {
       den = PowersOfTen[static_cast<std::size_t>(-k)];
     }
     if (e >= 0) {
-      num <<= e;  // below 1e19, e is at most 11
+      num <<= e;
     } else {
-      den <<= -e;  // from 1e-6 up, -e is at most 72
+      den <<= -e;
     }
+    // den is a power of two where the value has fewer digits before the point.
     const Wide whole = e < 0 && k >= 0 ? num >> -e : num / den;
-    if (whole < PowersOfTen[16]) {
+    if (whole < PowersOfTen[static_cast<std::size_t>(digits - 1)]) {
       --exponent;
       continue;
     }
-    if (whole >= PowersOfTen[17]) {
+    if (whole >= PowersOfTen[static_cast<std::size_t>(digits)]) {
       ++exponent;
       continue;
     }
+    x.digits = digits;
     x.whole = static_cast<std::uint64_t>(whole);
     x.rest = num - whole * den;
     x.den = den;
@@ -216,15 +159,16 @@ bool ScaleToSeventeenDigits(double magnitude, Scaled& x) {
   return false;
 }
 
-// x correctly rounded to `precision` digits (15 to 17), exact ties to even as
-// printf rounds them: units 10^(exponent - precision + 1).
+// x correctly rounded to `precision` digits (at most x.digits), exact ties to
+// even as printf rounds them: units 10^(exponent - precision + 1).
 struct Rounded {
   std::uint64_t units = 0;
   int exponent = 0;
 };
 
 Rounded RoundScaled(const Scaled& x, int precision) {
-  const auto q = static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(17 - precision)]);
+  const auto q =
+      static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(x.digits - precision)]);
   Rounded r{x.whole / q, x.exponent};
   const Wide twice = 2 * (static_cast<Wide>(x.whole % q) * x.den + x.rest);
   const Wide half = static_cast<Wide>(q) * x.den;
@@ -264,8 +208,9 @@ int ReadsBack(const Rounded& r, int precision, double magnitude) {
 // printf's loop of precisions 15 to 17 by exact arithmetic; false where it
 // cannot tell.
 bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
+  // From 1e-6 up the remainder times 100 still fits in 128 bits.
   Scaled x;
-  if (!ScaleToSeventeenDigits(magnitude, x)) return false;
+  if (!(magnitude >= 1e-6) || !ScaleTo(magnitude, 17, x)) return false;
   for (int precision = 15; precision <= 17; ++precision) {
     const Rounded r = RoundScaled(x, precision);
     const int reads = precision == 17 ? 1 : ReadsBack(r, precision, magnitude);
@@ -323,10 +268,10 @@ void AppendShortest(OutputBuffer& out, double value) {
 
 void AppendSevenDigits(OutputBuffer& out, double value) {
   if (AppendWhole(out, value, 1e7)) return;
-  Digits d;
-  if (SevenDigits(value, d)) {
+  Scaled x;
+  if (ScaleTo(std::fabs(value), 7, x)) {
     if (value < 0) out.push_back('-');
-    AppendGeneral(out, d, 7);
+    AppendGeneral(out, DigitsOf(RoundScaled(x, 7), 7), 7);
     return;
   }
   char text[48];

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace values {
@@ -53,11 +55,16 @@ void PrintFixed(FixedText& out, double value, int decimals) {
 
 // value is an exact tie at decimals places when value * 10^decimals ends in
 // exactly one half: value = odd / (2 * 10^decimals), which a double can hold
-// only as odd / 2^(decimals + 1). Scaling by a power of two is exact.
+// only as odd / 2^(decimals + 1), so its lowest set bit is worth 2^-(decimals + 1).
 bool IsExactHalf(double value, int decimals) {
-  if (decimals > 60) return false;
-  const double scaled = std::ldexp(value, decimals + 1);
-  return std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0;
+  if (!std::isfinite(value) || value == 0) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= std::uint64_t{1} << 52;
+  const int exponent = (biased != 0 ? biased : 1) - 1075;  // value = significand 2^exponent
+  return exponent + __builtin_ctzll(significand) == -(decimals + 1);
 }
 
 struct Band {
