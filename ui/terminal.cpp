@@ -701,3 +701,24 @@ int PendingSignal() {
 }
 
 }  // namespace ui::terminal
+
+namespace ui::terminal {
+
+std::vector<std::string> HelpLines(const std::string& settingsFileName) {
+  constexpr std::string_view Label = "Settings     ";
+  const std::string tool = "velmor-calc  the same calculations from a shell: velmor-calc --help";
+  std::vector<char> folder(4096);
+  if (getcwd(folder.data(), folder.size()) == nullptr)
+    return {std::string(Label) + settingsFileName + " in the folder velmor was started in", tool};
+  std::string path = folder.data();
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 32 || c == 0x7F) c = '?';
+  if (path.back() != '/') path += '/';
+  path += settingsFileName;
+  const std::size_t room = HelpLineWidth - Label.size();
+  // The end of a long path says more than its start.
+  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+  return {std::string(Label) + path, tool};
+}
+
+}  // namespace ui::terminal
