@@ -46,7 +46,7 @@ bool fullRedraw = true;
 bool tooSmall = false;
 bool frameHeld = false;  // a flush put off because more input was waiting
 int shownCursorVisibility = -1;
-int shownCursorShape = -1;  // 0 the terminal's own, 1 the overwrite block; -1 unknown
+int shownCursorShape = 0;  // 0 the terminal's own, 1 the overwrite block; -1 unknown
 std::array<Cell, ScreenCols * ScreenRows> shown{};
 std::array<short, 256> pairOf{};   // PC colour pair -> curses pair, 0 = not yet made
 std::array<short, 16> colourOf{};  // PC colour -> curses colour number
@@ -59,7 +59,8 @@ const char* shapeSet = nullptr;      // Ss: cursor shape (DECSCUSR)
 const char* shapeDefault = nullptr;  // Se: the user's own shape back
 
 constexpr Key RepaintKey = 0x0C;  // Ctrl-L, as in vim, less, htop and mc
-constexpr int BlockCursor = 2;    // DECSCUSR: a steady block
+constexpr int BlinkingBlock = 1;  // DECSCUSR shapes
+constexpr int SteadyBlock = 2;
 
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -295,15 +296,30 @@ const char* Capability(const char* name) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-// The cursor: hidden, or the insert or the overwrite shape. A terminal that
-// cannot set a block shows the overwrite mode as its "very visible" cursor.
+// The block the overwrite mode shows: a steady one, or a blinking one where
+// the terminal's own shape (Se, as xterm's entry has it) is the steady block.
+const char* OverwriteShape() {
+  static std::string block;
+  block = tiparm(shapeSet, SteadyBlock);
+  if (shapeDefault != nullptr && block == shapeDefault) block = tiparm(shapeSet, BlinkingBlock);
+  return block.c_str();
+}
+
+void OwnShape() {
+  Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+}
+
+// The cursor: hidden, or the insert or the overwrite shape. The terminal's
+// own shape is left alone until overwriting first asks for the block. A
+// terminal that cannot set a shape shows overwriting as its "very visible"
+// cursor.
 void ShowCursorAs(bool visible, bool overwrite) {
   const int shape = overwrite ? 1 : 0;
   if (visible && shape != shownCursorShape && shapeSet != nullptr) {
     if (overwrite)
-      Put(tiparm(shapeSet, BlockCursor));
+      Put(OverwriteShape());
     else
-      Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+      OwnShape();
     shownCursorShape = shape;
   }
   int visibility = visible ? 1 : 0;
@@ -319,19 +335,21 @@ void ShowCursorAs(bool visible, bool overwrite) {
 // out (F5, a signal, Ctrl-Z, a hang-up) and set again on return.
 void EnterModes() {
   Put(pasteOn);
-  shownCursorShape = -1;
+  // Set again by the next update: the cursor as curses shows it, and the
+  // block if it was showing (foreign bytes may have changed either).
   shownCursorVisibility = -1;
+  if (shownCursorShape == 1) shownCursorShape = -1;
 }
 
 void LeaveModes() {
   Put(pasteOff);
-  if (shownCursorShape == 1) {
+  if (shownCursorShape != 0) {
     if (shapeSet != nullptr)
-      Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+      OwnShape();
     else
       curs_set(1);
   }
-  shownCursorShape = -1;
+  shownCursorShape = 0;
 }
 
 void Draw() {
@@ -667,7 +685,7 @@ bool Open(std::string& why) {
   fullRedraw = true;
   frameHeld = false;
   shownCursorVisibility = -1;
-  shownCursorShape = -1;
+  shownCursorShape = 0;
   pairOf.fill(0);
   nextPair = 1;
   EnterModes();
