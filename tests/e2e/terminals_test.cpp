@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,19 @@ INSTANTIATE_TEST_SUITE_P(, Terminals,
                              if (c == '-') c = '_';
                            return name;
                          });
+
+// Refused keys typed ahead sound their tones without each one's pause: a
+// held key must not leave the program seconds behind the user.
+TEST(TypedAhead, RefusedKeysDoNotLeaveTheProgramBehind) {
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
+  const auto start = std::chrono::steady_clock::now();
+  s.WriteRaw(std::string(30, 'x') + "\x1bOQ");  // 30 refusals of 100 ms each, then F2
+  ASSERT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs)) << s.ScreenText();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  EXPECT_GT(s.BellCount(), 0);
+}
 
 // no-color.org: drawn as on a terminal without colours, the file untouched.
 TEST(NoColor, SetAndNotEmptyDrawsWithoutColours) {
