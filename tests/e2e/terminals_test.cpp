@@ -307,5 +307,14 @@ TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
   }
 }
 
+// Close gives back the signal handlers and the mask that were there before
+// Open, curses' own included, even after two rounds.
+TEST(TerminalModes, CloseGivesBackTheSignalHandlersAndMask) {
+  PtySession s;
+  ASSERT_TRUE(s.Start({SIGNALS_PROBE})) << s.Error();
+  EXPECT_EQ(ExitCode(s), 0) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("signals as before"), std::string::npos) << s.ScreenText();
+}
+
 }  // namespace
 }  // namespace e2e
