@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +47,10 @@ bool frameHeld = false;  // a flush put off because more input was waiting
 int shownCursorVisibility = -1;
 int shownCursorShape = 0;  // 0 the terminal's own, 1 the overwrite block; -1 unknown
 std::array<Cell, ScreenCols * ScreenRows> shown{};
-std::array<short, 256> pairOf{};   // PC colour pair -> curses pair, 0 = not yet made
-std::array<short, 16> colourOf{};  // PC colour -> curses colour number
+// Curses pair of a foreground and a background, both PC colours 0-15 (the
+// blocks drawn as blanks need bright backgrounds); 0 = not yet made.
+std::array<short, 256> pairOf{};
+std::array<int, 16> colourOf{};  // PC colour -> curses colour number
 short nextPair = 1;
 
 // Capabilities looked up once; null where the terminal lacks them.
@@ -99,22 +100,27 @@ short PairFor(int fg, int bg) {
   const int index = bg * 16 + fg;
   if (pairOf[index] != 0) return pairOf[index];
   if (nextPair >= COLOR_PAIRS) return 0;
-  init_pair(nextPair, colourOf[static_cast<std::size_t>(fg)],
-            colourOf[static_cast<std::size_t>(bg)]);
+  init_extended_pair(nextPair, colourOf[static_cast<std::size_t>(fg)],
+                     colourOf[static_cast<std::size_t>(bg)]);
   pairOf[index] = nextPair;
   return nextPair++;
 }
 
-// Where the terminal has 256 colours, the entries nearest the VGA palette (its
-// colours 0-15 follow the user's theme, where "grey" is often near-white);
-// with 16 the bright ones; with 8 the dark ones, bright foregrounds in bold.
+// Where the terminal takes colours as RGB (xterm-direct), the VGA colours
+// themselves; where it has 256, the entries nearest them (its colours 0-15
+// follow the user's theme, where "grey" is often near-white); with 16 the
+// bright ones; with 8 the dark ones, bright foregrounds in bold.
 void ChoosePalette() {
   for (int pc = 0; pc < 16; ++pc) {
-    short c = CursesColour(pc & 7);
-    if (COLORS >= 256) {
-      c = static_cast<short>(NearestOf256(pc));
+    int c = CursesColour(pc & 7);
+    if (COLORS > 256) {
+      // Values below 8 stand for the themed colours 0-7: black as the
+      // darkest grey (#080808) instead.
+      c = pc == 0 ? 0x080808 : VgaRgb(pc);
+    } else if (COLORS >= 256) {
+      c = NearestOf256(pc);
     } else if (pc >= 8 && brightColours) {
-      c = static_cast<short>(c + 8);
+      c += 8;
     }
     colourOf[static_cast<std::size_t>(pc)] = c;
   }
@@ -129,7 +135,7 @@ void CursesAttr(Attr a, attr_t& attrs, short& pair) {
     if (fg & 8) attrs |= A_BOLD;
     return;
   }
-  const bool ownBright = COLORS >= 256 || brightColours;
+  const bool ownBright = COLORS >= 256 || brightColours;  // bright foregrounds of their own
   if ((fg & 8) && !ownBright) attrs |= A_BOLD;
   pair = PairFor(ownBright ? fg : fg & 7, bg);
 }

@@ -21,7 +21,7 @@ constexpr const char* kPasteOff = "\x1b[?2004l";
 
 struct Terminal {
   const char* term;
-  int grey;    // the loss field's background: -2 where the terminal has no colours
+  int grey;    // the loss field's background: -2 not checked (no colours, or RGB ones)
   bool paste;  // its terminfo entry has bracketed paste
 };
 
@@ -233,20 +233,19 @@ TEST_P(Terminals, BlocksWithoutUtf8AreReverseBlanksNeverHashes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Terminals,
-                         testing::Values(Terminal{"xterm", 7, true},
-                                         Terminal{"xterm-256color", vga::Grey, true},
-                                         Terminal{"screen", 7, false},
-                                         Terminal{"tmux-256color", vga::Grey, true},
-                                         Terminal{"linux", 7, false}, Terminal{"vt220", -2, false},
-                                         Terminal{"vt100", -2, false}, Terminal{"putty", 7, true},
-                                         Terminal{"rxvt-unicode", 7, false}),
-                         [](const testing::TestParamInfo<Terminal>& info) {
-                           std::string name = info.param.term;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , Terminals,
+    testing::Values(Terminal{"xterm", 7, true}, Terminal{"xterm-256color", vga::Grey, true},
+                    Terminal{"screen", 7, false}, Terminal{"tmux-256color", vga::Grey, true},
+                    Terminal{"linux", 7, false}, Terminal{"vt220", -2, false},
+                    Terminal{"vt100", -2, false}, Terminal{"putty", 7, true},
+                    Terminal{"rxvt-unicode", 7, false}, Terminal{"xterm-direct", -2, true}),
+    [](const testing::TestParamInfo<Terminal>& info) {
+      std::string name = info.param.term;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
 
 // Refused keys typed ahead sound their tones without each one's pause: a
 // held key must not leave the program seconds behind the user.
