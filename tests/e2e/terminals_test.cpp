@@ -306,6 +306,52 @@ TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
   }
 }
 
+// Whatever cursor the overwrite mode asked for (the loss fields always
+// overwrite; Insert switches the others) is given back on every way out.
+TEST(TerminalModes, TheCursorIsGivenItsOwnShapeOnEveryWayOut) {
+  struct Shapes {
+    const char* term;
+    std::string block, own;  // as the terminal database has them
+  };
+  const Shapes shapes[] = {{"xterm-256color", "\x1b[1 q", "\x1b[2 q"},  // Ss and Se
+                           {"screen", "\x1b[34l", "\x1b[34h"}};         // cvvis and cnorm
+  // Whether the last of the two in the bytes is the block.
+  const auto blockShown = [](const std::string& out, const Shapes& t) {
+    const size_t block = out.rfind(t.block), own = out.rfind(t.own);
+    return block != std::string::npos && (own == std::string::npos || own < block);
+  };
+  for (const Shapes& t : shapes) {
+    for (const char* way : {"F5", "SIGTERM", "Ctrl-Z"}) {
+      SCOPED_TRACE(std::string(t.term) + ", " + way);
+      SessionOptions options = WithSettings(kYellowSettings);
+      options.env.push_back({"TERM", t.term});
+      PtySession s;
+      ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+      s.WriteRaw("\t\x1b[2~");  // to Ro, overwriting
+      ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+      const std::string before = s.Received();
+      if (std::string(way) == "Ctrl-Z") {
+        // Without a shell above, the program is not stopped: it gives the
+        // terminal back and takes it again at once.
+        s.ResetReceived();
+        s.WriteRaw("\x1a");
+        ASSERT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
+        const std::string& out = s.Received();
+        const size_t back = out.find("\x1b[?1049h");  // the screen taken again
+        ASSERT_NE(back, std::string::npos) << testing::PrintToString(out.substr(0, 200));
+        EXPECT_EQ(out.substr(0, back).find(t.own) != std::string::npos, blockShown(before, t));
+        s.SendFunctionKey(5);
+      } else if (std::string(way) == "SIGTERM") {
+        s.Signal(SIGTERM);
+      } else {
+        s.SendFunctionKey(5);
+      }
+      ASSERT_TRUE(s.WaitExit(kDeadlineMs).has_value());
+      EXPECT_FALSE(blockShown(s.Received(), t));
+    }
+  }
+}
+
 // Close gives back the signal handlers and the mask that were there before
 // Open, curses' own included, even after two rounds.
 TEST(TerminalModes, CloseGivesBackTheSignalHandlersAndMask) {
