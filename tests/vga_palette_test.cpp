@@ -28,4 +28,11 @@ TEST(VgaPalette, EachPcColourHasItsNearest256ColourEntry) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(ui::NearestOf256(pc), expected[pc]) << pc;
 }
 
+TEST(VgaPalette, RgbOfThePcColours) {
+  EXPECT_EQ(ui::VgaRgb(0), 0x000000);
+  EXPECT_EQ(ui::VgaRgb(6), 0xAA5500);  // brown, not dark yellow
+  EXPECT_EQ(ui::VgaRgb(7), 0xAAAAAA);
+  EXPECT_EQ(ui::VgaRgb(14), 0xFFFF55);
+}
+
 }  // namespace

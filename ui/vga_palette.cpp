@@ -56,4 +56,9 @@ int NearestOf256(int pcColour) {
   return best;
 }
 
+int VgaRgb(int pcColour) {
+  const Rgb c = Vga[static_cast<std::size_t>(pcColour & 15)];
+  return c.r << 16 | c.g << 8 | c.b;
+}
+
 }  // namespace ui
