@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace base {
@@ -10,10 +12,19 @@ bool IsBlankish(char c) {
 }
 }  // namespace
 
+// As printf's "%*.*f" into 64 characters, which cuts a longer text; to_chars
+// writes the same digits without printf's cost.
 std::string RealToText(double value, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-  return buf;
+  constexpr std::size_t Room = 63;
+  char buf[400];  // any double with up to 80 decimals
+  const std::to_chars_result r = std::to_chars(
+      buf, buf + sizeof buf, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+  const std::size_t length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buf) : 0;
+  std::string text;
+  if (width > 0 && static_cast<std::size_t>(width) > length)
+    text.append(std::min(static_cast<std::size_t>(width) - length, Room), ' ');
+  text.append(buf, std::min(length, Room - std::min(text.size(), Room)));
+  return text;
 }
 
 std::string PadRight(std::string_view text, int width) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+
 namespace {
 
 struct EngCase {
@@ -173,4 +175,26 @@ TEST(FixedHalfAwayTest, AgreesWithPrintfOverManyValues) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The worksheets' fixed-point texts (the minimum loss, the pad's loss) as
+// printf's "%*.*f" wrote them, cut at 63 characters as its buffer did.
+TEST(RealToTextTest, AsPrintfWroteIt) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> decades(-12, 320);
+  std::uniform_int_distribution<int> width(0, 9), decimals(0, 4);
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    double value = std::pow(10.0, decades(random));
+    if (i % 3 == 0) value = -value;
+    if (i % 7 == 0) value = std::round(value * 8) / 8;  // exact ties
+    const int w = width(random), d = decimals(random);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%*.*f", w, d, value);
+    if (base::RealToText(value, w, d) != expected && ++mismatches <= 5)
+      ADD_FAILURE() << value << " " << w << " " << d << ": " << base::RealToText(value, w, d);
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(base::RealToText(5.7194760, 3, 2), "5.72");
+  EXPECT_EQ(base::RealToText(0.125, 6, 2), "  0.12");
 }
