@@ -27,17 +27,17 @@ const char* const VelmorUsageText =
     "has colour and writes it.\n"
     "For scripts: velmor-calc --help.\n";
 
-int AnswerCommandLine(int argc, const char* const* args, std::ostream& out, std::ostream& err) {
+int AnswerCommandLine(int argc, const char* const* args, std::FILE* out, std::FILE* err) {
   if (argc <= 0) return -1;
   if (argc == 1 && std::strcmp(args[0], "--help") == 0) {
-    out << VelmorUsageText;
+    std::fputs(VelmorUsageText, out);
     return 0;
   }
   if (argc == 1 && std::strcmp(args[0], "--version") == 0) {
-    out << "velmor " VELMOR_VERSION "\n";
+    std::fputs("velmor " VELMOR_VERSION "\n", out);
     return 0;
   }
-  err << VelmorUsageText;
+  std::fputs(VelmorUsageText, err);
   return StatusUsage;
 }
 

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "shell/command_line.h"
@@ -8,11 +7,10 @@
 
 int main(int argc, char** argv) {
   // Before the terminal or the settings file is touched.
-  const int answered = shell::AnswerCommandLine(argc - 1, argv + 1, std::cout, std::cerr);
+  const int answered = shell::AnswerCommandLine(argc - 1, argv + 1, stdout, stderr);
   if (answered >= 0) {
-    std::cout.flush();
-    if (!std::cout) {
-      std::cerr << "velmor: cannot write to standard output\n";
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fputs("velmor: cannot write to standard output\n", stderr);
       return shell::StatusWriteFailed;
     }
     return answered;
