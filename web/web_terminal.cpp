@@ -1,0 +1,134 @@
+// The terminal module of the web build: the screen model goes to xterm.js as
+// escape sequences, xterm.js's input bytes come through the shared key reader,
+// tones go to Web Audio. The page supplies Module.velmorHost (web/page/).
+#include <emscripten.h>
+
+#include <string>
+
+#include "ui/display.h"
+#include "ui/key_reader.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/sound.h"
+#include "ui/terminal.h"
+#include "web/frame_bytes.h"
+
+// clang-format off
+EM_JS(void, velmor_host_write, (const char* bytes, int length), {
+  Module.velmorHost.write(HEAPU8.slice(bytes, bytes + length));
+});
+// Waits up to timeout ms (-1: for ever) for input; the number of bytes put
+// into the buffer, 0 when the time ran out, -1 when the page is going away.
+EM_ASYNC_JS(int, velmor_host_read, (char* buffer, int capacity, int timeout), {
+  const bytes = await Module.velmorHost.read(capacity, timeout);
+  if (bytes === null) return -1;
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+EM_JS(void, velmor_host_tone, (int hertz, int milliseconds), {
+  Module.velmorHost.tone(hertz, milliseconds);
+});
+// clang-format on
+
+namespace ui::terminal {
+
+namespace {
+
+constexpr Key RepaintKey = 0x0C;  // Ctrl-L
+constexpr int ReadChunk = 256;
+
+bool open = false;
+bool hungUp = false;
+web::Shown shown;
+
+void Flush() {
+  if (!open) return;
+  std::string out;
+  AppendFrame(Screen, shown, out);
+  if (!out.empty()) velmor_host_write(out.data(), static_cast<int>(out.size()));
+}
+
+// Takes what input there is, waiting up to timeout ms (-1: until some
+// comes): the number of bytes fed to the key reader, -1 once the page is
+// going away.
+int TakeInput(int timeout) {
+  char buffer[ReadChunk];
+  const int n = velmor_host_read(buffer, ReadChunk, timeout);
+  if (n < 0) hungUp = true;
+  if (n > 0) keyreader::Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  return n;
+}
+
+// A key taken from the reader to see whether one waits, not yet handed on.
+Key ahead = 0;
+
+bool NextKey(Key& key) {
+  if (ahead != 0) {
+    key = ahead;
+    ahead = 0;
+    return true;
+  }
+  return keyreader::Next(key);
+}
+
+Key ReadWebKey() {
+  for (;;) {
+    if (hungUp) return KeyAbort;
+    Key key = 0;
+    while (NextKey(key)) {
+      if (key == RepaintKey) {
+        shown.known = false;
+        Flush();
+      } else if (key != 0) {
+        return key;
+      }
+    }
+    const int wait = keyreader::PendingWaitMs();
+    // Nothing came within the wait for the rest of a sequence.
+    if (TakeInput(wait) == 0 && wait >= 0) keyreader::Expire();
+  }
+}
+
+void WebTone(int hertz, int milliseconds) {
+  if (!open || hungUp) return;
+  velmor_host_tone(hertz, milliseconds);
+  // A key already typed, or one typed meanwhile, ends the pause (and the
+  // page cuts the sound short).
+  if (ahead == 0 && !keyreader::Next(ahead)) {
+    ahead = 0;
+    TakeInput(milliseconds);
+  }
+}
+
+}  // namespace
+
+bool Open(std::string&) {
+  keyreader::Reset();
+  keyreader::SetUtf8(true);
+  shown = web::Shown{};
+  ahead = 0;
+  open = true;
+  hungUp = false;
+  SetKeySource(ReadWebKey);
+  SetFlushSink(Flush);
+  SetToneSink(WebTone);
+  return true;
+}
+
+void Close() {
+  if (!open) return;
+  SetKeySource(nullptr);
+  SetFlushSink(nullptr);
+  SetToneSink(nullptr);
+  // The page shows its own text once the program has ended.
+  const std::string out = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+  velmor_host_write(out.data(), static_cast<int>(out.size()));
+  open = false;
+}
+
+int PendingSignal() {
+  return 0;
+}
+
+}  // namespace ui::terminal
