@@ -1,5 +1,6 @@
 #include "shell/app_settings.h"
 
+#include "base/text.h"
 #include "shell/colour_schemes.h"
 #include "shell/settings_file.h"
 #include "ui/colour_slots.h"
@@ -7,7 +8,8 @@
 #include "ui/keyboard.h"
 #include "ui/line_input.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "worksheets/network_tags.h"
+#include "worksheets/tolerances.h"
 #include "worksheets/worksheet.h"
 
 namespace shell {
@@ -24,9 +26,9 @@ void TakeFile(const Settings& s) {
   ui::InputAttr = s.InputAttr;
   ui::ScreenAttr = s.ScreenAttr;
   ui::ResultAttr = s.ResultAttr;
-  SchemeTag = ui::Cut(s.SchemeTag, 3);
-  worksheets::ToleranceText = ui::Cut(s.ToleranceText, worksheets::TagTextMax);
-  worksheets::NetworkTag = ui::Cut(s.NetworkTag, worksheets::TagTextMax);
+  SchemeTag = base::Cut(s.SchemeTag, 3);
+  worksheets::ToleranceText = base::Cut(s.ToleranceText, worksheets::TagTextMax);
+  worksheets::NetworkTag = base::Cut(s.NetworkTag, worksheets::TagTextMax);
 }
 
 }  // namespace
@@ -64,8 +66,8 @@ void UseScheme(const ColourScheme& scheme) {
 
 void ApplySettings() {
   if (const ColourScheme* scheme = FindSchemeByTag(SchemeTag)) ui::MenuColors = scheme->MenuColors;
-  worksheets::ToleranceClass = ToleranceClassOf(worksheets::ToleranceText);
-  worksheets::NetworkKind = NetworkKindOf(worksheets::NetworkTag);
+  worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
+  worksheets::NetworkKind = worksheets::NetworkKindOf(worksheets::NetworkTag);
   ui::SetPromptColor(ui::WorksheetAttr);
   ui::SetFieldColor(ui::InputAttr);
   ui::SetEditColor(ui::InputAttr);

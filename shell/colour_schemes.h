@@ -1,7 +1,6 @@
 #pragma once
-// The four colour schemes of the Colors menu, and the tags of the settings
-// file turned into the values the program works with. Tags are compared
-// exactly: letter case and trailing blanks count.
+// The four colour schemes of the Colors menu and their tags in the settings
+// file. Tags are compared exactly: letter case and trailing blanks count.
 #include <array>
 #include <string_view>
 
@@ -30,14 +29,5 @@ constexpr std::array<ColourScheme, 4> ColourSchemes = {{
 
 // nullptr for a tag that is none of the four.
 const ColourScheme* FindSchemeByTag(std::string_view tag);
-
-// ToleranceClass of a tolerance text: 0 exact (also for an unknown text),
-// 1 E192, 2 E96, 3 E24, 4 E12.
-int ToleranceClassOf(std::string_view text);
-
-// NetworkKind of a network tag, 0 (Pi) for an unknown tag.
-int NetworkKindOf(std::string_view tag);
-// The tag stored for a NetworkKind; empty for a kind outside 0..6.
-std::string_view NetworkTagOf(int kind);
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/text.h"
 #include "shell/app_settings.h"
 #include "shell/colour_schemes.h"
 #include "shell/main_screen.h"
@@ -10,7 +11,6 @@
 #include "ui/entry_screen.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
-#include "ui/text.h"
 #include "values/calculator_window.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"
@@ -74,7 +74,7 @@ void ToleranceMenu() {
     if (ui::PickCommand == ui::PickCommandKind::Select) {
       const ToleranceItem& chosen = ToleranceItems[static_cast<std::size_t>(item - 1)];
       worksheets::ToleranceClass = chosen.toleranceClass;
-      worksheets::ToleranceText = ui::Cut(chosen.text, worksheets::TagTextMax);
+      worksheets::ToleranceText = base::Cut(chosen.text, worksheets::TagTextMax);
     }
   } while (Picking());
   worksheets::Recalculate();

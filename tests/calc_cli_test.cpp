@@ -1,4 +1,4 @@
-#include "shell/calc_cli.h"
+#include "cli/calc_cli.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/calc_output.h"
-#include "shell/calc_request.h"
+#include "cli/calc_output.h"
+#include "cli/calc_request.h"
 #include "tests/json_reader.h"
 
-namespace shell {
+namespace cli {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -600,4 +600,4 @@ TEST(JsonOutputTest, UserTextInTheAnswerStaysValid) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace cli

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/text.h"
+#include "base/text.h"
 #include "worksheets/worksheet.h"
 
 namespace worksheets {
@@ -228,8 +228,8 @@ TEST_F(CalculateSheetTest, ToleranceStepAndExactMarks) {
     ASSERT_FALSE(ctx.CalcError);
     EXPECT_EQ(w.R1Shown, c.r1Shown);
     EXPECT_EQ(w.R3Shown, c.r3Shown);
-    EXPECT_EQ(w.R1Field, ui::PadLeft(c.r1Shown, 5));
-    EXPECT_EQ(w.R3Field, ui::PadRight(c.r3Shown, 5));
+    EXPECT_EQ(w.R1Field, base::PadLeft(c.r1Shown, 5));
+    EXPECT_EQ(w.R3Field, base::PadRight(c.r3Shown, 5));
   }
 }
 

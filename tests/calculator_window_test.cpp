@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "screen_script.h"
 #include "ui/colour_slots.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
 #include "velmor_screen.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::string Row(int row) {
   return Text(row, kLeft, kWidth);
 }
 std::string Line(const std::string& text) {
-  return ui::PadRight(text, kWidth);
+  return base::PadRight(text, kWidth);
 }
 int RejectTones() {
   int n = 0;
@@ -148,7 +148,7 @@ TEST_F(CalculatorWindowTest, RowsForTypedValues) {
       EXPECT_EQ(Row(kNoiseRow), Line("    Vn (1 Hz BW)    " + c.noise));
       EXPECT_TRUE(screen_script::AllAttr(kNoiseRow, kLeft, kWidth, ui::ScreenAttr));
       // The entry stays in the field for the next one.
-      EXPECT_EQ(Text(kInputRow, kFieldCol, 5), ui::PadRight(c.entry, 5));
+      EXPECT_EQ(Text(kInputRow, kFieldCol, 5), base::PadRight(c.entry, 5));
     });
   }
   values::ResistorCalculator();
@@ -176,7 +176,7 @@ TEST_F(CalculatorWindowTest, RejectedValuesAndTheNextGoodOne) {
       EXPECT_EQ(Row(kNoiseRow), Line("Values between 1 ohm and 10 Mohm Only"));
       EXPECT_TRUE(screen_script::AllAttr(kNoiseRow, kLeft, 37, ui::ResultAttr));
       EXPECT_TRUE(screen_script::AllAttr(kNoiseRow, kLeft + 37, kWidth - 37, ui::ScreenAttr));
-      EXPECT_EQ(Text(kInputRow, kFieldCol, 5), ui::PadRight(entry, 5));
+      EXPECT_EQ(Text(kInputRow, kFieldCol, 5), base::PadRight(entry, 5));
       EXPECT_EQ(ui::Screen.cursorCol, kFieldCol + static_cast<int>(entry.size()));
     });
     // The same text again is evaluated again.

@@ -6,6 +6,8 @@
 
 #include "gtest/gtest.h"
 #include "shell/settings_file.h"
+#include "worksheets/network_tags.h"
+#include "worksheets/tolerances.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST(ColourSchemes, FirstRunFilesFromTheTable) {
     s.ResultAttr = scheme->ResultAttr;
     s.SchemeTag = std::string(scheme->Tag);
     s.ToleranceText = "1%";
-    s.NetworkTag = std::string(shell::NetworkTagOf(0));
+    s.NetworkTag = std::string(worksheets::NetworkTagOf(0));
     EXPECT_EQ(shell::FormatSettings(s), c.file);
   }
 }
@@ -100,7 +102,7 @@ TEST(ToleranceClassOf, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("[") + c.text + "]");
-    EXPECT_EQ(shell::ToleranceClassOf(c.text), c.toleranceClass);
+    EXPECT_EQ(worksheets::ToleranceClassOf(c.text), c.toleranceClass);
   }
 }
 
@@ -116,7 +118,7 @@ TEST(NetworkKindOf, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("[") + c.tag + "]");
-    EXPECT_EQ(shell::NetworkKindOf(c.tag), c.kind);
+    EXPECT_EQ(worksheets::NetworkKindOf(c.tag), c.kind);
   }
 }
 
@@ -124,11 +126,11 @@ TEST(NetworkTagOf, EveryKindAndBack) {
   const std::vector<std::string> tags = {"Pi", "T", "Min", "O", "H", "Rdiv", "Vdiv"};
   for (int kind = 0; kind < 7; ++kind) {
     SCOPED_TRACE(kind);
-    EXPECT_EQ(shell::NetworkTagOf(kind), tags[static_cast<std::size_t>(kind)]);
-    EXPECT_EQ(shell::NetworkKindOf(shell::NetworkTagOf(kind)), kind);
+    EXPECT_EQ(worksheets::NetworkTagOf(kind), tags[static_cast<std::size_t>(kind)]);
+    EXPECT_EQ(worksheets::NetworkKindOf(worksheets::NetworkTagOf(kind)), kind);
   }
-  EXPECT_EQ(shell::NetworkTagOf(-1), "");
-  EXPECT_EQ(shell::NetworkTagOf(7), "");
+  EXPECT_EQ(worksheets::NetworkTagOf(-1), "");
+  EXPECT_EQ(worksheets::NetworkTagOf(7), "");
 }
 
 // Blanks after the tags: only the scheme tag is short enough to lose them.
@@ -138,8 +140,8 @@ TEST(ColourSchemes, TagsReadFromAFileWithTrailingBlanks) {
   const ColourScheme* scheme = FindSchemeByTag(s.SchemeTag);
   ASSERT_NE(scheme, nullptr);
   EXPECT_EQ(scheme->Tag, "Gry");
-  EXPECT_EQ(shell::ToleranceClassOf(s.ToleranceText), 0);
-  EXPECT_EQ(shell::NetworkKindOf(s.NetworkTag), 0);
+  EXPECT_EQ(worksheets::ToleranceClassOf(s.ToleranceText), 0);
+  EXPECT_EQ(worksheets::NetworkKindOf(s.NetworkTag), 0);
 }
 
 }  // namespace

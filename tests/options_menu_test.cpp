@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "screen_script.h"
 #include "shell/app_settings.h"
 #include "shell/colour_schemes.h"
@@ -16,7 +17,6 @@
 #include "ui/keys.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
-#include "ui/text.h"
 #include "velmor_screen.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"
@@ -181,7 +181,7 @@ TEST_F(OptionsMenuTest, ToleranceChoiceShowsOnTheWorksheetAtOnce) {
       EXPECT_EQ(worksheets::ToleranceClass, c.toleranceClass);
       EXPECT_EQ(worksheets::ToleranceText, c.text);
       EXPECT_EQ(worksheets::ExactLegend, c.toleranceClass == 0 ? "" : kLegend);
-      EXPECT_EQ(Text(20, 19, 16), "Tolerance: " + ui::PadRight(c.text, 5));
+      EXPECT_EQ(Text(20, 19, 16), "Tolerance: " + base::PadRight(c.text, 5));
       EXPECT_EQ(Text(20, 45, 15), c.toleranceClass == 0 ? std::string(15, ' ') : kLegend);
       EXPECT_EQ(Text(9, 27, 5), c.r1);
       EXPECT_EQ(Text(5, 37, 5), c.r3);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "screen_script.h"
 #include "shell/colour_schemes.h"
 #include "shell/main_screen.h"
@@ -13,7 +14,6 @@
 #include "ui/entry_screen.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
 #include "velmor_screen.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"

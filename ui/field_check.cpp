@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text.h"
 #include "ui/entry_screen.h"
 #include "ui/field_edit.h"
-#include "ui/text.h"
 
 namespace ui {
 
@@ -54,7 +54,7 @@ std::string FormatFixedPoint(const std::string& picture, double value) {
     overflow[dot] = '.';
     return overflow;
   }
-  return PadLeft(intPart, static_cast<int>(dot)) + "." + fracPart;
+  return base::PadLeft(intPart, static_cast<int>(dot)) + "." + fracPart;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ std::string FormatNumberField(const std::string& picture, int decimals, bool rig
       if (s.back() == '.') s.pop_back();
     }
     if (static_cast<int>(s.size()) <= width)
-      return rightJustify ? PadLeft(s, width) : PadRight(s, width);
+      return rightJustify ? base::PadLeft(s, width) : base::PadRight(s, width);
   }
   return std::string(picture.size(), '*');
 }

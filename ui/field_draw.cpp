@@ -1,6 +1,6 @@
 #include "ui/field_draw.h"
 
-#include "ui/text.h"
+#include "base/text.h"
 
 namespace ui {
 
@@ -16,7 +16,7 @@ void PutText(int col, int row, const std::string& text, Attr attr, Attr ctrlAttr
 // A text is never cut: longer than its field, it runs on past one edge, and
 // whatever it covered before beyond the new extent goes back to blanks.
 void DrawTextField(const EntryField& f) {
-  const std::string shown = PadRight(f.text ? *f.text : std::string(), f.width);
+  const std::string shown = base::PadRight(f.text ? *f.text : std::string(), f.width);
   const int len = static_cast<int>(shown.size());
   const int from = f.growLeft ? f.col + f.width - len : f.col;
   const int to = from + len - 1;

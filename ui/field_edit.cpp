@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/text.h"
+#include "base/text.h"
 
 namespace ui {
 
@@ -157,12 +157,12 @@ FieldEdit BeginFieldEdit(const std::string& picture, const std::string& shown, b
   e.picture = picture;
   e.fixedPoint = picture.find('.') != std::string::npos;
   if (e.fixedPoint) {
-    e.text = PadRight(shown, static_cast<int>(picture.size())).substr(0, picture.size());
+    e.text = base::PadRight(shown, static_cast<int>(picture.size())).substr(0, picture.size());
     // The point belongs to the picture, whatever the shown text had there.
     for (std::size_t i = 0; i < picture.size(); ++i)
       if (picture[i] == '.') e.text[i] = '.';
   } else {
-    e.text = Cut(Trim(shown), picture.size());
+    e.text = base::Cut(base::Trim(shown), picture.size());
   }
   e.pos = cursorToEnd ? EndPos(e) : FirstPos(e);
   e.clearPending = clearFirstChar;
@@ -179,7 +179,7 @@ EditResult EditField(FieldEdit& edit, Key key) {
 std::string EditShownText(const FieldEdit& edit, bool rightJustify) {
   if (edit.fixedPoint) return edit.text;
   const int width = Width(edit);
-  return rightJustify ? PadLeft(edit.text, width) : PadRight(edit.text, width);
+  return rightJustify ? base::PadLeft(edit.text, width) : base::PadRight(edit.text, width);
 }
 
 int EditShownCursor(const FieldEdit& edit, bool rightJustify) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/sound.h"
-#include "ui/text.h"
 
 namespace ui {
 
@@ -70,12 +70,12 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
   const int x = ScreenCol(col), y = ScreenRow(row);
   PutText(x, y, prompt, promptAttr, promptAttr);
   const int fieldCol = x + static_cast<int>(prompt.size());
-  text = Cut(text, static_cast<std::size_t>(maxLength));
+  text = base::Cut(text, static_cast<std::size_t>(maxLength));
   int pos = static_cast<int>(text.size());
   const bool cursorWasVisible = Screen.cursorVisible;
   ShowCursor();
   for (;;) {
-    PutText(fieldCol, y, PadRight(text, maxLength), fieldAttr, ctrlAttr);
+    PutText(fieldCol, y, base::PadRight(text, maxLength), fieldAttr, ctrlAttr);
     // After a full text the cursor stays on the field's last cell.
     PlaceCursor(fieldCol + std::min(pos, std::max(maxLength - 1, 0)), y);
     const Key key = ReadKey();

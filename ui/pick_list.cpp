@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
-#include "ui/text.h"
 
 namespace ui {
 
@@ -33,7 +33,7 @@ bool MakeLayout(int count, int x1, int y1, int x2, int y2, bool framed, PickLayo
 }
 
 void DrawItem(const PickLayout& layout, ItemTextFunction itemText, int item, Attr attr) {
-  const std::string shown = PadRight(Cut(itemText(item), layout.width), layout.width);
+  const std::string shown = base::PadRight(base::Cut(itemText(item), layout.width), layout.width);
   const int row = layout.firstRow + item - 1;
   for (int i = 0; i < layout.width; ++i)
     PutCell(layout.left + i, row, static_cast<std::uint8_t>(shown[i]), attr);
@@ -47,7 +47,7 @@ char Folded(char c) {
 int MatchingItem(ItemTextFunction itemText, int count, int from, char c) {
   for (int n = 0; n < count; ++n) {
     const int item = (from - 1 + n) % count + 1;
-    const std::string text = TrimLeft(itemText(item));
+    const std::string text = base::TrimLeft(itemText(item));
     if (!text.empty() && Folded(text[0]) == Folded(c)) return item;
   }
   return 0;

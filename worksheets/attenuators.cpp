@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/text.h"
+#include "base/text.h"
 #include "worksheets/formulas.h"
 
 namespace worksheets {
@@ -31,8 +31,8 @@ namespace {
 // this pair of resistances allows.
 void FailBelowMinimum(const Worksheet& w, CalcContext& ctx) {
   ctx.CalcError = true;
-  ReportStatus(
-      ctx, "*** For Ri, Ro Loss = " + ui::RealToText(MinLossDb(w.Ri, w.Ro), 3, 2) + " dB min ***");
+  ReportStatus(ctx, "*** For Ri, Ro Loss = " + base::RealToText(MinLossDb(w.Ri, w.Ro), 3, 2) +
+                        " dB min ***");
 }
 
 // Pi and O differ only in how the series arm is split.

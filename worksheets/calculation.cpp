@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "ui/text.h"
+#include "base/text.h"
 #include "values/format_eng.h"
 #include "values/standard_values.h"
 #include "worksheets/formulas.h"
@@ -86,9 +86,10 @@ bool R2StandsRight(int networkKind) {
 }
 
 std::string FieldText(const std::string& shown, bool right) {
-  const std::string text = ui::Trim(shown);
-  return ui::Cut(right ? ui::PadRight(text, ResultPadWidth) : ui::PadLeft(text, ResultPadWidth),
-                 ResultTextMax);
+  const std::string text = base::Trim(shown);
+  return base::Cut(
+      right ? base::PadRight(text, ResultPadWidth) : base::PadLeft(text, ResultPadWidth),
+      ResultTextMax);
 }
 }  // namespace
 
@@ -123,12 +124,12 @@ void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcConte
     w.R2Shown.clear();
     w.R3Shown.clear();
   } else {
-    w.R1Eng = ui::Cut(values::FormatEng(w.R1), ResultTextMax);
-    w.R2Eng = ui::Cut(values::FormatEng(w.R2), ResultTextMax);
-    w.R3Eng = ui::Cut(values::FormatEng(w.R3), ResultTextMax);
-    w.R1Shown = ui::Cut(ShownText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
-    w.R2Shown = ui::Cut(ShownText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
-    w.R3Shown = ui::Cut(ShownText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
+    w.R1Eng = base::Cut(values::FormatEng(w.R1), ResultTextMax);
+    w.R2Eng = base::Cut(values::FormatEng(w.R2), ResultTextMax);
+    w.R3Eng = base::Cut(values::FormatEng(w.R3), ResultTextMax);
+    w.R1Shown = base::Cut(ShownText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
+    w.R2Shown = base::Cut(ShownText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
+    w.R3Shown = base::Cut(ShownText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
   }
 
   const bool r2Right = R2StandsRight(networkKind);

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "ui/text.h"
+#include "base/text.h"
 #include "worksheets/formulas.h"
 
 namespace worksheets {
@@ -38,7 +38,7 @@ void MinLossPad(Worksheet& w, CalcContext& ctx) {
   w.R1 = root * w.PadRi;
   w.R3 = w.PadRo / root;
   w.PadLossDb = MinLossDb(w.PadRi, w.PadRo);
-  w.PadLossText = ui::Cut(ui::RealToText(w.PadLossDb, 1, 2), ResultTextMax);
+  w.PadLossText = base::Cut(base::RealToText(w.PadLossDb, 1, 2), ResultTextMax);
 }
 
 }  // namespace worksheets

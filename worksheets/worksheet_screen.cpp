@@ -1,9 +1,9 @@
 #include "worksheets/worksheet_screen.h"
 
+#include "base/text.h"
 #include "ui/colour_slots.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
-#include "ui/text.h"
 #include "worksheets/calculation.h"
 #include "worksheets/layouts.h"
 #include "worksheets/worksheet.h"
@@ -103,13 +103,13 @@ std::string FitStatusText(const std::string& text) {
     fitted.erase(fitted.size() - 4, 1);
     fitted.erase(3, 1);
   }
-  return ui::Cut(fitted, StatusWidth);
+  return base::Cut(fitted, StatusWidth);
 }
 
 void ShowStatus(const std::string& text) {
   // Written by screen position so that whatever window a menu left current,
   // the message lands under the worksheet.
-  const std::string line = ui::Center(FitStatusText(text), StatusWidth);
+  const std::string line = base::Center(FitStatusText(text), StatusWidth);
   for (int i = 0; i < StatusWidth; ++i)
     ui::PutCell(WindowX1 + 1 + i, WindowY1 + StatusRow,
                 static_cast<std::uint8_t>(line[static_cast<std::size_t>(i)]), ui::WorksheetAttr);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace cli {
 
 // Runs velmor-calc with args (the program name left out) and returns its exit
 // status: 0 with results, 1 when the calculation was refused, 2 for a usage
@@ -19,4 +19,4 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
 // Empty for a blank line or one whose first word starts with "#".
 std::vector<std::string> RequestWords(const std::string& line);
 
-}  // namespace shell
+}  // namespace cli

@@ -1,11 +1,11 @@
-#include "shell/calc_answer.h"
+#include "cli/calc_answer.h"
 
 #include <array>
 #include <string_view>
 
 #include "worksheets/calculation.h"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -152,4 +152,4 @@ CalcAnswer UsageAnswer(const std::string& message) {
   return answer;
 }
 
-}  // namespace shell
+}  // namespace cli

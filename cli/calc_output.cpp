@@ -1,11 +1,11 @@
-#include "shell/calc_output.h"
+#include "cli/calc_output.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
-namespace shell {
+namespace cli {
 
 const char* const CalcVersionText = "velmor-calc 3.3.2\n";
 
@@ -302,4 +302,4 @@ void WriteTextAnswer(const CalcAnswer& answer, const std::string& where, std::os
   out << text.str();
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "shell/calc_answer.h"
+#include "cli/calc_answer.h"
 
-namespace shell {
+namespace cli {
 
 // The text of --help and of --version.
 extern const char* const CalcUsageText;
@@ -29,4 +29,4 @@ void WriteJsonAnswer(const CalcAnswer& answer, std::ostream& out);
 void WriteTextAnswer(const CalcAnswer& answer, const std::string& where, std::ostream& out,
                      std::ostream& err);
 
-}  // namespace shell
+}  // namespace cli

@@ -1,9 +1,9 @@
 #pragma once
-// Small text operations of the toolkit.
+// Small text operations shared by the formulas, the toolkit and the screens.
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 // Fixed notation with the given decimals, padded before with blanks to at least width.
 std::string RealToText(double value, int width, int decimals);
@@ -18,4 +18,4 @@ std::string Center(std::string_view text, int width);
 // Keeps at most max characters, as a text variable of that size does on assignment.
 std::string Cut(std::string_view text, std::size_t max);
 
-}  // namespace ui
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "ui/text.h"
+#include "base/text.h"
 
 #include <cstdio>
 
-namespace ui {
+namespace base {
 
 namespace {
 bool IsBlankish(char c) {
@@ -55,4 +55,4 @@ std::string Cut(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, max));
 }
 
-}  // namespace ui
+}  // namespace base

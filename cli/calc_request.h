@@ -7,7 +7,7 @@
 
 #include "worksheets/worksheet.h"
 
-namespace shell {
+namespace cli {
 
 // NetworkKind of the rcalc request, which runs the resistor value calculator.
 constexpr int RcalcKind = -1;
@@ -52,4 +52,4 @@ struct InputValue {
 // The inputs that request's network reads, in the order of its options.
 std::vector<InputValue> InputsOf(const CalcRequest& request);
 
-}  // namespace shell
+}  // namespace cli

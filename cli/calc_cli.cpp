@@ -1,12 +1,12 @@
-#include "shell/calc_cli.h"
+#include "cli/calc_cli.h"
 
 #include <algorithm>
 
-#include "shell/calc_answer.h"
-#include "shell/calc_output.h"
-#include "shell/calc_request.h"
+#include "cli/calc_answer.h"
+#include "cli/calc_output.h"
+#include "cli/calc_request.h"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -109,4 +109,4 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
   return Answer(parsed.request, "", out, err);
 }
 
-}  // namespace shell
+}  // namespace cli

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/calc_request.h"
+#include "cli/calc_request.h"
 #include "values/resistor_values.h"
 #include "worksheets/achieved.h"
 
-namespace shell {
+namespace cli {
 
 // Exit status of an answer, and of velmor-calc.
 constexpr int StatusResults = 0;
@@ -49,4 +49,4 @@ CalcAnswer AnswerRequest(const CalcRequest& request);
 // The answer to words that did not parse.
 CalcAnswer UsageAnswer(const std::string& message);
 
-}  // namespace shell
+}  // namespace cli

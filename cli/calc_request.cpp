@@ -1,4 +1,4 @@
-#include "shell/calc_request.h"
+#include "cli/calc_request.h"
 
 #include <array>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <limits>
 #include <string_view>
 
-#include "shell/colour_schemes.h"
+#include "worksheets/tolerances.h"
 
-namespace shell {
+namespace cli {
 
 namespace {
 
@@ -201,7 +201,7 @@ ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequ
         return Failed(parsed, "--tolerance takes Exact, 0.1%, 0.2%, 0.5%, 1%, 2%, 5% or 10%, not " +
                                   Quoted(*text));
       request.toleranceText = tolerance;
-      request.toleranceClass = ToleranceClassOf(tolerance);
+      request.toleranceClass = worksheets::ToleranceClassOf(tolerance);
       continue;
     }
     numbers.push_back({name, *text});
@@ -267,4 +267,4 @@ std::vector<InputValue> InputsOf(const CalcRequest& request) {
   return inputs;
 }
 
-}  // namespace shell
+}  // namespace cli
