@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/text.h"
 #include "ui/entry_screen.h"
@@ -30,13 +32,37 @@ bool IsDecimal(const std::string& s) {
   return digits > 0;
 }
 
-// Fixed notation in the "C" way whatever the locale says about the point.
-std::string Fixed(double value, int decimals) {
+#ifdef __EMSCRIPTEN__
+// The web build's C++ library has no charconv for doubles; its C library
+// (musl) writes and reads a point in every locale.
+std::string FixedText(double value, int decimals) {
+  char buf[400];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf, n) : std::string();
+}
+bool ParseDecimal(const std::string& text, double& v) {
+  char* end = nullptr;
+  v = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(v);
+}
+#else
+std::string FixedText(double value, int decimals) {
   char buf[400];  // the largest double has 309 integer digits
   const auto result =
       std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return std::string();
-  std::string s(buf, result.ptr);
+  return std::string(buf, result.ptr);
+}
+// from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.
+bool ParseDecimal(const std::string& text, double& v) {
+  return std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc();
+}
+#endif
+
+// Fixed notation in the "C" way whatever the locale says about the point.
+std::string Fixed(double value, int decimals) {
+  std::string s = FixedText(value, decimals);
+  if (s.empty()) return s;
   // A value that rounds to zero shows no sign.
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
@@ -72,10 +98,7 @@ FieldCheck CheckNumberField(const std::string& picture, const std::string& text,
   double v = 0;
   if (typed) {
     if (!IsDecimal(number)) return FieldCheck::InvalidNumber;
-    const char* first = number.c_str();
-    // from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.
-    if (std::from_chars(first, first + number.size(), v).ec != std::errc())
-      return FieldCheck::InvalidNumber;
+    if (!ParseDecimal(number, v)) return FieldCheck::InvalidNumber;
   }
   if (minimum != maximum && (v < minimum || v > maximum)) return FieldCheck::OutOfRange;
   value = v;

@@ -1,6 +1,7 @@
 // The program in a browser tab: the same start-up and command loop as the
 // native one, on the web terminal module.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -24,6 +25,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmor_hang_up() {
 }
 
 int main() {
+  // Emscripten's C library starts with a umask of 0777, which would leave the
+  // saved settings file with no permissions at all, unreadable on its next
+  // reading. A login shell's umask instead.
+  umask(022);
   std::string why;
   ui::terminal::Open(why);
   shell::RunVelmor();

@@ -129,15 +129,16 @@
 
   // One run of the program: its input queue and what it calls in the page.
   let run = null;
+  let firstFrameShown = false;
 
   function makeHost() {
     const host = {
       queue: [],      // Uint8Array pieces typed and not yet read
       waiter: null,   // the program's pending read
-      ended: false,
+      finished: false,  // the program has returned
       module: null,
       push(bytes) {
-        if (host.ended || bytes.length === 0) return;
+        if (host.finished || bytes.length === 0) return;
         audio.stop();
         host.queue.push(bytes);
         if (host.waiter) host.waiter();
@@ -170,10 +171,20 @@
           }
         });
       },
-      write(bytes) { term.write(bytes); },
+      write(bytes) {
+        if (!firstFrameShown) {
+          // For the figures: navigation to the first whole frame on the screen.
+          firstFrameShown = true;
+          const shown = term.onRender(() => {
+            shown.dispose();
+            performance.mark('velmor-first-frame');
+          });
+        }
+        term.write(bytes);
+      },
       tone(hertz, milliseconds) { audio.tone(hertz, milliseconds); },
       ended(status) {
-        host.ended = true;
+        host.finished = true;
         persist(host);
         showEnded();
         host.resolveExit(status);
@@ -252,7 +263,7 @@
   // Closing the tab is this world's hang-up: the settings are saved as the
   // native program saves them when its terminal goes away.
   window.addEventListener('pagehide', () => {
-    if (!run || run.ended || !run.module) return;
+    if (!run || run.finished || !run.module) return;
     run.module._velmor_hang_up();
     persist(run);
   });

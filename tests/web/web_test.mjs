@@ -1,0 +1,159 @@
+// Velmor in a real browser: Debian's chromium, headless, on the site served
+// from 127.0.0.1 and on the single-file page opened from disk.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import {
+  cellColours, launch, press, screenText, serve, siteDir, waitForText,
+} from './harness.mjs';
+
+const Yellow = 0xffff55, Blue = 0x0000aa;
+// The settings file the session below leaves: scheme Yel, 10%, the T worksheet.
+const SavedSettings = '30\r\n126\r\n112\r\n30\r\nYel\r\n10%\r\nT\r\n';
+
+// Where a text stands on the screen, columns and rows from 1.
+async function find(page, text) {
+  const lines = await screenText(page);
+  for (let row = 0; row < lines.length; ++row) {
+    const col = lines[row].indexOf(text);
+    if (col >= 0) return { col: col + 1, row: row + 1 };
+  }
+  assert.fail(`"${text}" is not on the screen:\n${lines.join('\n')}`);
+}
+
+async function expectColours(page, text, fg, bg) {
+  const at = await find(page, text);
+  assert.deepEqual(await cellColours(page, at.col, at.row), { fg, bg, rgb: true }, text);
+}
+
+// Frequencies of the tones the page starts, recorded from before its scripts run.
+async function recordTones(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.tonesHeard = [];
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) {
+      window.tonesHeard.push(this.frequency.value);
+      return start.apply(this, args);
+    };
+  });
+}
+
+async function clickButton(page, label) {
+  const [button] = await page.$$(`xpath/.//nav[@id="keys"]/button[text()="${label}"]`);
+  assert.ok(button, label);
+  await button.click();
+}
+
+// The whole first session and the return, with keys or with the buttons.
+async function session(page, url, { buttons }) {
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  await recordTones(page);
+  await page.goto(url);
+  await waitForText(page, 'Do you have a color monitor (Y/N)?');
+  await press(page, 'y');
+  await waitForText(page, ' Pi Attenuator ');
+  await expectColours(page, ' Pi Attenuator ', Yellow, Blue);
+
+  // A letter in a number field is refused with the toolkit's tone.
+  await press(page, 'x');
+  await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+
+  await press(page, '1', '0', 'Enter');
+  await waitForText(page, '95.3');
+  await waitForText(page, '71.5');
+
+  // Tab moves between the fields and leaves the focus in the terminal.
+  await press(page, 'Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.className),
+               'xterm-helper-textarea');
+
+  if (buttons) await clickButton(page, 'F2 Style');
+  else await press(page, 'F2');
+  await waitForText(page, ' T Attenuator ');
+
+  if (buttons) await clickButton(page, 'F3 Options');
+  else await press(page, 'F3');
+  await waitForText(page, ' Options ');
+  await press(page, 'T');
+  await waitForText(page, ' Tolerance ');
+  await press(page, '1');
+  await waitForText(page, 'Tolerance: 10%');
+  if (buttons) await clickButton(page, 'Esc');
+  else await press(page, 'Escape');
+
+  if (buttons) await clickButton(page, 'F5 Quit');
+  else await press(page, 'F5');
+  assert.equal(await page.evaluate(() => window.velmor.exited), 0);
+  await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
+  assert.match(await page.$eval('#ended', (e) => e.textContent), /Velmor has ended/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('velmor33.opt')), SavedSettings);
+
+  // Back again: no question, the stored worksheet, colours and tolerance.
+  await page.reload();
+  await waitForText(page, ' T Attenuator ');
+  await waitForText(page, 'Tolerance: 10%');
+  await expectColours(page, ' T Attenuator ', Yellow, Blue);
+  assert.ok(!(await screenText(page)).join('\n').includes('color monitor'));
+  return requests;
+}
+
+describe('Velmor in a browser', () => {
+  let browser, server;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test('served site: first run, a calculation, the options, F5 and the return', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const requests = await session(page, server.url, { buttons: false });
+    assert.ok(requests.some((u) => u.endsWith('/velmor.wasm')));
+    await context.close();
+  });
+
+  test('single file from disk, with the on-screen keys: no .wasm fetched, no worker', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const url = pathToFileURL(path.join(siteDir, 'velmor-single.html')).href;
+    const requests = await session(page, url, { buttons: true });
+    assert.deepEqual(requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:')), []);
+    assert.ok(!requests.some((u) => u.endsWith('.wasm')));
+    assert.equal(page.workers().length, 0);
+    await context.close();
+  });
+
+  test('leaving the page saves what F5 would have saved', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForText(page, 'Do you have a color monitor (Y/N)?');
+    await press(page, 'y');
+    await waitForText(page, ' Pi Attenuator ');
+    await press(page, 'F2');
+    await waitForText(page, ' T Attenuator ');
+    // Another address ends this page (pagehide) without F5.
+    await page.goto('about:blank');
+    await page.goto(server.url);
+    await waitForText(page, ' T Attenuator ');
+    await context.close();
+  });
+
+  test('F5 with the program running does not reload the page, F1 stays in it', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForText(page, 'Do you have a color monitor (Y/N)?');
+    await page.evaluate(() => { window.notReloaded = true; });
+    await press(page, 'F1', 'F5', 'n');
+    await waitForText(page, ' Pi Attenuator ');
+    assert.equal(await page.evaluate(() => window.notReloaded), true);
+    await context.close();
+  });
+});
