@@ -100,9 +100,7 @@ void AppendFrame(const ui::ScreenModel& screen, Shown& shown, std::string& out) 
       shown.cells[i] = cell;
       placed = true;
       row = r;
-      // After the last column the terminal waits to wrap: its place is unknown.
       col = c + 1;
-      if (col == ui::ScreenCols) placed = false;
     }
   shown.known = true;
   // Writing moved the terminal's cursor.

@@ -19,11 +19,11 @@ struct Sequence {
   Key key;
 };
 constexpr Sequence Sequences[] = {
-    {"\x1bOP", KeyF1},     {"\x1bOQ", KeyF2},     {"\x1bOR", KeyF3},     {"\x1bOS", KeyF4},
-    {"\x1b[15~", KeyF5},   {"\x1b[Z", KeyShiftTab}, {"\x1b[A", KeyUp},   {"\x1b[B", KeyDown},
-    {"\x1b[C", KeyRight},  {"\x1b[D", KeyLeft},   {"\x1bOA", KeyUp},     {"\x1bOB", KeyDown},
-    {"\x1bOC", KeyRight},  {"\x1bOD", KeyLeft},   {"\x1b[H", KeyHome},   {"\x1b[F", KeyEnd},
-    {"\x1bOH", KeyHome},   {"\x1bOF", KeyEnd},    {"\x1b[5~", KeyPgUp},  {"\x1b[6~", KeyPgDn},
+    {"\x1bOP", KeyF1},     {"\x1bOQ", KeyF2},       {"\x1bOR", KeyF3},    {"\x1bOS", KeyF4},
+    {"\x1b[15~", KeyF5},   {"\x1b[Z", KeyShiftTab}, {"\x1b[A", KeyUp},    {"\x1b[B", KeyDown},
+    {"\x1b[C", KeyRight},  {"\x1b[D", KeyLeft},     {"\x1bOA", KeyUp},    {"\x1bOB", KeyDown},
+    {"\x1bOC", KeyRight},  {"\x1bOD", KeyLeft},     {"\x1b[H", KeyHome},  {"\x1b[F", KeyEnd},
+    {"\x1bOH", KeyHome},   {"\x1bOF", KeyEnd},      {"\x1b[5~", KeyPgUp}, {"\x1b[6~", KeyPgDn},
     {"\x1b[3~", KeyDelete}};
 
 // Length of the escape sequence at the start of pending, 0 while incomplete.
