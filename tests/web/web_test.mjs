@@ -39,6 +39,13 @@ async function recordTones(page) {
   });
 }
 
+// After F5: exit status 0 and the page saying so.
+async function expectEnded(page) {
+  assert.equal(await page.evaluate(() => window.velmor.exited), 0);
+  await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
+  assert.match(await page.$eval('#ended', (e) => e.textContent), /Velmor has ended/);
+}
+
 async function clickButton(page, label) {
   const [button] = await page.$$(`xpath/.//nav[@id="keys"]/button[text()="${label}"]`);
   assert.ok(button, label);
@@ -85,9 +92,7 @@ async function session(page, url, { buttons }) {
 
   if (buttons) await clickButton(page, 'F5 Quit');
   else await press(page, 'F5');
-  assert.equal(await page.evaluate(() => window.velmor.exited), 0);
-  await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
-  assert.match(await page.$eval('#ended', (e) => e.textContent), /Velmor has ended/);
+  await expectEnded(page);
   assert.equal(await page.evaluate(() => localStorage.getItem('velmor33.opt')), SavedSettings);
 
   // Back again: no question, the stored worksheet, colours and tolerance.
@@ -97,6 +102,18 @@ async function session(page, url, { buttons }) {
   await expectColours(page, ' T Attenuator ', Yellow, Blue);
   assert.ok(!(await screenText(page)).join('\n').includes('color monitor'));
   return requests;
+}
+
+// A fresh browser profile's page on the main screen, colour question answered.
+async function onWorksheet(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await recordTones(page);
+  await page.goto(url);
+  await waitForText(page, 'Do you have a color monitor (Y/N)?');
+  await press(page, 'y');
+  await waitForText(page, ' Pi Attenuator ');
+  return { context, page };
 }
 
 describe('Velmor in a browser', () => {
@@ -130,12 +147,7 @@ describe('Velmor in a browser', () => {
   });
 
   test('leaving the page saves what F5 would have saved', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await waitForText(page, 'Do you have a color monitor (Y/N)?');
-    await press(page, 'y');
-    await waitForText(page, ' Pi Attenuator ');
+    const { context, page } = await onWorksheet(browser, server.url);
     await press(page, 'F2');
     await waitForText(page, ' T Attenuator ');
     // Another address ends this page (pagehide) without F5.
@@ -154,6 +166,86 @@ describe('Velmor in a browser', () => {
     await press(page, 'F1', 'F5', 'n');
     await waitForText(page, ' Pi Attenuator ');
     assert.equal(await page.evaluate(() => window.notReloaded), true);
+    await context.close();
+  });
+
+  test('the calculator window, deepest of the waits, and its rejected entry', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await press(page, 'F3');
+    await waitForText(page, ' Options ');
+    await press(page, 'R');
+    await waitForText(page, 'Resistor Value (ESC to exit)');
+    await page.keyboard.type('4.7k');
+    await press(page, 'Enter');
+    await waitForText(page, '8.67nV');
+    await waitForText(page, '1%    4.75k');
+    await page.keyboard.type('x');
+    await press(page, 'Enter');
+    await page.waitForFunction(() => window.tonesHeard.includes(220), { timeout: 5000 });
+    await press(page, 'Escape');
+    await page.waitForFunction(() => {
+      const b = window.velmor.terminal.buffer.active;
+      const text = Array.from({ length: 25 }, (_, y) => b.getLine(y).translateToString()).join('');
+      return !text.includes('Standard Resistor') && text.includes(' Options ');
+    }, { timeout: 5000 });
+    await context.close();
+  });
+
+  test('Ctrl-L draws the whole screen again from the program', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await page.evaluate(() => new Promise((r) => window.velmor.terminal.write('\x1b[2J', r)));
+    assert.ok(!(await screenText(page)).join('').includes('Pi Attenuator'));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('l');
+    await page.keyboard.up('Control');
+    await waitForText(page, ' Pi Attenuator ');
+    await waitForText(page, 'F2-Style');
+    await context.close();
+  });
+
+  test('the screen takes the largest whole font size that fits, without scroll bars', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    for (const [width, height] of [[1024, 640], [1600, 1000], [500, 360]]) {
+      await page.setViewport({ width, height });
+      await page.waitForFunction((w) => window.innerWidth === w, {}, width);
+      await new Promise((r) => setTimeout(r, 100));  // the resize event's fit
+      const m = await page.evaluate(() => {
+        const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+        const root = document.documentElement;
+        return { size: window.velmor.terminal.options.fontSize, right: screen.right,
+                 bottom: screen.bottom, left: screen.left, scrollW: root.scrollWidth,
+                 scrollH: root.scrollHeight, w: window.innerWidth, h: window.innerHeight };
+      });
+      assert.ok(Number.isInteger(m.size), `${width}x${height}: ${m.size}`);
+      assert.ok(m.left >= 0 && m.right <= m.w && m.bottom <= m.h,
+                `${width}x${height}: ${JSON.stringify(m)}`);
+      assert.ok(m.scrollW <= m.w && m.scrollH <= m.h, `${width}x${height}: scrolls`);
+      assert.ok(Math.abs(m.left - (m.w - m.right)) <= 1, `${width}x${height}: centred`);
+      const bigger = await page.evaluate(() => {
+        const t = window.velmor.terminal;
+        const size = t.options.fontSize;
+        t.options.fontSize = size + 1;
+        const r = document.querySelector('.xterm-screen').getBoundingClientRect();
+        const about = document.getElementById('about').getBoundingClientRect();
+        t.options.fontSize = size;
+        return r.right > window.innerWidth || r.left < 0 || r.top < 0 ||
+               about.bottom > window.innerHeight;
+      });
+      assert.ok(bigger, `${width}x${height}: size ${m.size} + 1 would fit too`);
+    }
+    await context.close();
+  });
+
+  test('a key on the ended page starts Velmor again, settings kept', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await press(page, 'F2');
+    await waitForText(page, ' T Attenuator ');
+    await press(page, 'F5');
+    await expectEnded(page);
+    await press(page, 'a');
+    await page.waitForSelector('#ended[hidden]', { timeout: 5000 });
+    await waitForText(page, ' T Attenuator ');
+    assert.ok(!(await screenText(page)).join('\n').includes('color monitor'));
     await context.close();
   });
 });

@@ -113,17 +113,19 @@
   });
   screenBox.addEventListener('mousedown', () => term.focus());
 
-  // The largest whole font size at which the 80x25 screen fits the window.
+  // The largest whole font size at which the 80x25 screen, the buttons and
+  // the line under them fit the window.
+  function fits() {
+    const screen = screenBox.getBoundingClientRect();
+    return screen.left >= 0 && screen.right <= window.innerWidth && screen.top >= 0 &&
+           aboutLine.getBoundingClientRect().bottom <= window.innerHeight;
+  }
   function fit() {
-    const screen = term.element.querySelector('.xterm-screen');
-    const width = window.innerWidth - 8;
-    const height = window.innerHeight - keysBar.offsetHeight - aboutLine.offsetHeight - 24;
-    let size = Math.max(6, Math.floor(Math.min(width / (Cols * 0.55), height / Rows)));
-    for (; size > 6; --size) {
-      if (term.options.fontSize !== size) term.options.fontSize = size;
-      if (screen.offsetWidth <= width && screen.offsetHeight <= height) break;
-    }
-    if (term.options.fontSize !== size) term.options.fontSize = size;
+    const estimate = Math.floor(Math.min(window.innerWidth / (Cols * 0.6),
+                                         window.innerHeight / (Rows * 1.2)));
+    let size = Math.max(6, estimate + 2);
+    for (term.options.fontSize = size; size > 6 && !fits(); --size)
+      term.options.fontSize = size - 1;
   }
   window.addEventListener('resize', fit);
 
