@@ -46,10 +46,22 @@ try {
       await press(page, 'y');
       await waitForText(page, ' Pi Attenuator ');
       // From the key's event to xterm.js's rendering of the frame it caused.
+      // Also to the frame's bytes parsed by xterm.js: the program's own share,
+      // the rest is the wait for the browser's next animation frame.
       await page.evaluate(() => {
         window.keyFrames = [];
+        window.keyParsed = [];
         let typedAt = null;
-        window.addEventListener('keydown', (e) => { typedAt = e.timeStamp; }, true);
+        let parsed = false;
+        window.addEventListener('keydown', (e) => {
+          typedAt = e.timeStamp;
+          parsed = false;
+        }, true);
+        window.velmor.terminal.onWriteParsed(() => {
+          if (typedAt === null || parsed) return;
+          window.keyParsed.push(performance.now() - typedAt);
+          parsed = true;
+        });
         window.velmor.terminal.onRender(() => {
           if (typedAt === null) return;
           window.keyFrames.push(performance.now() - typedAt);
@@ -62,6 +74,7 @@ try {
                                    k + 1);
       }
       const keyFrames = await page.evaluate(() => window.keyFrames);
+      const keyParsed = await page.evaluate(() => window.keyParsed);
       const first = median(firstFrames);
       row('Web: navigation to first full frame', `${first.toFixed(0)} ms ` +
           `(${Math.min(...firstFrames).toFixed(0)}-${Math.max(...firstFrames).toFixed(0)})`,
@@ -70,6 +83,8 @@ try {
       row('Web: typed key to its frame', `${key.toFixed(1)} ms ` +
           `(${Math.min(...keyFrames).toFixed(1)}-${Math.max(...keyFrames).toFixed(1)})`,
           '<= 16 ms', key <= 16);
+      row('  of which until the frame is parsed', `${median(keyParsed).toFixed(1)} ms ` +
+          `(${Math.min(...keyParsed).toFixed(1)}-${Math.max(...keyParsed).toFixed(1)})`);
     }
     await context.close();
   }
