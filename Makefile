@@ -4,7 +4,8 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan asan-test format clean package web web-deps web-test
+.PHONY: all deps build run test unit-test asan asan-test format clean package doc-examples \
+        web web-deps web-test
 
 all: build
 
@@ -56,6 +57,11 @@ web-test: web
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Rewrites the outputs that README.md and the manual pages show with what the
+# programs print now; read the diff before committing it.
+doc-examples: build
+	python3 scripts/doc_examples.py --bin $(BUILD) --update
+
 # Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
 .PHONY: bench
 bench: build web
@@ -66,7 +72,7 @@ bench: build web
 # scratch corpus under $(FUZZ); the committed seeds in fuzz/corpus are only read.
 FUZZ         ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check
+FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check fuzz_key_reader
 
 .PHONY: fuzz
 fuzz:

@@ -102,7 +102,8 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
             std::ostream& err) {
   const ParsedRequest parsed = ParseRequest(args, CalcRequest{});
   if (!parsed.error.empty()) {
-    ReportUsage(parsed.error, false, "", out, err);
+    // The same object a request line with this error gets, wherever --json stands.
+    ReportUsage(parsed.error, AsksForJson(args, CalcRequest{}), "", out, err);
     return StatusUsage;
   }
   if (parsed.request.fromStdin) return AnswerLines(parsed.request, in, out, err);

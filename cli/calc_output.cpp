@@ -7,7 +7,7 @@
 
 namespace cli {
 
-const char* const CalcVersionText = "velmor-calc 3.3.2\n";
+const char* const CalcVersionText = "velmor-calc " VELMOR_VERSION "\n";
 
 const char* const CalcUsageText =
     "Usage: velmor-calc NETWORK [OPTION]...\n"
@@ -30,7 +30,8 @@ const char* const CalcUsageText =
     "  --version      show the version\n"
     "  -              read one request a line from standard input\n"
     "\n"
-    "Exit status: 0 results, 1 calculation refused, 2 usage error.\n";
+    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 output not\n"
+    "written (also for --help and --version).\n";
 
 namespace {
 

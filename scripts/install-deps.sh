@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -eu
 # Extra packages for one target (clang for the fuzzers) come as arguments.
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev $*"
+# groff-base and man-db check the manual pages, python3 runs the pages' examples.
+PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 $*"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

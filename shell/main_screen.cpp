@@ -13,7 +13,8 @@
 
 namespace shell {
 
-const char* const MainTitle = " Velmor 3.3.2 - Copyright (c) 2026 the Velmor developers ";
+const char* const MainTitle =
+    " Velmor " VELMOR_VERSION " - Copyright (c) 2026 the Velmor developers ";
 
 namespace {
 

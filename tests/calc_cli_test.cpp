@@ -363,7 +363,6 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"rcalc"}, "rcalc needs a VALUE"},
       {{"q"}, "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv or rcalc"},
       {{}, "no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -"},
-      {{"--json"}, "no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -"},
       {{"pi", "t"}, "unexpected argument 't'"},
       {{"rcalc", "1k", "2k"}, "unexpected argument '2k'"},
       {{"pi", "--rs", "1"}, "--rs does not apply to pi"},
@@ -380,14 +379,41 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
-    for (const bool json : {false, true}) {
-      Args args = c.args;
-      if (json) args.push_back("--json");
-      const CalcRun run = Calc(args);
-      EXPECT_EQ(run.status, 2);
-      EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, std::string("velmor-calc: ") + c.message + "\n");
+    const CalcRun run = Calc(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("velmor-calc: ") + c.message + "\n");
+    // With --json, first or last, the error is the one object on stdout.
+    Args last = c.args, first = c.args;
+    last.push_back("--json");
+    first.insert(first.begin(), "--json");
+    for (const Args& args : {last, first}) {
+      const CalcRun json = Calc(args);
+      EXPECT_EQ(json.status, 2);
+      EXPECT_EQ(json.err, "");
+      EXPECT_EQ(Lines(json.out).size(), 1u) << json.out;
+      testjson::Value value;
+      ASSERT_TRUE(testjson::ReadJson(json.out, value)) << json.out;
+      EXPECT_EQ(value["status"].number, 2);
+      EXPECT_EQ(value["error"].text, c.message);
+      EXPECT_TRUE(value["network"].IsNull());
     }
+  }
+}
+
+// A script reading the objects cannot tell the command line from a request line.
+TEST(CalcUsageTest, JsonUsageErrorIsTheObjectOfARequestLine) {
+  const std::vector<std::string> lines = {
+      "pi --ri x", "--json q", "rcalc", "pi --tolerance 3% --json", "pi --bogus 1 --json",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const CalcRun command = Calc(RequestWords(line + " --json"));
+    const CalcRun request = Calc({"--json", "-"}, line + "\n");
+    EXPECT_EQ(command.status, 2);
+    EXPECT_EQ(request.status, 2);
+    EXPECT_EQ(command.out, request.out);
+    EXPECT_EQ(command.err, "");
   }
 }
 

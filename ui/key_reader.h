@@ -23,12 +23,15 @@ void AddSequence(std::string_view bytes, Key key);
 void Feed(std::string_view bytes);
 // The next whole key; false when none is complete yet.
 bool Next(Key& key);
-// True while bytes wait that make no whole key yet.
+// True while bytes wait that make no whole key yet, and while a bracketed
+// paste is open (its end marker may have been lost).
 bool Pending();
 // How long to wait for more bytes before Expire: -1 when nothing is pending,
-// a short delay after a lone ESC, a longer one inside a started sequence.
+// a short delay after a lone ESC, a longer one inside a started sequence or
+// an open paste.
 int PendingWaitMs();
-// The wait ran out: a lone ESC becomes Esc, a sequence cut off is dropped.
+// The wait ran out: a lone ESC becomes Esc, a sequence cut off is dropped, an
+// open paste ends.
 void Expire();
 
 }  // namespace ui::keyreader

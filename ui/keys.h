@@ -28,6 +28,7 @@ constexpr Key KeyRight = 0x4D00;
 constexpr Key KeyEnd = 0x4F00;
 constexpr Key KeyDown = 0x5000;
 constexpr Key KeyPgDn = 0x5100;
+constexpr Key KeyInsert = 0x5200;
 constexpr Key KeyDelete = 0x5300;
 
 // Not a key: the terminal went away or a signal asked the program to end. Once

@@ -113,6 +113,10 @@ bool Open(std::string&) {
   SetKeySource(ReadWebKey);
   SetFlushSink(Flush);
   SetToneSink(WebTone);
+  // Pasted text arrives marked, so the key reader takes it as typed
+  // characters and a pasted line end cannot run a command.
+  const std::string paste = "\x1b[?2004h";
+  velmor_host_write(paste.data(), static_cast<int>(paste.size()));
   return true;
 }
 
@@ -122,7 +126,7 @@ void Close() {
   SetFlushSink(nullptr);
   SetToneSink(nullptr);
   // The page shows its own text once the program has ended.
-  const std::string out = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+  const std::string out = "\x1b[?2004l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
   velmor_host_write(out.data(), static_cast<int>(out.size()));
   open = false;
 }

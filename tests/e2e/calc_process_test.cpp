@@ -1,5 +1,6 @@
-// velmor-calc as a process: the arguments reach it, the answers reach its
-// standard output and error, and its exit status is what a shell sees.
+// velmor-calc, and velmor's own command line, as processes: the arguments
+// reach them, the answers reach standard output and error, and the exit
+// status is what a shell sees.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -51,7 +52,7 @@ class CalcProcessTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* name : {"/in", "/out", "/err"}) unlink((dir_ + name).c_str());
+    for (const char* name : {"/in", "/out", "/err", "/velmor33.opt"}) unlink((dir_ + name).c_str());
     rmdir(dir_.c_str());
   }
 
@@ -59,6 +60,12 @@ class CalcProcessTest : public ::testing::Test {
   // the file that catches standard output.
   Outcome Spawn(const std::vector<std::string>& args, const std::string& input = "",
                 const std::string& outPath = "") {
+    return SpawnProgram(CalcBinary(), args, input, outPath);
+  }
+
+  // The same for any program, run in the test's own folder.
+  Outcome SpawnProgram(const std::string& binary, const std::vector<std::string>& args,
+                       const std::string& input = "", const std::string& outPath = "") {
     const std::string in = dir_ + "/in", out = outPath.empty() ? dir_ + "/out" : outPath,
                       err = dir_ + "/err";
     std::ofstream(in, std::ios::binary) << input;
@@ -67,7 +74,7 @@ class CalcProcessTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const std::string binary = CalcBinary();
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -142,9 +149,67 @@ TEST_F(CalcProcessTest, ReadsRequestsFromStandardInput) {
 TEST_F(CalcProcessTest, AnAnswerThatCannotBeWrittenIsNoSuccess) {
   struct stat st;
   if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
-  const Outcome o = Spawn({"pi"}, "", "/dev/full");
-  EXPECT_EQ(o.status, 3);
-  EXPECT_EQ(o.err, "velmor-calc: cannot write to standard output\n");
+  for (const char* arg : {"pi", "--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const Outcome o = Spawn({arg}, "", "/dev/full");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, "velmor-calc: cannot write to standard output\n");
+  }
+}
+
+TEST_F(CalcProcessTest, JsonUsageErrorOnTheCommandLineIsAnObjectOnStdout) {
+  const Outcome request = Spawn({"--json", "-"}, "pi --ri x\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json", "pi", "--ri", "x"}, {"pi", "--ri", "x", "--json"}}) {
+    const Outcome o = Spawn(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, request.out);
+    EXPECT_NE(o.out.find("\"status\":2,"), std::string::npos) << o.out;
+  }
+}
+
+// velmor answers these before it looks at the terminal or the settings file:
+// plain text, not a byte of terminal control, and no velmor33.opt.
+TEST_F(CalcProcessTest, VelmorAnswersHelpAndVersionWithoutATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool usageOnStdout, usageOnStderr;
+    const char* out;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, true, false, nullptr},  {{"--version"}, 0, false, false, "velmor 3.3.2\n"},
+      {{"-h"}, 2, false, true, ""},           {{"--help", "--version"}, 2, false, true, ""},
+      {{"velmor33.opt"}, 2, false, true, ""}, {{""}, 2, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += "'" + a + "' ";
+    SCOPED_TRACE(trace);
+    const Outcome o = SpawnProgram(VelmorBinary(), c.args);
+    EXPECT_EQ(o.status, c.status);
+    if (c.out != nullptr) {
+      EXPECT_EQ(o.out, c.out);
+    }
+    EXPECT_EQ(o.out.rfind("Usage: velmor\n", 0) == 0, c.usageOnStdout) << o.out;
+    EXPECT_EQ(o.err.rfind("Usage: velmor\n", 0) == 0, c.usageOnStderr) << o.err;
+    EXPECT_EQ(c.usageOnStderr ? o.out : o.err, "");
+    EXPECT_EQ((o.out + o.err).find('\x1b'), std::string::npos);
+    struct stat st;
+    EXPECT_NE(stat((dir_ + "/velmor33.opt").c_str(), &st), 0) << "velmor33.opt written";
+  }
+}
+
+TEST_F(CalcProcessTest, VelmorUsageThatCannotBeWrittenIsNoSuccess) {
+  struct stat st;
+  if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
+  for (const char* arg : {"--help", "--version"}) {
+    SCOPED_TRACE(arg);
+    const Outcome o = SpawnProgram(VelmorBinary(), {arg}, "", "/dev/full");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, "velmor: cannot write to standard output\n");
+  }
 }
 
 }  // namespace

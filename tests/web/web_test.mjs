@@ -248,4 +248,14 @@ describe('Velmor in a browser', () => {
     assert.ok(!(await screenText(page)).join('\n').includes('color monitor'));
     await context.close();
   });
+
+  test('pasted text is typed, and a pasted line end runs no command', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await page.evaluate(() => window.velmor.terminal.paste('10\r'));
+    await waitForText(page, 'Loss (dB) 10');
+    assert.ok((await screenText(page)).join('\n').includes('17.4'), 'not recalculated');
+    await press(page, 'Enter');
+    await waitForText(page, '71.5');
+    await context.close();
+  });
 });
