@@ -19,10 +19,10 @@ EM_JS(void, velmor_host_write, (const char* bytes, int length), {
   Module.velmorHost.write(HEAPU8.slice(bytes, bytes + length));
 });
 // Waits up to timeout ms (-1: for ever) for input; the number of bytes put
-// into the buffer, 0 when the time ran out, -1 when the page is going away.
+// into the buffer, 0 when the time ran out. The page going away is no input:
+// it saves through velmor_hang_up, as it cannot wait for this to unwind.
 EM_ASYNC_JS(int, velmor_host_read, (char* buffer, int capacity, int timeout), {
   const bytes = await Module.velmorHost.read(capacity, timeout);
-  if (bytes === null) return -1;
   HEAPU8.set(bytes, buffer);
   return bytes.length;
 });
@@ -39,7 +39,6 @@ constexpr Key RepaintKey = 0x0C;  // Ctrl-L
 constexpr int ReadChunk = 256;
 
 bool open = false;
-bool hungUp = false;
 web::Shown shown;
 
 void Flush() {
@@ -50,12 +49,10 @@ void Flush() {
 }
 
 // Takes what input there is, waiting up to timeout ms (-1: until some
-// comes): the number of bytes fed to the key reader, -1 once the page is
-// going away.
+// comes): the number of bytes fed to the key reader.
 int TakeInput(int timeout) {
   char buffer[ReadChunk];
   const int n = velmor_host_read(buffer, ReadChunk, timeout);
-  if (n < 0) hungUp = true;
   if (n > 0) keyreader::Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
   return n;
 }
@@ -74,7 +71,6 @@ bool NextKey(Key& key) {
 
 Key ReadWebKey() {
   for (;;) {
-    if (hungUp) return KeyAbort;
     Key key = 0;
     while (NextKey(key)) {
       if (key == RepaintKey) {
@@ -91,7 +87,7 @@ Key ReadWebKey() {
 }
 
 void WebTone(int hertz, int milliseconds) {
-  if (!open || hungUp) return;
+  if (!open) return;
   velmor_host_tone(hertz, milliseconds);
   // A key already typed, or one typed meanwhile, ends the pause (and the
   // page cuts the sound short).
@@ -109,7 +105,6 @@ bool Open(std::string&) {
   shown = web::Shown{};
   ahead = 0;
   open = true;
-  hungUp = false;
   SetKeySource(ReadWebKey);
   SetFlushSink(Flush);
   SetToneSink(WebTone);

@@ -230,6 +230,9 @@
         const text = storage.load();
         if (text !== null) module.FS.writeFile(SettingsPath, bytesOf(text));
       }],
+      // A fault in the program stops it: say so rather than leave a dead screen.
+      onAbort: (what) => showProblem('Velmor stopped after an internal error (' + what +
+                                     '). Reload the page to start it again.'),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     }).catch((error) => {
