@@ -44,6 +44,9 @@ async function expectEnded(page) {
   assert.equal(await page.evaluate(() => window.velmor.exited), 0);
   await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
   assert.match(await page.$eval('#ended', (e) => e.textContent), /Velmor has ended/);
+  // Neither the screen nor the program's keys are left on the page.
+  for (const id of ['screen', 'keys'])
+    assert.equal(await page.$eval(`#${id}`, (e) => e.getBoundingClientRect().height), 0, id);
 }
 
 async function clickButton(page, label) {
