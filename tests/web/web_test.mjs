@@ -39,6 +39,8 @@ async function recordTones(page) {
   });
 }
 
+const focused = (page) => page.evaluate(() => document.activeElement.className);
+
 // After F5: exit status 0 and the page saying so.
 async function expectEnded(page) {
   assert.equal(await page.evaluate(() => window.velmor.exited), 0);
@@ -74,10 +76,13 @@ async function session(page, url, { buttons }) {
   await waitForText(page, '95.3');
   await waitForText(page, '71.5');
 
-  // Tab moves between the fields and leaves the focus in the terminal.
+  // Tab and Shift-Tab move between the fields and leave the focus in the terminal.
   await press(page, 'Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.className),
-               'xterm-helper-textarea');
+  assert.equal(await focused(page), 'xterm-helper-textarea');
+  await page.keyboard.down('Shift');
+  await press(page, 'Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(page), 'xterm-helper-textarea');
 
   if (buttons) await clickButton(page, 'F2 Style');
   else await press(page, 'F2');
@@ -259,6 +264,26 @@ describe('Velmor in a browser', () => {
     assert.ok((await screenText(page)).join('\n').includes('17.4'), 'not recalculated');
     await press(page, 'Enter');
     await waitForText(page, '71.5');
+    await context.close();
+  });
+
+  test('a click on the screen gives it the focus back', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await page.evaluate(() => document.activeElement.blur());
+    assert.notEqual(await focused(page), 'xterm-helper-textarea');
+    await page.click('#screen');
+    assert.equal(await focused(page), 'xterm-helper-textarea');
+    await context.close();
+  });
+
+  test('without WebAssembly the page says what is missing', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(server.url);
+    await page.waitForSelector('#problem:not([hidden])', { timeout: 5000 });
+    assert.match(await page.$eval('#problem', (e) => e.textContent), /WebAssembly/);
+    assert.equal(await page.$eval('#screen', (e) => e.getBoundingClientRect().height), 0);
     await context.close();
   });
 });
