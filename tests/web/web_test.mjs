@@ -250,6 +250,8 @@ describe('Velmor in a browser', () => {
     await waitForText(page, ' T Attenuator ');
     await press(page, 'F5');
     await expectEnded(page);
+    await press(page, 'Shift');  // a modifier alone is no key
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
     await press(page, 'a');
     await page.waitForSelector('#ended[hidden]', { timeout: 5000 });
     await waitForText(page, ' T Attenuator ');

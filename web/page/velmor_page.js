@@ -10,6 +10,7 @@
 
   // Keys that go to the program, never to the browser (F5 must not reload).
   const ProgramKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'Tab', 'Escape']);
+  const Modifiers = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
   // What xterm.js sends for each key, for the buttons of keyboards without them.
   const Buttons = [
     ['F1 Help', '\x1bOP'], ['F2 Style', '\x1bOQ'], ['F3 Options', '\x1bOR'],
@@ -261,6 +262,8 @@
     // Not the key that ended the program, and not one the button takes itself.
     if (endedBox.hidden || event.timeStamp <= endedAt) return;
     if (event.target.id === 'again' && (event.key === 'Enter' || event.key === ' ')) return;
+    // Shortcuts and modifiers alone stay the browser's.
+    if (event.ctrlKey || event.metaKey || event.altKey || Modifiers.has(event.key)) return;
     event.preventDefault();
     start();
   });
