@@ -1,5 +1,7 @@
 #include "shell/app_settings.h"
 
+#include <utility>
+
 #include "base/text.h"
 #include "shell/colour_schemes.h"
 #include "shell/settings_file.h"
@@ -29,6 +31,11 @@ void TakeFile(const Settings& s) {
   SchemeTag = base::Cut(s.SchemeTag, 3);
   worksheets::ToleranceText = base::Cut(s.ToleranceText, worksheets::TagTextMax);
   worksheets::NetworkTag = base::Cut(s.NetworkTag, worksheets::TagTextMax);
+}
+
+// Foreground and background alike: the slot shows nothing, not even how to quit.
+bool Unreadable(ui::Attr attr) {
+  return (attr & 0x0F) == ((attr >> 4) & 0x07);
 }
 
 }  // namespace
@@ -65,7 +72,17 @@ void UseScheme(const ColourScheme& scheme) {
 }
 
 void ApplySettings() {
-  if (const ColourScheme* scheme = FindSchemeByTag(SchemeTag)) ui::MenuColors = scheme->MenuColors;
+  // A damaged file may hold what cannot be read; the monochrome scheme can be
+  // read on any display. Readable attributes stay as the file gives them.
+  const ColourScheme& mono = *FindSchemeByTag("Mon");
+  const std::pair<ui::Attr*, ui::Attr> slots[] = {{&ui::WorksheetAttr, mono.WorksheetAttr},
+                                                  {&ui::ScreenAttr, mono.ScreenAttr},
+                                                  {&ui::InputAttr, mono.InputAttr},
+                                                  {&ui::ResultAttr, mono.ResultAttr}};
+  for (const auto& slot : slots)
+    if (Unreadable(*slot.first)) *slot.first = slot.second;
+  const ColourScheme* scheme = FindSchemeByTag(SchemeTag);
+  ui::MenuColors = (scheme != nullptr ? *scheme : mono).MenuColors;
   worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
   worksheets::NetworkKind = worksheets::NetworkKindOf(worksheets::NetworkTag);
   ui::SetPromptColor(ui::WorksheetAttr);

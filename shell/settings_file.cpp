@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <streambuf>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -151,16 +153,175 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// A file descriptor closed when it goes out of scope.
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  Fd(Fd&& o) noexcept : fd(o.fd) { o.fd = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      fd = o.fd;
+      o.fd = -1;
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Reset(); }
+  void Reset() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  bool Valid() const { return fd >= 0; }
+};
+
+// Followed the way the kernel follows them, at most this many links.
+constexpr int MaxLinks = 40;
+
+Fd OpenFolder(int at, const char* name) {
+  return Fd(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// A link the user may have made: their own, or root's (as a system's links are).
+bool TrustedLink(const struct stat& link) {
+  return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// Where the file is to be replaced: a folder and a name in it.
+struct Place {
+  Fd folder;
+  std::string name;
+};
+
+enum class Resolved { Place, Planted, Failed };
+
+// Follows the settings name through the links the user owns, component by
+// component on open folders, so that what was checked is what is written.
+// Planted: a link on the way belongs to someone else, and is not followed.
+// Failed: a loop, a folder on the way missing, or a final name that is no
+// plain file (a link to a device or folder is never written through).
+Resolved Resolve(const Fd& start, const std::string& name, Place& place) {
+  Fd folder(::fcntl(start.fd, F_DUPFD_CLOEXEC, 0));
+  if (!folder.Valid()) return Resolved::Failed;
+  std::vector<std::string> parts{name};  // the components still to walk, the next one last
+  int links = 0;
+  bool linked = false;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part.empty() || part == ".") continue;
+    const bool last = parts.empty();
+    struct stat st {};
+    const bool exists = ::fstatat(folder.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && (errno != ENOENT || !last)) return Resolved::Failed;
+    if (exists && S_ISLNK(st.st_mode)) {
+      if (!TrustedLink(st)) return Resolved::Planted;
+      if (++links > MaxLinks) return Resolved::Failed;
+      // One byte more than the link says it holds tells a target cut short.
+      std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+      const ssize_t n = ::readlinkat(folder.fd, part.c_str(), &target[0], target.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return Resolved::Failed;
+      target.resize(static_cast<std::size_t>(n));
+      if (target[0] == '/') folder = OpenFolder(AT_FDCWD, "/");
+      if (!folder.Valid()) return Resolved::Failed;
+      for (std::size_t end = target.size(), slash; end != std::string::npos && end > 0;
+           end = slash) {
+        slash = target.rfind('/', end - 1);
+        const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+        parts.push_back(target.substr(from, end - from));
+        if (slash == std::string::npos) break;
+      }
+      linked = true;
+      continue;
+    }
+    if (last) {
+      if (linked && exists && !S_ISREG(st.st_mode)) return Resolved::Failed;
+      place.folder = std::move(folder);
+      place.name = part;
+      return Resolved::Place;
+    }
+    folder = OpenFolder(folder.fd, part.c_str());
+    if (!folder.Valid()) return Resolved::Failed;
+  }
+  return Resolved::Failed;  // a link to "" or "/"
+}
+
+// A name no other writer picks: the temporary file's, beside the target.
+std::string TemporaryName(const std::string& name) {
+  static std::mt19937 random(std::random_device{}());
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string temp = "." + name + ".";
+  for (int i = 0; i < 8; ++i) temp += digits[random() % 36];
+  return temp;
+}
+
+// The new file as the old one was: its permission bits, and its owner and
+// group as far as this process may give them. No old file: as readable as
+// any file the user creates.
+void TakeOldModeAndOwner(int fd, const Place& place) {
+  struct stat old {};
+  if (::fstatat(place.folder.fd, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(old.st_mode)) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
+    return;
+  }
+  // An owner not ours to give: the group may still be one of ours, else the
+  // new file stays ours.
+  const bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                     ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  static_cast<void>(owned);
+  // After the owner, since a change of owner may clear mode bits.
+  ::fchmod(fd, old.st_mode & 0777);
+}
+
 // The rename is already done, so the new file is in place whatever this
 // returns; some file systems refuse fsync on a folder.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const Fd& folder) {
+  const int fd = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
+// Writes the whole text to a temporary file in the place's folder, syncs it,
+// and renames it over the name, which replaces the name and never follows it.
+bool ReplaceAt(const Place& place, const std::string& text) {
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = TemporaryName(place.name);
+    fd = ::openat(place.folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  TakeOldModeAndOwner(fd, place);
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::renameat(place.folder.fd, temp.c_str(), place.folder.fd, place.name.c_str()) != 0)
+    ok = false;
+  if (!ok) {
+    ::unlinkat(place.folder.fd, temp.c_str(), 0);
+    return false;
+  }
+  SyncFolder(place.folder);
+  return true;
+}
+
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+void SkipByteOrderMark(ByteSource& src) {
+  static constexpr unsigned char Mark[] = {0xEF, 0xBB, 0xBF};
+  if (src.Peek() != Mark[0] || src.len - src.pos < sizeof Mark ||
+      std::memcmp(src.chunk + src.pos, Mark, sizeof Mark) != 0)
+    return;
+  src.pos += sizeof Mark;
+}
+
 Settings ReadAll(ByteSource& src) {
+  SkipByteOrderMark(src);
   Settings s;
   for (std::uint8_t* attr : {&s.WorksheetAttr, &s.InputAttr, &s.ScreenAttr, &s.ResultAttr}) {
     if (!ReadAttr(src, *attr)) return s;
@@ -214,30 +375,23 @@ Settings LoadSettingsFile(const std::string& path) {
 }
 
 bool SaveSettingsFile(const std::string& path, const Settings& s) {
-  if (path.empty()) return false;
+  if (path.empty() || path.back() == '/') return false;
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // Beside the target, so the rename stays within one file system.
-  std::string temp = folder + "." + base + ".XXXXXX";
-
-  const int fd = ::mkstemp(&temp[0]);
-  if (fd < 0) return false;
-  // mkstemp makes the file private; a settings file is as readable as any
-  // file the user creates. Failing to widen it is no reason not to save.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0644 & ~mask);
-
-  bool ok = WriteAll(fd, FormatSettings(s)) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  Place named;
+  named.folder = OpenFolder(AT_FDCWD, folder.c_str());
+  named.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!named.folder.Valid()) return false;
+  Place place;
+  switch (Resolve(named.folder, named.name, place)) {
+    case Resolved::Place:
+      return ReplaceAt(place, FormatSettings(s));
+    case Resolved::Planted:
+      return ReplaceAt(named, FormatSettings(s));
+    case Resolved::Failed:
+      break;
   }
-  SyncFolder(folder.empty() ? std::string(".") : folder);
-  return true;
+  return false;
 }
 
 }  // namespace shell

@@ -32,7 +32,8 @@ struct Settings {  // file order
 // sign, any number of digits), kept modulo 256; the rest of the line is
 // skipped. A word that is no integer gives 0 and ends the reading: every value
 // after it is 0 or empty. Lines 5-7: the first 3 / 5 / 5 characters of the
-// line; a CR ending the line is not part of it. Reads through a 4 KB buffer,
+// line; a CR ending the line is not part of it. A UTF-8 byte-order mark at the
+// start of the file is skipped. Reads through a 4 KB buffer,
 // so memory stays bounded whatever the lines hold, and stops once line 7 is
 // taken.
 Settings ReadSettings(std::istream& in);
@@ -47,9 +48,16 @@ bool SettingsFileExists(const std::string& path);
 // All 0 / empty when the file cannot be opened.
 Settings LoadSettingsFile(const std::string& path);
 
-// Writes a temporary file beside the target and renames it over the name, so
-// a reader never sees half a file and a planted symbolic link is replaced, not
-// followed. False on any failure; no temporary file is left behind.
+// Writes a temporary file beside the target, syncs it and renames it over the
+// name, so a reader never sees half a file; the new file keeps the old one's
+// permission bits, and its owner and group where the process may give them.
+// When the name is a symbolic link and every link on the way to the final
+// name belongs to the user running the program or to root, the final file is
+// replaced that way and the links stay (a dangling link: the file is made
+// where it points, if that folder exists). A link of anyone else's on the way
+// is planted: it is never followed, and the name itself is replaced. False on
+// any failure (a loop, a missing folder, a link to what is no plain file); no
+// temporary file is left behind.
 bool SaveSettingsFile(const std::string& path, const Settings& s);
 
 }  // namespace shell

@@ -95,8 +95,9 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
       {Typed("12") + std::vector<ui::Key>{ui::KeyLeft} + Typed("9"), "19. ", 19},
       {{ui::KeyRight, ui::KeyDelete}, "  .0", 0},
       {{ui::KeyEnd, ui::KeyBackspace}, " 3. ", 3},
-      // "." in the integer part blanks the rest of it.
-      {{ui::KeyHome, '4', '.', '5'}, "4 .5", 4.5},
+      // "." in the integer part goes to the first decimal and leaves the whole part alone.
+      {{ui::KeyHome, '4', '.', '5'}, "43.5", 43.5},
+      {{ui::KeyRight, '.', '5'}, " 3.5", 3.5},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
@@ -299,13 +300,13 @@ TEST_F(EntryScreenTest, RightJustifiedFieldEditsAtTheRightEdge) {
   ui::AddNumberField(screen, "", 0, 0, "9999", 15, 38, 0, 100000, 0, ohms);
   screen_script::Probe([] {
     EXPECT_EQ(Text(15, 38, 4), "  50");
-    EXPECT_EQ(ui::Screen.cursorCol, 41);  // after the text: on the last cell
+    EXPECT_EQ(ui::Screen.cursorCol, 42);  // after the text: the cell after the field
     EXPECT_TRUE(ui::Screen.cursorVisible);
   });
   Type("1");
   screen_script::Probe([] {
     EXPECT_EQ(Text(15, 38, 4), "   1");
-    EXPECT_EQ(ui::Screen.cursorCol, 41);
+    EXPECT_EQ(ui::Screen.cursorCol, 42);
   });
   Keys({ui::KeyLeft});
   Type("2");
@@ -313,7 +314,7 @@ TEST_F(EntryScreenTest, RightJustifiedFieldEditsAtTheRightEdge) {
   Type("34");
   screen_script::Probe([] {
     EXPECT_EQ(Text(15, 38, 4), "2341");
-    EXPECT_EQ(ui::Screen.cursorCol, 41);
+    EXPECT_EQ(ui::Screen.cursorCol, 41);  // on the "1", where the next key acts
   });
   Keys({ui::KeyF5});
   EXPECT_EQ(ui::RunEntryScreen(screen, 0), Quit);

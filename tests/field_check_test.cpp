@@ -56,6 +56,23 @@ TEST(CheckNumberField, PictureNumberAndRange) {
       {"#######", "1000.1", -1000, 1000, FieldCheck::OutOfRange, 0},
       {"#######", "-1000", -1000, 1000, FieldCheck::Ok, -1000},
       {"99.9", "  . ", 0.1, 50, FieldCheck::OutOfRange, 0},  // the blank field is 0, and checked
+      // Blanks around a number are no part of it; a blank between its characters is no number.
+      {"#######", " 12 ", 0, 100, FieldCheck::Ok, 12},
+      {"#######", "  -1.5", -10, 10, FieldCheck::Ok, -1.5},
+      {"#######", "1 2", 0, 100, FieldCheck::InvalidNumber, 0},
+      {"#######", "5 .5", 0, 100, FieldCheck::InvalidNumber, 0},
+      {"#######", "- 1", -10, 10, FieldCheck::InvalidNumber, 0},
+      {"#######", "1. 5", 0, 100, FieldCheck::InvalidNumber, 0},
+      {"9999", "1 2", 0, 100000, FieldCheck::InvalidNumber, 0},
+      {"9999", " 1 2", 0, 100000, FieldCheck::InvalidNumber, 0},
+      // A fixed point: the whole part may stand anywhere before it, the
+      // decimals start right after it.
+      {"99.9", "1 .5", 0, 100, FieldCheck::Ok, 1.5},
+      {"99.9", " 1. ", 0, 100, FieldCheck::Ok, 1},
+      {"999.99", "12 .5 ", 0, 1000, FieldCheck::Ok, 12.5},
+      {"999.99", "1 2.5 ", 0, 1000, FieldCheck::InvalidNumber, 0},
+      {"999.99", " 12. 5", 0, 1000, FieldCheck::InvalidNumber, 0},
+      {"999.99", "  1.5", 0, 1000, FieldCheck::Ok, 1.5},  // shorter than the picture
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.picture + " \"" + c.text + "\"");

@@ -47,6 +47,13 @@ TEST_F(LineInputTest, ReadLineEditing) {
       {"abc", {'d', KeyEsc}, "abcd", true, 0},
       {"abc", {'d'}, "abcd", true, 0},  // the input ended
       {"abcdefg", {KeyEnter}, "abcde", false, 0},
+      // Insert toggles overwrite: typing replaces the character under the
+      // cursor, and past the text appends while there is room.
+      {"abc", {KeyInsert, KeyHome, 'x', KeyEnter}, "xbc", false, 0},
+      {"abcde", {KeyInsert, KeyLeft, 'z', KeyEnter}, "abcdz", false, 0},
+      {"abcde", {KeyInsert, KeyHome, 'v', 'w', 'x', 'y', 'z', KeyEnter}, "vwxyz", false, 0},
+      {"abc", {KeyInsert, 'd', 'e', 'f', KeyEnter}, "abcde", false, 1},
+      {"abc", {KeyInsert, KeyInsert, KeyHome, 'x', KeyEnter}, "xabc", false, 0},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE("\"" + c.before + "\", " + std::to_string(c.keys.size()) + " keys");
@@ -79,7 +86,7 @@ TEST_F(LineInputTest, ReadLineInsideTheWindowOnceRelative) {
   });
   Keys({'2', '3', '4'});
   screen_script::Probe([] {
-    EXPECT_EQ(ui::Screen.cursorCol, 62);  // full: on the last cell
+    EXPECT_EQ(ui::Screen.cursorCol, 63);  // full: the cell after the field
   });
   Keys({ui::KeyEnter});
   bool escaped = true;
@@ -89,6 +96,25 @@ TEST_F(LineInputTest, ReadLineInsideTheWindowOnceRelative) {
             "1\x02"
             "234");
   EXPECT_FALSE(ui::Screen.cursorVisible);
+}
+
+// The cursor shows the mode while the line is edited, and the mode outlives
+// the edit: the next ReadLine starts in it.
+TEST_F(LineInputTest, InsertShowsTheModeAndHoldsForTheNextLine) {
+  std::string text = "12";
+  bool escaped = false;
+  screen_script::Probe([] { EXPECT_FALSE(ui::Screen.cursorOverwrite); });
+  Keys({ui::KeyInsert});
+  screen_script::Probe([] { EXPECT_TRUE(ui::Screen.cursorOverwrite); });
+  Keys({ui::KeyEnter});
+  ui::ReadLine(Prompt, 10, 1, 5, 0x1E, 0x1E, 0x1E, escaped, text);
+  EXPECT_FALSE(ui::Screen.cursorOverwrite);
+
+  screen_script::Probe([] { EXPECT_TRUE(ui::Screen.cursorOverwrite); });
+  Keys({ui::KeyHome, '9', ui::KeyEnter});
+  ui::ReadLine(Prompt, 10, 1, 5, 0x1E, 0x1E, 0x1E, escaped, text);
+  EXPECT_EQ(text, "92");
+  EXPECT_TRUE(screen_script::steps.empty());
 }
 
 TEST_F(LineInputTest, ScreenCoordinatesBeforeRelative) {

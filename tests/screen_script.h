@@ -20,6 +20,7 @@
 
 #include "ui/display.h"
 #include "ui/entry_screen.h"
+#include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/line_input.h"
@@ -93,9 +94,10 @@ inline void ResetScreenTest() {
 }
 
 // ResetScreenTest plus the toolkit's own settings: field settings, command
-// keys, screen coordinates for line input, pick-list state.
+// keys, screen coordinates for line input, pick-list state, insert mode.
 inline void ResetToolkitTest() {
   ResetScreenTest();
+  ui::ResetInsertMode();
   ui::ResetFieldSettings();
   ui::ClearCommandKeys();
   ui::ResetEditWindowRelative();

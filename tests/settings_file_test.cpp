@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -123,6 +125,17 @@ TEST(ReadSettings, Table) {
        Make(30, 126, 112, 30, "A\rB", "1%\r", "P\ri")},
       {"high bytes", "30\r\n126\r\n112\r\n30\r\n\xB3\xFF\r\n1%\r\nPi\r\n",
        Make(30, 126, 112, 30, "\xB3\xFF", "1%", "Pi")},
+      // A UTF-8 byte-order mark at the start is skipped; anywhere else, or cut
+      // short, it is what it is: no number.
+      {"byte-order mark", "\xEF\xBB\xBF" + YelFile, YelSettings},
+      {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n" + YelFile, YelSettings},
+      {"byte-order mark alone", "\xEF\xBB\xBF", Settings{}},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + YelFile, Settings{}},
+      {"byte-order mark cut short", "\xEF\xBB" + YelFile, Settings{}},
+      {"byte-order mark on line 2",
+       "30\r\n\xEF\xBB\xBF"
+       "126\r\n112\r\n30\r\nYel\r\n",
+       Make(30, 0, 0, 0, "", "", "")},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.file));
@@ -285,6 +298,13 @@ class SettingsFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Every name under the folder, links not followed, as paths inside it.
+  std::set<std::string> AllEntries() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+      names.insert(e.path().string().substr(dir_.size() + 1));
+    return names;
+  }
   static std::string Contents(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::ostringstream all;
@@ -350,11 +370,22 @@ TEST_F(SettingsFileTest, SaveIntoAMissingFolderFails) {
   EXPECT_FALSE(shell::SaveSettingsFile("", YelSettings));
 }
 
+// Only root can give a link to another user, as a link someone else planted is.
+constexpr uid_t OtherUser = 65534;
+constexpr const char* NotRoot =
+    "not run as root: a link cannot be given to another user, so no planted link could be made";
+
+bool PlantLink(const std::string& target, const std::string& link) {
+  return ::symlink(target.c_str(), link.c_str()) == 0 &&
+         ::lchown(link.c_str(), OtherUser, OtherUser) == 0;
+}
+
 TEST_F(SettingsFileTest, SaveReplacesASymlinkAndSparesItsTarget) {
+  if (::geteuid() != 0) GTEST_SKIP() << NotRoot;
   const std::string target = Path("other.txt");
   const std::string file = Path("velmor33.opt");
   Write(target, "keep me\n");
-  ASSERT_EQ(::symlink(target.c_str(), file.c_str()), 0);
+  ASSERT_TRUE(PlantLink(target, file));
 
   ASSERT_TRUE(shell::SaveSettingsFile(file, YelSettings));
   EXPECT_EQ(Contents(target), "keep me\n");
@@ -363,6 +394,186 @@ TEST_F(SettingsFileTest, SaveReplacesASymlinkAndSparesItsTarget) {
   EXPECT_TRUE(S_ISREG(st.st_mode));
   EXPECT_EQ(Contents(file), YelFile);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"other.txt", "velmor33.opt"}));
+}
+
+std::string LinkTarget(const std::string& path) {
+  char buf[4096];
+  const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+  return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
+// velmor33.opt as the user's own link: followed through every link the user
+// owns, and the final file replaced while the links stay.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // name -> target, made in order
+  std::vector<std::string> folders, files;                 // made before the links
+  bool saved;
+  std::string written;  // where the settings land; empty: nowhere
+};
+
+TEST_F(SettingsFileTest, TheUsersOwnLinkIsFollowed) {
+  const std::vector<LinkCase> cases = {
+      {"to a file beside it",
+       {{"velmor33.opt", "shared.opt"}},
+       {},
+       {"shared.opt"},
+       true,
+       "shared.opt"},
+      {"to a file in a folder",
+       {{"velmor33.opt", "sub/shared.opt"}},
+       {"sub"},
+       {"sub/shared.opt"},
+       true,
+       "sub/shared.opt"},
+      {"by an absolute path",
+       {{"velmor33.opt", "@/sub/shared.opt"}},
+       {"sub"},
+       {"sub/shared.opt"},
+       true,
+       "sub/shared.opt"},
+      {"through a linked folder",
+       {{"store", "sub"}, {"velmor33.opt", "store/shared.opt"}},
+       {"sub"},
+       {"sub/shared.opt"},
+       true,
+       "sub/shared.opt"},
+      {"through a chain of links",
+       {{"b.opt", "sub/shared.opt"}, {"a.opt", "b.opt"}, {"velmor33.opt", "a.opt"}},
+       {"sub"},
+       {"sub/shared.opt"},
+       true,
+       "sub/shared.opt"},
+      {"up and over",
+       {{"velmor33.opt", "sub/../shared.opt"}},
+       {"sub"},
+       {"shared.opt"},
+       true,
+       "shared.opt"},
+      // Dangling: the file is made where the link points, if that folder exists.
+      {"to a new file", {{"velmor33.opt", "sub/new.opt"}}, {"sub"}, {}, true, "sub/new.opt"},
+      {"into a missing folder", {{"velmor33.opt", "missing/new.opt"}}, {}, {}, false, ""},
+      {"to itself", {{"velmor33.opt", "velmor33.opt"}}, {}, {}, false, ""},
+      {"in a loop", {{"a.opt", "velmor33.opt"}, {"velmor33.opt", "a.opt"}}, {}, {}, false, ""},
+      {"to a folder", {{"velmor33.opt", "sub"}}, {"sub"}, {}, false, ""},
+      {"to a folder with a slash", {{"velmor33.opt", "sub/"}}, {"sub"}, {}, false, ""},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const std::string& f : c.folders) ASSERT_EQ(::mkdir(Path(f).c_str(), 0755), 0);
+    for (const std::string& f : c.files) Write(Path(f), "old\n");
+    for (const auto& link : c.links) {
+      const std::string target = link.second[0] == '@' ? dir_ + link.second.substr(1) : link.second;
+      ASSERT_EQ(::symlink(target.c_str(), Path(link.first).c_str()), 0);
+    }
+    const std::set<std::string> before = AllEntries();
+
+    EXPECT_EQ(shell::SaveSettingsFile(Path("velmor33.opt"), YelSettings), c.saved);
+    // Every link stays as it was, nothing but the written file is new, and
+    // no temporary file is left anywhere.
+    for (const auto& link : c.links) {
+      const std::string target = link.second[0] == '@' ? dir_ + link.second.substr(1) : link.second;
+      EXPECT_EQ(LinkTarget(Path(link.first)), target) << link.first;
+    }
+    std::set<std::string> expected = before;
+    if (!c.written.empty()) expected.insert(c.written);
+    EXPECT_EQ(AllEntries(), expected);
+    if (!c.written.empty()) {
+      EXPECT_EQ(Contents(Path(c.written)), YelFile);
+      struct stat st {};
+      ASSERT_EQ(::lstat(Path(c.written).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+    }
+    for (const std::string& f : c.files) {
+      if (f != c.written) {
+        EXPECT_EQ(Contents(Path(f)), "old\n") << f;
+      }
+    }
+  }
+}
+
+// A link of another user's anywhere on the way is planted: never followed,
+// velmor33.opt itself is replaced by a plain file.
+TEST_F(SettingsFileTest, ALinkOfAnotherUserOnTheWayIsNeverFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << NotRoot;
+  struct Case {
+    const char* name;
+    std::function<bool()> plant;
+    std::vector<std::string> untouched;  // files that keep "old"
+  };
+  const std::vector<Case> cases = {
+      {"a dangling link", [&] { return PlantLink("victim.opt", Path("velmor33.opt")); }, {}},
+      {"the user's link to a planted one",
+       [&] {
+         Write(Path("victim.opt"), "old\n");
+         return PlantLink("victim.opt", Path("planted.opt")) &&
+                ::symlink("planted.opt", Path("velmor33.opt").c_str()) == 0;
+       },
+       {"victim.opt"}},
+      {"the user's link through a planted folder link",
+       [&] {
+         Write(Path("sub/victim.opt"), "old\n");
+         return PlantLink("sub", Path("store")) &&
+                ::symlink("store/victim.opt", Path("velmor33.opt").c_str()) == 0;
+       },
+       {"sub/victim.opt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
+    ASSERT_TRUE(c.plant());
+    ASSERT_TRUE(shell::SaveSettingsFile(Path("velmor33.opt"), YelSettings));
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("velmor33.opt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(Contents(Path("velmor33.opt")), YelFile);
+    for (const std::string& f : c.untouched) EXPECT_EQ(Contents(Path(f)), "old\n") << f;
+    EXPECT_FALSE(std::filesystem::exists(Path("victim.opt")) && c.untouched.empty());
+  }
+}
+
+// The new file keeps the old one's permission bits, owner and group.
+TEST_F(SettingsFileTest, SaveKeepsTheModeOfTheOldFile) {
+  for (mode_t mode : {0600, 0640, 0604, 0666, 0400}) {
+    SCOPED_TRACE(std::to_string(mode));
+    const std::string file = Path("velmor33.opt");
+    Write(file, "old\n");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    ASSERT_TRUE(shell::SaveSettingsFile(file, YelSettings));
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(Contents(file), YelFile);
+  }
+  // Through the user's own link it is the final file's mode that is kept.
+  Write(Path("shared.opt"), "old\n");
+  ASSERT_EQ(::chmod(Path("shared.opt").c_str(), 0600), 0);
+  ASSERT_EQ(::unlink(Path("velmor33.opt").c_str()), 0);
+  ASSERT_EQ(::symlink("shared.opt", Path("velmor33.opt").c_str()), 0);
+  ASSERT_TRUE(shell::SaveSettingsFile(Path("velmor33.opt"), YelSettings));
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("shared.opt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(SettingsFileTest, SaveKeepsTheOwnerAndGroupOfTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not run as root: a file cannot be given to another user";
+  const std::string file = Path("velmor33.opt");
+  Write(file, "old\n");
+  ASSERT_EQ(::chown(file.c_str(), OtherUser, OtherUser), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_TRUE(shell::SaveSettingsFile(file, YelSettings));
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, OtherUser);
+  EXPECT_EQ(st.st_gid, OtherUser);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Contents(file), YelFile);
 }
 
 TEST_F(SettingsFileTest, ExistsOnlyForAPlainFile) {
@@ -383,6 +594,11 @@ TEST_F(SettingsFileTest, ExistsOnlyForAPlainFile) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(shell::SettingsFileExists(c.path), c.exists);
   }
+}
+
+TEST_F(SettingsFileTest, LoadSkipsAByteOrderMark) {
+  Write(Path("velmor33.opt"), "\xEF\xBB\xBF" + YelFile);
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("velmor33.opt"))), Describe(YelSettings));
 }
 
 TEST_F(SettingsFileTest, LoadWithoutAFileGivesDefaults) {

@@ -5,6 +5,7 @@
 
 #include "ui/field_draw.h"
 #include "ui/field_edit.h"
+#include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/sound.h"
 
@@ -83,11 +84,10 @@ std::string ShownNumber(const EntryField& f) {
   return FormatNumberField(f.picture, f.decimals, f.rightJustify, f.number ? *f.number : 0.0);
 }
 
-// The field being edited and what its text was when the cursor arrived.
+// The field being edited.
 struct Editing {
   int field = -1;
   FieldEdit edit;
-  std::string original;
 };
 
 Editing Arrive(const EntryScreen& screen, int i) {
@@ -95,20 +95,26 @@ Editing Arrive(const EntryScreen& screen, int i) {
   Editing e;
   e.field = i;
   e.edit = BeginFieldEdit(f.picture, ShownNumber(f), f.cursorToEnd, f.clearFirstChar);
-  e.original = e.edit.text;
+  e.edit.overwrite = OverwriteMode();
   return e;
 }
 
 void ShowEditing(const EntryScreen& screen, const Editing& e) {
   const EntryField& f = screen.fields[e.field];
   DrawFieldText(f, EditShownText(e.edit, f.rightJustify), f.editAttr);
-  PlaceCursor(f.col + EditShownCursor(e.edit, f.rightJustify), f.row);
+  // A field against the right edge keeps its cursor on the screen.
+  PlaceCursor(std::min(f.col + EditShownCursor(e.edit, f.rightJustify), ScreenCols), f.row);
+  // The shape tells what typing does here: a fixed-point field overwrites in
+  // either mode.
+  Screen.cursorOverwrite = e.edit.fixedPoint || e.edit.overwrite;
 }
 
 // Checks and stores the field on the way out; false keeps the cursor in it.
+// An edited field is stored even when its text reads as it did on arrival:
+// that text showed the value rounded, and the user has now typed it as meant.
 bool Leave(EntryScreen& screen, const Editing& e) {
   EntryField& f = screen.fields[e.field];
-  if (e.edit.text != e.original) {
+  if (e.edit.edited) {
     double value = 0;
     if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
       RefuseInput();
@@ -143,6 +149,12 @@ char EditFields(EntryScreen& screen, int first) {
     }
     if (const char* command = CommandFor(key)) {
       if (Leave(screen, e)) return *command;
+      continue;
+    }
+    if (key == KeyInsert) {
+      ToggleInsertMode();
+      e.edit.overwrite = OverwriteMode();
+      ShowEditing(screen, e);
       continue;
     }
     const EntryField& f = screen.fields[e.field];
@@ -271,6 +283,7 @@ char RunEntryScreen(EntryScreen& screen, int startField) {
   const int first = StartingField(screen, startField);
   const char command = first < 0 ? RunWithoutFields() : EditFields(screen, first);
   HideCursor();
+  Screen.cursorOverwrite = false;
   return command;
 }
 

@@ -32,6 +32,20 @@ bool IsDecimal(const std::string& s) {
   return digits > 0;
 }
 
+// The text without the blanks around it; false when a blank stands between
+// its characters ("1 2" is no 12), or before them where leading blanks are not
+// allowed.
+bool OneWord(const std::string& text, bool leadingBlanks, std::string& word) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    word.clear();
+    return true;
+  }
+  if (first > 0 && !leadingBlanks) return false;
+  word = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  return word.find(' ') == std::string::npos;
+}
+
 #ifdef __EMSCRIPTEN__
 // The web build's C++ library has no charconv for doubles; its C library
 // (musl) writes and reads a point in every locale.
@@ -88,15 +102,25 @@ std::string FormatFixedPoint(const std::string& picture, double value) {
 FieldCheck CheckNumberField(const std::string& picture, const std::string& text, double minimum,
                             double maximum, double& value) {
   if (text.size() > picture.size()) return FieldCheck::IllegalCharacter;
-  std::string number;
-  bool typed = false;  // anything but blanks and the picture's own point
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size(); ++i)
     if (!FitsPicture(picture[i], text[i])) return FieldCheck::IllegalCharacter;
-    if (text[i] != ' ') number.push_back(text[i]);
-    if (text[i] != ' ' && picture[i] != '.') typed = true;
+  // A fixed point splits the text in a whole part, which may stand anywhere
+  // before the point (the point key leaves it where it was typed), and the
+  // decimals, which start right after it.
+  const std::size_t dot = picture.find('.');
+  std::string number;
+  bool whole = true, decimals = true;
+  if (dot == std::string::npos) {
+    whole = OneWord(text, true, number);
+  } else {
+    std::string fraction;
+    whole = OneWord(text.substr(0, std::min(dot, text.size())), true, number);
+    decimals = OneWord(dot < text.size() ? text.substr(dot + 1) : std::string(), false, fraction);
+    if (!fraction.empty()) number += "." + fraction;
   }
+  if (!whole || !decimals) return FieldCheck::InvalidNumber;
   double v = 0;
-  if (typed) {
+  if (!number.empty()) {
     if (!IsDecimal(number)) return FieldCheck::InvalidNumber;
     if (!ParseDecimal(number, v)) return FieldCheck::InvalidNumber;
   }

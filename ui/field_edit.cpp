@@ -56,9 +56,8 @@ std::string BlankFixed(const std::string& picture) {
 EditResult TypeFixed(FieldEdit& e, char c) {
   const int width = Width(e);
   const int dot = static_cast<int>(e.picture.find('.'));
+  // The point key goes to the first decimal; the whole part stays as it is.
   if (c == '.' && e.pos < dot) {
-    for (int i = e.pos; i < dot; ++i)
-      if (!IsLiteral(e, i)) e.text[static_cast<std::size_t>(i)] = ' ';
     e.pos = NextPos(e, dot);
     return e.pos == width ? EditResult::AtEnd : EditResult::Done;
   }
@@ -72,12 +71,20 @@ EditResult TypeFixed(FieldEdit& e, char c) {
   return e.pos == width ? EditResult::AtEnd : EditResult::Done;
 }
 
-EditResult TypeInsert(FieldEdit& e, char c) {
+// Inserts, or in overwrite mode replaces the character under the cursor;
+// past the text both append while there is room.
+EditResult TypeFree(FieldEdit& e, char c) {
   const int width = Width(e);
-  if (static_cast<int>(e.text.size()) >= width ||
-      !FitsPicture(e.picture[static_cast<std::size_t>(e.pos)], c))
+  const auto at = static_cast<std::size_t>(e.pos);
+  const bool replace = e.overwrite && at < e.text.size();
+  if ((!replace && static_cast<int>(e.text.size()) >= width) || e.pos >= width ||
+      !FitsPicture(e.picture[at], c))
     return EditResult::Refused;
-  e.text.insert(static_cast<std::size_t>(e.pos), 1, c);
+  if (replace) {
+    e.text[at] = c;
+  } else {
+    e.text.insert(at, 1, c);
+  }
   ++e.pos;
   return e.pos == width ? EditResult::AtEnd : EditResult::Done;
 }
@@ -90,8 +97,11 @@ EditResult Type(FieldEdit& e, char c) {
     next.pos = FirstPos(next);
     next.clearPending = false;
   }
-  const EditResult result = next.fixedPoint ? TypeFixed(next, c) : TypeInsert(next, c);
-  if (result != EditResult::Refused) e = next;
+  const EditResult result = next.fixedPoint ? TypeFixed(next, c) : TypeFree(next, c);
+  if (result != EditResult::Refused) {
+    e = next;
+    e.edited = true;
+  }
   return result;
 }
 
@@ -171,8 +181,10 @@ FieldEdit BeginFieldEdit(const std::string& picture, const std::string& shown, b
 
 EditResult EditField(FieldEdit& edit, Key key) {
   if (IsCharKey(key)) return Type(edit, static_cast<char>(key));
+  const std::string before = edit.text;
   const EditResult result = MoveOrEdit(edit, key);
   if (result != EditResult::Ignored) edit.clearPending = false;
+  if (edit.text != before) edit.edited = true;
   return result;
 }
 
@@ -186,7 +198,7 @@ int EditShownCursor(const FieldEdit& edit, bool rightJustify) {
   const int width = Width(edit);
   int offset = edit.pos;
   if (!edit.fixedPoint && rightJustify) offset += width - static_cast<int>(edit.text.size());
-  return std::max(0, std::min(offset, width - 1));
+  return std::max(0, std::min(offset, width));
 }
 
 }  // namespace ui

@@ -12,12 +12,18 @@ bool FitsPicture(char pictureChar, char c);
 
 struct FieldEdit {
   std::string picture;
-  // A picture with "." is edited in overtype: the text is as wide as the
-  // picture, with the point in its place. Without ".", text is inserted.
+  // A picture with "." is always edited in overtype: the text is as wide as
+  // the picture, with the point in its place. Without ".", a typed character
+  // is inserted, or replaces the one under the cursor in overwrite mode.
   bool fixedPoint = false;
+  bool overwrite = false;
   std::string text;
   int pos = 0;  // 0 .. width; width is after the last cell
   bool clearPending = false;
+  // A character was typed or one removed since the edit began. The text began
+  // as the value's shown form, which may be rounded: only an edited field
+  // stands for a new value.
+  bool edited = false;
 };
 
 enum class EditResult {
@@ -33,8 +39,9 @@ FieldEdit BeginFieldEdit(const std::string& picture, const std::string& shown, b
                          bool clearFirstChar);
 EditResult EditField(FieldEdit& edit, Key key);
 
-// What the field shows while edited, and where in it the cursor sits (0 ..
-// width - 1).
+// What the field shows while edited, and where the next key acts: 0 ..
+// width - 1 in the field, width for the cell just after it (past the text of a
+// full field).
 std::string EditShownText(const FieldEdit& edit, bool rightJustify);
 int EditShownCursor(const FieldEdit& edit, bool rightJustify);
 

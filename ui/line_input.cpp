@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/sound.h"
@@ -76,8 +77,9 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
   ShowCursor();
   for (;;) {
     PutText(fieldCol, y, base::PadRight(text, maxLength), fieldAttr, ctrlAttr);
-    // After a full text the cursor stays on the field's last cell.
-    PlaceCursor(fieldCol + std::min(pos, std::max(maxLength - 1, 0)), y);
+    // Where the next key acts: past a full text that is the cell after the field.
+    PlaceCursor(std::min(fieldCol + pos, ScreenCols), y);
+    Screen.cursorOverwrite = OverwriteMode();
     const Key key = ReadKey();
     const int len = static_cast<int>(text.size());
     if (key == KeyEnter || key == KeyEsc || key == KeyAbort) {
@@ -85,11 +87,18 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
       break;
     }
     if (IsCharKey(key)) {
-      if (len >= maxLength) {
+      const auto at = static_cast<std::size_t>(pos);
+      if (OverwriteMode() && pos < len) {
+        text[at] = static_cast<char>(key);
+        ++pos;
+      } else if (len >= maxLength) {
         Tone(700, 100);
       } else {
-        text.insert(static_cast<std::size_t>(pos++), 1, static_cast<char>(key));
+        text.insert(at, 1, static_cast<char>(key));
+        ++pos;
       }
+    } else if (key == KeyInsert) {
+      ToggleInsertMode();
     } else if (key == KeyLeft) {
       pos = std::max(pos - 1, 0);
     } else if (key == KeyRight) {
@@ -104,6 +113,7 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
       text.erase(static_cast<std::size_t>(pos), 1);
     }
   }
+  Screen.cursorOverwrite = false;
   if (!cursorWasVisible) HideCursor();
 }
 

@@ -119,5 +119,39 @@ TEST(CalculationSession, LongResultShowsWholeAndGoesAwayWhole) {
   EXPECT_EQ(s.Text(8, 46, 5), "51.59");
 }
 
+// A value the field shows rounded, typed again as it shows, is a new value:
+// 0.0005 kOhm shows as 0.001, and 0.001 typed over it is stored and used.
+TEST(CalculationSession, AValueTypedAsItShowsRoundedIsStored) {
+  constexpr int kRsRow = 14, kRsCol = 38, kLossDbRow = 13;
+  const std::string blankStatus(kStatusWidth, ' ');
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s, WithSettings("30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nRdiv\r\n")))
+      << s.ScreenText();
+  ASSERT_NE(s.ScreenText().find(" Resistor Divider "), std::string::npos);
+  const auto onRs = [&] {
+    return s.SendKey(VTERM_KEY_DOWN) &&
+           s.WaitFor([](const PtySession& p) { return p.CursorRow() == kRsRow; }, kDeadlineMs);
+  };
+  ASSERT_TRUE(onRs()) << s.ScreenText();
+  ASSERT_TRUE(s.SendText(".0005") && WaitForCells(s, kRsRow, kRsCol, "  .0005")) << s.ScreenText();
+  s.SendKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(WaitForCells(s, kStatusRow, kStatusCol, "    *** Rs Must Be At Least 1 Ohm ***    "))
+      << s.ScreenText();
+  ASSERT_TRUE(WaitForCells(s, kRsRow, kRsCol, "  0.001")) << s.ScreenText();
+  EXPECT_TRUE(WaitForCells(s, 4, 33, "        ")) << s.ScreenText();
+  ASSERT_TRUE(
+      s.WaitFor([](const PtySession& p) { return p.CursorRow() == kLossDbRow; }, kDeadlineMs));
+
+  ASSERT_TRUE(onRs()) << s.ScreenText();
+  ASSERT_TRUE(s.SendText("0.001") && WaitForCells(s, kRsRow, kRsCol, "  0.001")) << s.ScreenText();
+  s.SendKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(WaitForCells(s, kStatusRow, kStatusCol, blankStatus)) << s.ScreenText();
+  EXPECT_TRUE(
+      s.WaitFor([](const PtySession& p) { return p.Text(4, 33, 8) != "        "; }, kDeadlineMs))
+      << s.ScreenText();
+  EXPECT_NE(s.Text(8, 43, 8), "        ") << s.ScreenText();
+  EXPECT_EQ(s.BellCount(), 1);  // the message's, once
+}
+
 }  // namespace
 }  // namespace e2e

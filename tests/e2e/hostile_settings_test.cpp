@@ -1,6 +1,7 @@
 // Settings files no user would write: the program starts as if they held
 // nothing usable, shows what it read without obeying it, and F5 leaves a
-// whole file behind.
+// whole file behind. A link someone else planted is never followed; one the
+// user made is.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ const std::string kColours = "30\r\n126\r\n112\r\n30\r\n";
 // A scheme tag that would reset the terminal, if it ever reached it.
 const std::string kSchemeLine = "\033c\033\r\n";
 constexpr std::size_t kTenMegabytes = 10u << 20;
+// After the first colour: colours read as 0 (black on black) are saved as they
+// were applied, the monochrome scheme's, and the tags as read.
+const std::string kUnreadableSaved = "\r\n112\r\n112\r\n7\r\n\r\n\r\nPi\r\n";
 
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
@@ -73,8 +78,7 @@ TEST(HostileSettings, StartsNormallyAndF5WritesAWholeFile) {
       {"200,000 digits", digits + rest, " T Attenuator ",
        std::to_string(DigitsModulo256('7', digits.size())) + rest, false},
       {"10 MB of digits, no line end", std::string(kTenMegabytes, '1'), " Pi Attenuator ",
-       std::to_string(DigitsModulo256('1', kTenMegabytes)) + "\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n",
-       false},
+       std::to_string(DigitsModulo256('1', kTenMegabytes)) + kUnreadableSaved, false},
       {"10 MB tolerance line, no line end",
        kColours + std::string("Yel\r\n10%") + std::string(kTenMegabytes, 'x'), " Pi Attenuator ",
        kColours + std::string("Yel\r\n10%xx\r\nPi\r\n"), false},
@@ -83,12 +87,11 @@ TEST(HostileSettings, StartsNormallyAndF5WritesAWholeFile) {
        " Pi Attenuator ", kColours + std::string("Yel\r\n5%\r\nPi\r\n"), true},
       {"NUL bytes in the tags", kColours + "Ye\0\r\n1\0%\r\nT\0\r\n"s, " Pi Attenuator ",
        kColours + "Ye\0\r\n1\0%\r\nPi\r\n"s, false},
-      {"nothing but NUL bytes", std::string(1000, '\0'), " Pi Attenuator ",
-       "0\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
-      {"NUL inside a colour", "30\0\r\n126\r\n"s, " Pi Attenuator ",
-       "0\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+      {"nothing but NUL bytes", std::string(1000, '\0'), " Pi Attenuator ", "7" + kUnreadableSaved,
+       false},
+      {"NUL inside a colour", "30\0\r\n126\r\n"s, " Pi Attenuator ", "7" + kUnreadableSaved, false},
       {"line ends of CR alone", "30\r126\r112\r30\rYel\r1%\rT\r", " Pi Attenuator ",
-       "30\r\n0\r\n0\r\n0\r\n\r\n\r\nPi\r\n", false},
+       "30" + kUnreadableSaved, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,6 +186,16 @@ bool IsRegularFile(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A link as someone else leaves it: owned by another user. Only root can
+// give a link away, so without root there is no planted link to try.
+constexpr uid_t kOtherUser = 65534;
+bool PlantLink(const std::string& target, const std::string& link) {
+  return symlink(target.c_str(), link.c_str()) == 0 &&
+         lchown(link.c_str(), kOtherUser, kOtherUser) == 0;
+}
+constexpr const char* kNotRoot =
+    "not run as root: a link cannot be given to another user, so no planted link could be made";
+
 // Something other than a plain file under the name: the program never writes
 // through it, and replaces it when it can.
 TEST(HostileSettings, ANameThatIsNoPlainFile) {
@@ -190,6 +203,7 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
   struct Case {
     const char* name;
     std::function<bool(const ScratchDir&)> plant;
+    bool planted;                   // plants a link of another user's
     bool asks;                      // no settings to read: the first-run question
     const char* title;              // the worksheet it starts on
     std::string saved;              // what velmor33.opt holds after F5; empty: it is still a folder
@@ -198,6 +212,7 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
   const std::vector<Case> cases = {
       {"a folder",
        [](const ScratchDir& d) { return mkdir((d / "velmor33.opt").c_str(), 0755) == 0; },
+       false,
        true,
        " Pi Attenuator ",
        "",
@@ -205,14 +220,16 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
       {"a link to a file",
        [&](const ScratchDir& d) {
          std::ofstream(d / "target.opt", std::ios::binary) << tSettings;
-         return symlink("target.opt", (d / "velmor33.opt").c_str()) == 0;
+         return PlantLink("target.opt", d / "velmor33.opt");
        },
+       true,
        false,
        " T Attenuator ",
        kColours + "Yel\r\n1%\r\nMin\r\n",
        {"target.opt", "velmor33.opt"}},
       {"a link to nowhere",
-       [](const ScratchDir& d) { return symlink("victim.opt", (d / "velmor33.opt").c_str()) == 0; },
+       [](const ScratchDir& d) { return PlantLink("victim.opt", d / "velmor33.opt"); },
+       true,
        true,
        " Pi Attenuator ",
        kColours + "Yel\r\n1%\r\nT\r\n",
@@ -220,29 +237,35 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
       {"a link to a folder",
        [](const ScratchDir& d) {
          return mkdir((d / "elsewhere").c_str(), 0755) == 0 &&
-                symlink("elsewhere", (d / "velmor33.opt").c_str()) == 0;
+                PlantLink("elsewhere", d / "velmor33.opt");
        },
+       true,
        true,
        " Pi Attenuator ",
        kColours + "Yel\r\n1%\r\nT\r\n",
        {"elsewhere", "velmor33.opt"}},
       {"a link to itself",
-       [](const ScratchDir& d) {
-         return symlink("velmor33.opt", (d / "velmor33.opt").c_str()) == 0;
-       },
+       [](const ScratchDir& d) { return PlantLink("velmor33.opt", d / "velmor33.opt"); },
+       true,
        true,
        " Pi Attenuator ",
        kColours + "Yel\r\n1%\r\nT\r\n",
        {"velmor33.opt"}},
       {"a FIFO",
        [](const ScratchDir& d) { return mkfifo((d / "velmor33.opt").c_str(), 0644) == 0; },
+       false,
        true,
        " Pi Attenuator ",
        kColours + "Yel\r\n1%\r\nT\r\n",
        {"velmor33.opt"}},
   };
+  std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.planted && geteuid() != 0) {
+      skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
+      continue;
+    }
     ScratchDir dir;
     ASSERT_FALSE(dir.path.empty());
     ASSERT_TRUE(c.plant(dir));
@@ -277,6 +300,72 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
       EXPECT_TRUE(Entries(dir / "elsewhere").empty());
     }
   }
+  if (!skipped.empty()) GTEST_SKIP() << kNotRoot << " (" << skipped << ")";
+}
+
+// One settings file shared between folders through the user's own links: F5
+// writes the shared file, keeps its mode, and leaves every link in place.
+const std::string kTSettings = kColours + "Yel\r\n1%\r\nT\r\n";
+const std::string kMinSettings = kColours + "Yel\r\n1%\r\nMin\r\n";
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::string LinkTarget(const std::string& path) {
+  char buf[4096];
+  const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+  return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
+// Starts velmor in the folder and waits for the worksheet with this title.
+bool StartIn(PtySession& s, const std::string& folder, const std::string& title) {
+  SessionOptions options;
+  options.working_dir = folder;
+  return s.Start({VelmorBinary()}, options) && s.WaitForText(title, kDeadlineMs) &&
+         s.WaitForQuiet(50, kDeadlineMs);
+}
+
+TEST(HostileSettings, TheUsersOwnLinkIsFollowedAndStays) {
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  ASSERT_EQ(mkdir((dir / "shared").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "one").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "two").c_str(), 0755), 0);
+  const std::string shared = dir / "shared/velmor33.opt";
+  std::ofstream(shared, std::ios::binary) << kTSettings;
+  ASSERT_EQ(chmod(shared.c_str(), 0600), 0);
+  for (const char* folder : {"one", "two"})
+    ASSERT_EQ(symlink("../shared/velmor33.opt", (dir / folder + "/velmor33.opt").c_str()), 0);
+
+  PtySession first;
+  ASSERT_TRUE(StartIn(first, dir / "one", " T Attenuator ")) << first.ScreenText();
+  first.SendFunctionKey(2);
+  ASSERT_TRUE(first.WaitForText(" Minimum Loss Pad ", kDeadlineMs)) << first.ScreenText();
+  ASSERT_TRUE(first.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(first.SendFunctionKey(5));
+  ASSERT_EQ(ExitCode(first), 0);
+
+  EXPECT_EQ(Contents(shared), kMinSettings);
+  struct stat st {};
+  ASSERT_EQ(lstat(shared.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(LinkTarget(dir / "one/velmor33.opt"), "../shared/velmor33.opt");
+  // No temporary file is left in either folder.
+  EXPECT_EQ(Entries(dir / "one"), std::set<std::string>{"velmor33.opt"});
+  EXPECT_EQ(Entries(dir / "shared"), std::set<std::string>{"velmor33.opt"});
+
+  // The other folder's link sees what the first run saved.
+  PtySession second;
+  ASSERT_TRUE(StartIn(second, dir / "two", " Minimum Loss Pad ")) << second.ScreenText();
+  ASSERT_TRUE(second.SendFunctionKey(5));
+  ASSERT_EQ(ExitCode(second), 0);
+  EXPECT_EQ(LinkTarget(dir / "two/velmor33.opt"), "../shared/velmor33.opt");
+  EXPECT_EQ(Contents(shared), kMinSettings);
 }
 
 }  // namespace
