@@ -24,7 +24,15 @@ const scripts = (program) => [
   ['velmor.js', path.join(wasmDir, program)],
   ['velmor_page.js', path.join(here, 'page', 'velmor_page.js')],
 ];
-const template = fs.readFileSync(path.join(here, 'page', 'index.html'), 'utf8');
+// The version is the native project's, from its one place.
+const version = /^project\(velmor VERSION ([0-9.]+)/m.exec(
+    fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'));
+if (!version) {
+  console.error('no version in CMakeLists.txt');
+  process.exit(1);
+}
+const template = fs.readFileSync(path.join(here, 'page', 'index.html'), 'utf8')
+                     .replaceAll('@VELMOR_VERSION@', version[1]);
 
 function page(styleTags, scriptTags) {
   return template.replace('<!-- styles -->', styleTags).replace('<!-- scripts -->', scriptTags);

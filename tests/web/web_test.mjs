@@ -60,7 +60,9 @@ async function clickButton(page, label) {
 // The whole first session and the return, with keys or with the buttons.
 async function session(page, url, { buttons }) {
   const requests = [];
+  const refused = [];
   page.on('request', (r) => requests.push(r.url()));
+  page.on('response', (r) => { if (r.status() >= 400) refused.push(`${r.status()} ${r.url()}`); });
   await recordTones(page);
   await page.goto(url);
   await waitForText(page, 'Do you have a color monitor (Y/N)?');
@@ -109,6 +111,7 @@ async function session(page, url, { buttons }) {
   await waitForText(page, 'Tolerance: 10%');
   await expectColours(page, ' T Attenuator ', Yellow, Blue);
   assert.ok(!(await screenText(page)).join('\n').includes('color monitor'));
+  assert.deepEqual(refused, []);
   return requests;
 }
 
