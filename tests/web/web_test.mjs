@@ -291,4 +291,18 @@ describe('Velmor in a browser', () => {
     assert.equal(await page.$eval('#screen', (e) => e.getBoundingClientRect().height), 0);
     await context.close();
   });
+
+  test('the cursor shows insert (underline) and overwrite (block), Insert switching', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    const shape = (want) => page.waitForFunction((w) => {
+      const cursor = document.querySelector('.xterm-rows .xterm-cursor');
+      return cursor && cursor.classList.contains(`xterm-cursor-${w}`);
+    }, { timeout: 5000 }, want);
+    await shape('block');  // the loss field has a fixed point: always overwrite
+    await press(page, 'Tab');
+    await shape('underline');
+    await press(page, 'Insert');
+    await shape('block');
+    await context.close();
+  });
 });
