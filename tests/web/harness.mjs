@@ -39,8 +39,7 @@ export async function serve(dir = siteDir) {
 }
 
 export async function launch() {
-  const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-                '--allow-file-access-from-files'];
+  const args = ['--disable-gpu'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',

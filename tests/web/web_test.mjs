@@ -151,8 +151,8 @@ describe('Velmor in a browser', () => {
     const page = await context.newPage();
     const url = pathToFileURL(path.join(siteDir, 'velmor-single.html')).href;
     const requests = await session(page, url, { buttons: true });
-    assert.deepEqual(requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:')), []);
-    assert.ok(!requests.some((u) => u.endsWith('.wasm')));
+    // The page itself (loaded twice) and nothing else.
+    assert.deepEqual([...new Set(requests.filter((u) => !u.startsWith('data:')))], [url]);
     assert.equal(page.workers().length, 0);
     await context.close();
   });
