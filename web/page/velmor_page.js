@@ -105,7 +105,7 @@
     cols: Cols, rows: Rows, scrollback: 0, cursorBlink: true, cursorStyle: 'underline',
     fontFamily: '"DejaVu Sans Mono", "Cascadia Mono", Consolas, "Liberation Mono", monospace',
     fontSize: 16, lineHeight: 1, letterSpacing: 0, theme: Theme,
-    drawBoldTextInBrightColors: false, customGlyphs: true, allowTransparency: false,
+    drawBoldTextInBrightColors: false,
   });
   term.open(screenBox);
   term.attachCustomKeyEventHandler((event) => {
