@@ -305,4 +305,16 @@ describe('Velmor in a browser', () => {
     await shape('block');
     await context.close();
   });
+
+  test('once loaded it runs offline: started again after F5 with the network gone', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await press(page, 'F5');
+    await expectEnded(page);
+    await page.setOfflineMode(true);
+    await press(page, 'a');
+    await waitForText(page, ' Pi Attenuator ');
+    await press(page, '1', '0', 'Enter');
+    await waitForText(page, '71.5');
+    await context.close();
+  });
 });

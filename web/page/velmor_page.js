@@ -213,6 +213,31 @@
     document.getElementById('again').focus();
   }
 
+  // The program's WebAssembly, when it is a file beside the page (not inlined
+  // as in velmor-single.html): fetched and compiled once, so that a start
+  // after F5 needs no network.
+  const wasmBeside = document.querySelector('script[src="velmor.js"]') !== null;
+  let compiled = null;
+
+  function compileProgram() {
+    const url = new URL('velmor.wasm', document.baseURI).href;
+    // Streaming needs the server to say application/wasm; not every one does.
+    return WebAssembly.compileStreaming(fetch(url)).catch(() => fetch(url).then((response) => {
+      if (!response.ok) throw new Error(`${url}: ${response.status}`);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes)));
+  }
+
+  function instantiateWasm(imports, receive) {
+    if (!compiled) compiled = compileProgram();
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), (error) => {
+          compiled = null;  // a later start tries again
+          showProblem('Velmor could not start: ' + error);
+        });
+    return {};
+  }
+
   function start() {
     endedBox.hidden = true;
     screenBox.hidden = false;
@@ -226,6 +251,7 @@
     term.focus();
     createVelmor({
       velmorHost: host,
+      instantiateWasm: wasmBeside ? instantiateWasm : undefined,
       preRun: [(module) => {
         host.module = module;
         const text = storage.load();
