@@ -281,6 +281,15 @@ describe('Velmor in a browser', () => {
     await context.close();
   });
 
+  test('without JavaScript the page says what is missing', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(server.url);
+    assert.match(await page.evaluate(() => document.body.innerText), /needs JavaScript/);
+    await context.close();
+  });
+
   test('without WebAssembly the page says what is missing', async () => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
