@@ -5,6 +5,8 @@ set -eu
 # groff-base and man-db check the manual pages, python3 runs the pages' examples.
 PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 $*"
 missing=""
+# ncurses-term holds terminfo entries the end-to-end tests run under (putty among them).
+PACKAGES="$PACKAGES ncurses-term"
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"

@@ -352,6 +352,20 @@ TEST(KeyReader, TerminfoAddsOnlySequencesTheTableLacks) {
   EXPECT_EQ(Names(Drain()), Names({'x'}));
 }
 
+TEST(KeyReader, HasKeyLooksWithoutTaking) {
+  kr::Reset();
+  EXPECT_FALSE(kr::HasKey());
+  kr::Feed("\x1bOQ7\x1b[1");
+  EXPECT_TRUE(kr::HasKey());
+  EXPECT_TRUE(kr::HasKey());
+  EXPECT_EQ(Names(Drain()), Names({ui::KeyF2, '7'}));
+  EXPECT_FALSE(kr::HasKey());
+  EXPECT_TRUE(kr::Pending());
+  kr::Feed("5~");
+  EXPECT_TRUE(kr::HasKey());
+  EXPECT_EQ(Names(Drain()), Names({ui::KeyF5}));
+}
+
 TEST(KeyReader, ResetForgetsPendingBytesAndThePaste) {
   kr::Reset();
   kr::Feed("\x1b[200~\x1b[1");

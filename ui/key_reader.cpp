@@ -396,6 +396,11 @@ bool Next(Key& key) {
   return ReadKey(key);
 }
 
+bool HasKey() {
+  Rest();
+  return !ready.empty();
+}
+
 bool Pending() {
   return !Rest().empty() || pasting;
 }

@@ -23,6 +23,8 @@ void AddSequence(std::string_view bytes, Key key);
 void Feed(std::string_view bytes);
 // The next whole key; false when none is complete yet.
 bool Next(Key& key);
+// True when Next has a whole key to give (the key stays for Next).
+bool HasKey();
 // True while bytes wait that make no whole key yet, and while a bracketed
 // paste is open (its end marker may have been lost).
 bool Pending();

@@ -1,6 +1,7 @@
 #include "ui/terminal.h"
 
 #include <curses.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
@@ -21,10 +22,12 @@
 
 #include "ui/cp437.h"
 #include "ui/display.h"
+#include "ui/key_reader.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/vga_palette.h"
 
 namespace ui::terminal {
 
@@ -38,20 +41,51 @@ bool utf8 = false;
 bool colours = false;
 bool brightColours = false;  // foregrounds 8-15 as colours rather than bold
 bool console = false;        // a Linux virtual console can sound real tones
+bool acsBlock = false;       // the line-drawing set has a solid block
 bool fullRedraw = true;
 bool tooSmall = false;
+bool frameHeld = false;  // a flush put off because more input was waiting
 int shownCursorVisibility = -1;
+int shownCursorShape = -1;  // 0 the terminal's own, 1 the overwrite block; -1 unknown
 std::array<Cell, ScreenCols * ScreenRows> shown{};
-std::array<short, 256> pairOf{};  // PC colour pair -> curses pair, 0 = not yet made
+std::array<short, 256> pairOf{};   // PC colour pair -> curses pair, 0 = not yet made
+std::array<short, 16> colourOf{};  // PC colour -> curses colour number
 short nextPair = 1;
 
+// Capabilities looked up once; null where the terminal lacks them.
+const char* pasteOn = nullptr;       // BE: bracketed paste
+const char* pasteOff = nullptr;      // BD
+const char* shapeSet = nullptr;      // Ss: cursor shape (DECSCUSR)
+const char* shapeDefault = nullptr;  // Se: the user's own shape back
+
+constexpr Key RepaintKey = 0x0C;  // Ctrl-L, as in vim, less, htop and mc
+constexpr int BlockCursor = 2;    // DECSCUSR: a steady block
+
 volatile std::sig_atomic_t pendingSignal = 0;
-constexpr std::array<int, 5> HeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
-sigset_t savedMask;  // as the program started
-sigset_t waitMask;   // while waiting for a key
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t stopAsked = 0;
+volatile std::sig_atomic_t continued = 0;
+// The signals the program handles itself, held back but while waiting for a key.
+constexpr std::array<int, 7> HeldSignals{SIGINT,   SIGTERM, SIGHUP, SIGQUIT,
+                                         SIGWINCH, SIGTSTP, SIGCONT};
+std::array<struct sigaction, HeldSignals.size()> savedActions{};  // as before Open
+sigset_t savedMask;                                               // as before Open
+sigset_t waitMask;                                                // while waiting for a key
 
 void OnSignal(int sig) {
-  pendingSignal = sig;
+  switch (sig) {
+    case SIGWINCH:
+      resized = 1;
+      break;
+    case SIGTSTP:
+      stopAsked = 1;
+      break;
+    case SIGCONT:
+      continued = 1;
+      break;
+    default:
+      pendingSignal = sig;
+  }
 }
 
 // PC colour order is black, blue, green, cyan, red, magenta, brown, grey;
@@ -64,9 +98,25 @@ short PairFor(int fg, int bg) {
   const int index = bg * 16 + fg;
   if (pairOf[index] != 0) return pairOf[index];
   if (nextPair >= COLOR_PAIRS) return 0;
-  init_pair(nextPair, static_cast<short>(fg), static_cast<short>(bg));
+  init_pair(nextPair, colourOf[static_cast<std::size_t>(fg)],
+            colourOf[static_cast<std::size_t>(bg)]);
   pairOf[index] = nextPair;
   return nextPair++;
+}
+
+// Where the terminal has 256 colours, the entries nearest the VGA palette (its
+// colours 0-15 follow the user's theme, where "grey" is often near-white);
+// with 16 the bright ones; with 8 the dark ones, bright foregrounds in bold.
+void ChoosePalette() {
+  for (int pc = 0; pc < 16; ++pc) {
+    short c = CursesColour(pc & 7);
+    if (COLORS >= 256) {
+      c = static_cast<short>(NearestOf256(pc));
+    } else if (pc >= 8 && brightColours) {
+      c = static_cast<short>(c + 8);
+    }
+    colourOf[static_cast<std::size_t>(pc)] = c;
+  }
 }
 
 void CursesAttr(Attr a, attr_t& attrs, short& pair) {
@@ -78,14 +128,23 @@ void CursesAttr(Attr a, attr_t& attrs, short& pair) {
     if (fg & 8) attrs |= A_BOLD;
     return;
   }
-  int cf = CursesColour(fg & 7);
-  if (fg & 8) {
-    if (brightColours)
-      cf += 8;
-    else
-      attrs |= A_BOLD;
+  const bool ownBright = COLORS >= 256 || brightColours;
+  if ((fg & 8) && !ownBright) attrs |= A_BOLD;
+  pair = PairFor(ownBright ? fg : fg & 7, bg);
+}
+
+// A blank that looks like a solid block of the attribute's foreground: its
+// background in that colour (reverse video with colours is not on every
+// terminal: PuTTY's entry forbids it), or reverse video without colours.
+void BlockAsBlank(Attr a, attr_t& attrs, short& pair) {
+  CursesAttr(a, attrs, pair);
+  if (!colours) {
+    attrs ^= A_REVERSE;
+    return;
   }
-  pair = PairFor(cf, CursesColour(bg));
+  const int fg = a & 0x0F;
+  attrs = A_NORMAL;
+  pair = PairFor(fg, fg);
 }
 
 // Without a UTF-8 locale only ASCII and the line-drawing set can be shown.
@@ -142,12 +201,11 @@ chtype AcsFallback(std::uint8_t code) {
     case 0xD7:
     case 0xD8:
       return ACS_PLUS;
-    case 0xDB:
     case 0xDC:
     case 0xDD:
     case 0xDE:
     case 0xDF:
-      return ACS_BLOCK;
+      return acsBlock ? ACS_BLOCK : 0;
     case 0xB0:
     case 0xB1:
     case 0xB2:
@@ -169,7 +227,14 @@ void DrawCell(int row, int col, const Cell& cell) {
     setcchar(&cc, wch, attrs, pair, nullptr);
     mvadd_wch(row, col, &cc);
   } else {
-    mvaddch(row, col, AcsFallback(cell.ch) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+    chtype ch = cell.ch == 0xDB ? 0 : AcsFallback(cell.ch);
+    // A solid block is a blank in the glyph's colour: never the "#" that
+    // stands in for a block the terminal's line-drawing set lacks.
+    if (ch == 0) {
+      ch = ' ';
+      BlockAsBlank(cell.attr, attrs, pair);
+    }
+    mvaddch(row, col, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
   }
 }
 
@@ -204,8 +269,73 @@ void ShowSizeMessage() {
   refresh();
 }
 
-void Flush() {
-  if (screen == nullptr) return;
+std::string putOut;
+int PutChar(int c) {
+  putOut.push_back(static_cast<char>(c));
+  return c;
+}
+
+// A capability of the program's own, written at once. Not through putp, whose
+// stdio buffer would reach the terminal only after what curses wrote since;
+// called where curses has nothing unwritten (after an update, or before one).
+void Put(const char* capability) {
+  if (capability == nullptr) return;
+  putOut.clear();
+  tputs(capability, 1, PutChar);
+  for (std::size_t done = 0; done < putOut.size();) {
+    const ssize_t n = write(STDOUT_FILENO, putOut.data() + done, putOut.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a terminal gone: nothing left to restore
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// The cursor: hidden, or the insert or the overwrite shape. A terminal that
+// cannot set a block shows the overwrite mode as its "very visible" cursor.
+void ShowCursorAs(bool visible, bool overwrite) {
+  const int shape = overwrite ? 1 : 0;
+  if (visible && shape != shownCursorShape && shapeSet != nullptr) {
+    if (overwrite)
+      Put(tiparm(shapeSet, BlockCursor));
+    else
+      Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+    shownCursorShape = shape;
+  }
+  int visibility = visible ? 1 : 0;
+  if (visible && overwrite && shapeSet == nullptr) visibility = 2;
+  if (visibility != shownCursorVisibility) {
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    shownCursorVisibility = visibility;
+    if (shapeSet == nullptr && visible) shownCursorShape = shape;
+  }
+}
+
+// What the program set on the terminal beyond curses: taken back at every way
+// out (F5, a signal, Ctrl-Z, a hang-up) and set again on return.
+void EnterModes() {
+  Put(pasteOn);
+  shownCursorShape = -1;
+  shownCursorVisibility = -1;
+}
+
+void LeaveModes() {
+  Put(pasteOff);
+  if (shownCursorShape == 1) {
+    if (shapeSet != nullptr)
+      Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+    else
+      curs_set(1);
+  }
+  shownCursorShape = -1;
+}
+
+void Draw() {
+  frameHeld = false;
   tooSmall = LINES < MinRows || COLS < MinCols;
   if (tooSmall) {
     ShowSizeMessage();
@@ -224,114 +354,138 @@ void Flush() {
       }
     }
   fullRedraw = false;
-  const int visibility = Screen.cursorVisible ? 1 : 0;
-  if (visibility != shownCursorVisibility) {
-    curs_set(visibility);
-    shownCursorVisibility = visibility;
-  }
+  ShowCursorAs(Screen.cursorVisible, Screen.cursorOverwrite);
   if (Screen.cursorVisible) move(Screen.cursorRow - 1, Screen.cursorCol - 1);
   refresh();
 }
 
-Key Translate(int status, wint_t ch) {
-  if (status == KEY_CODE_YES) {
-    if (ch >= static_cast<wint_t>(KEY_F(1)) && ch <= static_cast<wint_t>(KEY_F(10)))
-      return KeyF1 + static_cast<int>(ch - KEY_F(1)) * 0x100;
-    switch (ch) {
-      case KEY_UP:
-        return KeyUp;
-      case KEY_DOWN:
-        return KeyDown;
-      case KEY_LEFT:
-        return KeyLeft;
-      case KEY_RIGHT:
-        return KeyRight;
-      case KEY_HOME:
-        return KeyHome;
-      case KEY_END:
-        return KeyEnd;
-      case KEY_PPAGE:
-        return KeyPgUp;
-      case KEY_NPAGE:
-        return KeyPgDn;
-      case KEY_DC:
-        return KeyDelete;
-      case KEY_BTAB:
-        return KeyShiftTab;
-      case KEY_BACKSPACE:
-        return KeyBackspace;
-      case KEY_ENTER:
-        return KeyEnter;
-      default:
-        return 0;
-    }
-  }
-  switch (ch) {
-    case L'\n':
-    case L'\r':
-      return KeyEnter;
-    case L'\t':
-      return KeyTab;
-    case 0x1B:
-      return KeyEsc;
-    case 0x7F:
-    case 0x08:
-      return KeyBackspace;
-    default:
-      break;
-  }
-  if (ch < 0x20) return static_cast<Key>(ch);
-  const int code = UnicodeToCp437(static_cast<char32_t>(ch));
-  return code < 0 ? 0 : code;
+bool InputWaiting() {
+  if (keyreader::HasKey()) return true;
+  struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0;
 }
 
-// The bytes of a character not all of which have come yet.
-std::string partialChar;
-
-// One input byte or key code as a key: 0 while a character is incomplete or
-// for bytes that make none. The character is put together here, not by
-// get_wch, which drops the first bytes when the rest is not there at once.
-Key TakeInput(int input) {
-  if (input >= KEY_MIN) return Translate(KEY_CODE_YES, static_cast<wint_t>(input));
-  if (!utf8 || input < 0x80) {
-    partialChar.clear();
-    return Translate(OK, static_cast<wint_t>(input));
+// Keys typed ahead (a held key, a slow link) are worked off before the screen
+// goes out: only the state after the last of them costs bytes on the wire.
+void Flush() {
+  if (screen == nullptr) return;
+  if (InputWaiting()) {
+    frameHeld = true;
+    return;
   }
-  partialChar.push_back(static_cast<char>(input));
-  wchar_t wc = 0;
-  std::mbstate_t state{};
-  const std::size_t used = std::mbrtowc(&wc, partialChar.data(), partialChar.size(), &state);
-  if (used == static_cast<std::size_t>(-2)) return 0;
-  partialChar.clear();
-  return used == static_cast<std::size_t>(-1) ? 0 : Translate(OK, static_cast<wint_t>(wc));
+  Draw();
+}
+
+// The whole screen again, from the cell model: after Ctrl-L, a resize, a
+// return from Ctrl-Z, or another program's bytes on the terminal.
+void Repaint() {
+  // Curses leaves the terminal in normal attributes after every update;
+  // whatever foreign bytes switched on since is switched off again.
+  Put(Capability("sgr0"));
+  Put(Capability("op"));
+  Put(Capability("rmacs"));
+  EnterModes();
+  fullRedraw = true;
+  Draw();
+}
+
+void Resize() {
+  resized = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  fullRedraw = true;
+  Draw();
+}
+
+// Ctrl-Z: the terminal as the shell had it, then stopped until fg.
+void Suspend() {
+  stopAsked = 0;
+  LeaveModes();
+  endwin();
+  struct sigaction stop {
+  }, mine{};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);  // without a shell above, the kernel drops it and this returns at once
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
+  // The SIGCONT that resumed this is waiting: it asks for the repaint done now.
+  sigset_t cont;
+  sigemptyset(&cont);
+  sigaddset(&cont, SIGCONT);
+  const struct timespec none = {0, 0};
+  while (sigtimedwait(&cont, nullptr, &none) == SIGCONT) {
+  }
+  continued = 0;
+  reset_prog_mode();
+  Repaint();
+}
+
+// Waits for input (up to waitMs, -1 for ever) and feeds what came to the key
+// reader: the bytes read, 0 when the wait ran out, -1 when a signal came, -2
+// when the terminal said input was there and none could be read.
+int TakeInput(int waitMs) {
+  // The signals come through only while waiting here, so that one landing
+  // after the last look at the flags cannot go unseen until the next key.
+  struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+  struct timespec timeout = {waitMs / 1000, (waitMs % 1000) * 1000000L};
+  const int ready = ppoll(&in, 1, waitMs < 0 ? nullptr : &timeout, &waitMask);
+  if (ready == 0) return 0;
+  if (ready < 0) return errno == EINTR ? -1 : -2;
+  char buffer[4096];
+  const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (got > 0) {
+    keyreader::Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    return static_cast<int>(got);
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+  return -2;
 }
 
 Key ReadTerminalKey() {
   int failures = 0;
-  bool ready = false;  // the last wait said there was something to read
   for (;;) {
     if (pendingSignal != 0) return KeyAbort;
-    const int input = wgetch(stdscr);  // never blocks: the waiting is done below
-    if (input == ERR) {
+    if (resized != 0) {
+      Resize();
+      continue;
+    }
+    if (stopAsked != 0) {
+      Suspend();
+      continue;
+    }
+    if (continued != 0) {
+      continued = 0;
+      Repaint();
+      continue;
+    }
+    Key key = 0;
+    if (keyreader::Next(key)) {
+      if (key == RepaintKey) {
+        Repaint();
+        continue;
+      }
+      if (tooSmall) continue;
+      return key;
+    }
+    // The input that held the frame back made no key: show it before waiting.
+    if (frameHeld) Draw();
+    const int wait = keyreader::PendingWaitMs();
+    const int got = TakeInput(wait);
+    if (got == 0 && wait >= 0) keyreader::Expire();
+    if (got == -2) {
       // Input said to be there and none came: a dead terminal does that at
       // once, for ever.
-      if (ready && ++failures > 64) return KeyAbort;
-      // The signals come through only while waiting here, so that one landing
-      // after the last look at the flags cannot go unseen until the next key.
-      struct pollfd in = {STDIN_FILENO, POLLIN, 0};
-      ready = ppoll(&in, 1, nullptr, &waitMask) > 0;
-      continue;
+      if (++failures > 64) return KeyAbort;
+    } else if (got > 0) {
+      failures = 0;
     }
-    failures = 0;
-    ready = false;
-    if (input == KEY_RESIZE) {
-      fullRedraw = true;
-      Flush();
-      continue;
-    }
-    const Key key = TakeInput(input);
-    if (tooSmall) continue;
-    if (key != 0) return key;
   }
 }
 
@@ -347,8 +501,10 @@ void TerminalTone(int hertz, int milliseconds) {
   } else {
     beep();
   }
-  // A key typed meanwhile ends the wait: held or typed-ahead keys that are
-  // refused one by one must not leave the program seconds behind the user.
+  // A key typed meanwhile (or already typed) ends the wait: held or
+  // typed-ahead keys that are refused one by one must not leave the program
+  // seconds behind the user.
+  if (keyreader::HasKey()) return;
   struct pollfd input = {STDIN_FILENO, POLLIN, 0};
   poll(&input, 1, milliseconds);
 }
@@ -360,24 +516,94 @@ std::string Printable(const char* text) {
   return out;
 }
 
+// Before curses installs handlers of its own: Close puts these back.
+void SaveSignals() {
+  for (std::size_t i = 0; i < HeldSignals.size(); ++i)
+    sigaction(HeldSignals[i], nullptr, &savedActions[i]);
+  sigprocmask(SIG_SETMASK, nullptr, &savedMask);
+}
+
 void InstallSignalHandlers() {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: the wait for a key must return so the loop sees the flag
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
-  // Ctrl-\ is easily typed by mistake: by default it dumps core and leaves
-  // the terminal in the alternate screen with echo off.
-  sigaction(SIGQUIT, &sa, nullptr);
-  // Held back but for the wait for a key (ncurses' own resize signal too).
+  // SIGQUIT too: Ctrl-\ is easily typed by mistake, and by default it dumps
+  // core and leaves the terminal in the alternate screen with echo off.
+  // Resizes, Ctrl-Z and the return from it are handled here rather than by
+  // curses, which knows nothing of bracketed paste or the cursor shape.
+  for (int sig : HeldSignals) sigaction(sig, &sa, nullptr);
+  // Held back but for the wait for a key.
   sigset_t held;
   sigemptyset(&held);
   for (int sig : HeldSignals) sigaddset(&held, sig);
-  sigprocmask(SIG_BLOCK, &held, &savedMask);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
   waitMask = savedMask;
   for (int sig : HeldSignals) sigdelset(&waitMask, sig);
+}
+
+void RestoreSignals() {
+  // Signals that came after the last wait are taken here, not by the old
+  // handlers: a second SIGHUP of a hang-up must not kill the program while it
+  // ends, and an ending signal still gives its exit status.
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : HeldSignals) sigaddset(&held, sig);
+  const struct timespec none = {0, 0};
+  for (int sig; (sig = sigtimedwait(&held, nullptr, &none)) > 0;)
+    if (pendingSignal == 0 && sig != SIGWINCH && sig != SIGTSTP && sig != SIGCONT)
+      pendingSignal = sig;
+  for (std::size_t i = 0; i < HeldSignals.size(); ++i)
+    sigaction(HeldSignals[i], &savedActions[i], nullptr);
+  sigprocmask(SIG_SETMASK, &savedMask, nullptr);
+}
+
+// terminfo's key strings, for the keys the built-in table of the reader
+// does not know in this terminal's form.
+struct CapabilityKey {
+  const char* name;
+  Key key;
+};
+constexpr CapabilityKey TerminfoKeys[] = {
+    {"kf1", KeyF1},        {"kf2", KeyF2},     {"kf3", KeyF3},       {"kf4", KeyF4},
+    {"kf5", KeyF5},        {"kf6", KeyF6},     {"kf7", KeyF7},       {"kf8", KeyF8},
+    {"kf9", KeyF9},        {"kf10", KeyF10},   {"khome", KeyHome},   {"kend", KeyEnd},
+    {"kcuu1", KeyUp},      {"kcud1", KeyDown}, {"kcub1", KeyLeft},   {"kcuf1", KeyRight},
+    {"kpp", KeyPgUp},      {"knp", KeyPgDn},   {"kich1", KeyInsert}, {"kdch1", KeyDelete},
+    {"kcbt", KeyShiftTab}, {"kent", KeyEnter}};
+
+void StartKeyReader() {
+  keyreader::Reset();
+  keyreader::SetUtf8(utf8);
+  for (const CapabilityKey& entry : TerminfoKeys) {
+    const char* bytes = Capability(entry.name);
+    if (bytes != nullptr) keyreader::AddSequence(bytes, entry.key);
+  }
+}
+
+// The line-drawing set (acsc: pairs of VT100 code and this terminal's code)
+// has the solid block, VT100 code "0".
+bool HasAcsBlock() {
+  const char* acsc = Capability("acsc");
+  if (acsc == nullptr) return false;
+  for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2)
+    if (p[0] == '0') return true;
+  return false;
+}
+
+void LookUpModes() {
+  pasteOn = Capability("BE");
+  pasteOff = Capability("BD");
+  if (pasteOn == nullptr || pasteOff == nullptr) pasteOn = pasteOff = nullptr;
+  shapeSet = Capability("Ss");
+  shapeDefault = Capability("Se");
+}
+
+// no-color.org: set and not empty, the screens are drawn as on a terminal
+// without colours. The settings file is not touched.
+bool NoColourAsked() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
 }
 
 }  // namespace
@@ -405,37 +631,46 @@ bool Open(std::string& why) {
   }
   // A terminal that cannot place the cursor (TERM=dumb) would get the screen
   // as scrolling lines, and no function key to leave by.
-  const char* cup = tigetstr("cup");
-  const bool placesCursor = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  const bool placesCursor = Capability("cup") != nullptr;
   del_curterm(cur_term);
   if (!placesCursor) {
     why = "velmor: terminal type \"" + Printable(term) + "\" cannot place the cursor";
     return false;
   }
+  SaveSignals();
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
+    RestoreSignals();
     why = "velmor: unknown terminal type \"" + Printable(term) + "\"";
     return false;
   }
   set_term(screen);
+  // Keys are read as raw bytes by the key reader, never through curses.
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  set_escdelay(25);
-  colours = has_colors();
+  colours = has_colors() && !NoColourAsked();
+  brightColours = false;
   if (colours) {
     start_color();
+    // Colour pair 0 and the blanks outside the 80 x 25 area in the
+    // terminal's own colours, the same in every emulator.
+    use_default_colors();
     brightColours = COLORS >= 16 && COLOR_PAIRS >= 129;
+    ChoosePalette();
   }
   console = ProbeConsole();
+  acsBlock = HasAcsBlock();
+  LookUpModes();
+  StartKeyReader();
   InstallSignalHandlers();
   fullRedraw = true;
+  frameHeld = false;
   shownCursorVisibility = -1;
+  shownCursorShape = -1;
   pairOf.fill(0);
   nextPair = 1;
+  EnterModes();
   SetKeySource(ReadTerminalKey);
   SetFlushSink(Flush);
   SetToneSink(TerminalTone);
@@ -447,13 +682,18 @@ void Close() {
   SetKeySource(nullptr);
   SetFlushSink(nullptr);
   SetToneSink(nullptr);
+  // The last clear in the terminal's default colours.
+  attrset(A_NORMAL);
   erase();
+  clearok(curscr, TRUE);
+  LeaveModes();
   curs_set(1);
   refresh();
   endwin();
   delscreen(screen);
   screen = nullptr;
-  sigprocmask(SIG_SETMASK, &savedMask, nullptr);
+  keyreader::Reset();
+  RestoreSignals();
 }
 
 int PendingSignal() {

@@ -89,22 +89,24 @@ TEST(OptionsSession, WhiteOnCyanRepaintsEverythingAndIsSaved) {
   // Worksheet window 0x3F: bright white on cyan.
   ASSERT_TRUE(s.WaitFor(
       [](const PtySession& p) {
-        return p.CellFg(2, 17) == 15 && p.CellBg(2, 17) == 6 && OptionsMenuShown(p);
+        return p.CellFg(2, 17) == vga::BrightWhite && p.CellBg(2, 17) == vga::Cyan &&
+               OptionsMenuShown(p);
       },
       kDeadlineMs))
       << s.ScreenText();
   ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  constexpr int White = vga::BrightWhite, Cyan = vga::Cyan, Blue = vga::Blue, Grey = vga::Grey;
   const struct {
     int row, col, fg, bg;
   } cells[] = {
-      {10, 20, 15, 6},  // inside the worksheet window
-      {19, 29, 15, 6},  // the tolerance field
-      {0, 0, 4, 7},     // main frame, 0x71: blue on grey
-      {22, 30, 4, 7},   // command bar
-      {15, 37, 4, 7},   // loss field
-      {kMenuTop, kMenuLeft, 15, 6},
-      {7, 56, 4, 7},  // " Colors" highlighted
-      {6, 56, 15, 6},
+      {10, 20, White, Cyan},  // inside the worksheet window
+      {19, 29, White, Cyan},  // the tolerance field
+      {0, 0, Blue, Grey},     // main frame, 0x71: blue on grey
+      {22, 30, Blue, Grey},   // command bar
+      {15, 37, Blue, Grey},   // loss field
+      {kMenuTop, kMenuLeft, White, Cyan},
+      {7, 56, Blue, Grey},  // " Colors" highlighted
+      {6, 56, White, Cyan},
   };
   for (const auto& c : cells) {
     EXPECT_EQ(s.CellFg(c.row, c.col), c.fg) << c.row << "," << c.col;
@@ -147,8 +149,8 @@ TEST(OptionsSession, CalculatorListsTheValuesAndEscLeadsBackToTheWorksheet) {
   ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
   // " Rcalc" highlighted: 0x70 black on grey, the others 0x1E on blue.
   EXPECT_EQ(s.Text(5, 55, 6), " Rcalc");
-  EXPECT_EQ(s.CellBg(5, 56), 7);
-  EXPECT_EQ(s.CellBg(6, 56), 4);
+  EXPECT_EQ(s.CellBg(5, 56), vga::Grey);
+  EXPECT_EQ(s.CellBg(6, 56), vga::Blue);
   EXPECT_EQ(RowsAroundMenu(s), aroundMenu);
 
   // Another Esc closes it.

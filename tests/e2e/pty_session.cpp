@@ -660,6 +660,23 @@ bool PtySession::WriteRaw(const std::string& bytes) {
   return SendPending();
 }
 
+bool PtySession::WriteToTerminal(const std::string& bytes) {
+  if (master_ < 0) return false;
+  char name[128];
+  if (ptsname_r(master_, name, sizeof name) != 0) return false;
+  const int fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  return done == bytes.size();
+}
+
 bool PtySession::Resize(int rows, int cols) {
   if (vt_ == nullptr || master_ < 0 || rows <= 0 || cols <= 0) return false;
   struct winsize ws;

@@ -86,6 +86,9 @@ class PtySession {
   bool SendChar(char32_t c, VTermModifier mod = VTERM_MOD_NONE);
   bool SendText(const std::string& utf8);
   bool WriteRaw(const std::string& bytes);
+  // Bytes written on the terminal by another program (write, wall): they show
+  // on the screen, the program does not read them.
+  bool WriteToTerminal(const std::string& bytes);
 
   bool Resize(int rows, int cols);
 

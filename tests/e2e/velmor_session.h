@@ -9,6 +9,13 @@ namespace e2e {
 
 constexpr int kDeadlineMs = 5000;
 
+// The colours the program shows for the PC colours under the pinned
+// TERM=xterm-256color: the 256-colour entries nearest the VGA palette, as
+// the terminal reports them.
+namespace vga {
+constexpr int Black = 16, Blue = 19, Cyan = 37, Grey = 248, BrightYellow = 227, BrightWhite = 231;
+}  // namespace vga
+
 // The settings a first run answered Y writes.
 constexpr const char* kYellowSettings = "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nPi\r\n";
 

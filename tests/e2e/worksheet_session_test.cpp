@@ -11,8 +11,7 @@
 namespace e2e {
 namespace {
 
-// xterm palette indices as the terminal reports them.
-constexpr int kBlack = 0, kBlue = 4, kGrey = 7, kBrightYellow = 11;
+using vga::Black, vga::Blue, vga::Grey, vga::BrightYellow;
 
 TEST(WorksheetSession, FirstRunAnsweredYesWritesTheFileAndShowsYellowOnBlue) {
   PtySession s;
@@ -28,13 +27,13 @@ TEST(WorksheetSession, FirstRunAnsweredYesWritesTheFileAndShowsYellowOnBlue) {
   EXPECT_NE(s.Row(22).find("F2-Style    F3-Options    F5-Quit"), std::string::npos);
   // Worksheet window: bright yellow on blue; main window: black on grey;
   // input field: bright yellow on grey.
-  EXPECT_EQ(s.CellFg(2, 17), kBrightYellow);
-  EXPECT_EQ(s.CellBg(2, 17), kBlue);
-  EXPECT_EQ(s.CellBg(10, 30), kBlue);
-  EXPECT_EQ(s.CellFg(1, 1), kBlack);
-  EXPECT_EQ(s.CellBg(1, 1), kGrey);
-  EXPECT_EQ(s.CellFg(15, 38), kBrightYellow);
-  EXPECT_EQ(s.CellBg(15, 38), kGrey);
+  EXPECT_EQ(s.CellFg(2, 17), BrightYellow);
+  EXPECT_EQ(s.CellBg(2, 17), Blue);
+  EXPECT_EQ(s.CellBg(10, 30), Blue);
+  EXPECT_EQ(s.CellFg(1, 1), Black);
+  EXPECT_EQ(s.CellBg(1, 1), Grey);
+  EXPECT_EQ(s.CellFg(15, 38), BrightYellow);
+  EXPECT_EQ(s.CellBg(15, 38), Grey);
   EXPECT_EQ(s.Text(19, 18, 13), "Tolerance: 1%");
   s.SendFunctionKey(5);
   EXPECT_EQ(ExitCode(s), 0);
@@ -98,8 +97,8 @@ TEST(WorksheetSession, SecondRunOpensTheStoredWorksheetColoursAndTolerance) {
   EXPECT_NE(s.ScreenText().find(" Resistor Divider "), std::string::npos);
   EXPECT_EQ(s.Text(19, 18, 13), "Tolerance: 5%");
   // 0x3F: bright white on cyan.
-  EXPECT_EQ(s.CellFg(2, 17), 15);
-  EXPECT_EQ(s.CellBg(2, 17), 6);
+  EXPECT_EQ(s.CellFg(2, 17), vga::BrightWhite);
+  EXPECT_EQ(s.CellBg(2, 17), vga::Cyan);
 }
 
 TEST(WorksheetSession, UnknownTerminalIsRefusedWithoutWritingAFile) {

@@ -1,0 +1,297 @@
+// The program under the terminal types users really set, sent the keys real
+// emulators send whatever TERM says: every form acts as its key, the screen
+// stays whole and the terminal is left clean.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/fault_checks.h"
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/velmor_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kLossRow = 15, kLossCol = 37;
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
+
+struct Terminal {
+  const char* term;
+  int grey;    // the loss field's background: -2 where the terminal has no colours
+  bool paste;  // its terminfo entry has bracketed paste
+};
+
+void PrintTo(const Terminal& t, std::ostream* os) {
+  *os << t.term;
+}
+
+SessionOptions Under(const Terminal& t) {
+  SessionOptions options = WithSettings(kYellowSettings);
+  options.env.push_back({"TERM", t.term});
+  return options;
+}
+
+bool LossShows(PtySession& s, const std::string& text) {
+  return WaitForCells(s, kLossRow, kLossCol, text);
+}
+
+// On the Pi worksheet with "12" typed into the loss field, not yet taken.
+bool StartEditing(PtySession& s, const SessionOptions& options) {
+  if (!StartOnWorksheet(s, options)) return false;
+  s.SendText("12");
+  return LossShows(s, "12.");
+}
+
+class Terminals : public testing::TestWithParam<Terminal> {};
+
+// What each emulator sends, from the table of measured sequences: PuTTY and
+// rxvt ESC [ 1x ~, the Linux console ESC [ [ letter, xterm's SS3 and its
+// modified forms, tmux and screen ESC [ 1 ~ and ESC [ 4 ~.
+struct Form {
+  const char* name;
+  std::string bytes;
+};
+
+const std::vector<Form> kF2 = {{"SS3", "\x1bOQ"},
+                               {"PuTTY, rxvt", "\x1b[12~"},
+                               {"Linux console", "\x1b[[B"},
+                               {"xterm Shift-F2", "\x1b[1;2Q"},
+                               {"old xterm Shift-F2", "\x1bO2Q"}};
+const std::vector<Form> kF3 = {
+    {"SS3", "\x1bOR"}, {"PuTTY, rxvt", "\x1b[13~"}, {"Linux console", "\x1b[[C"}};
+const std::vector<Form> kF5 = {{"xterm, PuTTY, rxvt", "\x1b[15~"},
+                               {"Linux console", "\x1b[[E"},
+                               {"xterm Ctrl-F5", "\x1b[15;5~"}};
+const std::vector<std::pair<Form, Form>> kHomeEnd = {
+    {{"vt220, tmux, screen, PuTTY", "\x1b[1~"}, {"", "\x1b[4~"}},
+    {{"rxvt", "\x1b[7~"}, {"", "\x1b[8~"}},
+    {{"xterm", "\x1b[H"}, {"", "\x1b[F"}},
+    {{"xterm application mode", "\x1bOH"}, {"", "\x1bOF"}},
+    {{"xterm Ctrl", "\x1b[1;5H"}, {"", "\x1b[1;5F"}}};
+
+TEST_P(Terminals, F2AndF3InEveryFormKeepTheEditAndAct) {
+  for (const Form& f : kF2) {
+    SCOPED_TRACE(std::string("F2 as ") + f.name);
+    PtySession s;
+    ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
+    s.WriteRaw(f.bytes);
+    EXPECT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs)) << s.ScreenText();
+    EXPECT_TRUE(LossShows(s, "12.0")) << s.ScreenText();
+    EXPECT_EQ(s.BellCount(), 0);
+  }
+  for (const Form& f : kF3) {
+    SCOPED_TRACE(std::string("F3 as ") + f.name);
+    PtySession s;
+    ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
+    s.WriteRaw(f.bytes);
+    EXPECT_TRUE(WaitForCells(s, 4, 57, " Options ")) << s.ScreenText();
+    EXPECT_EQ(s.Text(kLossRow, kLossCol, 4), "12.0") << s.ScreenText();
+  }
+}
+
+TEST_P(Terminals, F5InEveryFormLeavesAndSaves) {
+  for (const Form& f : kF5) {
+    SCOPED_TRACE(std::string("F5 as ") + f.name);
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
+    s.WriteRaw("\x1bOQ");  // to the T worksheet, which the file then names
+    ASSERT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs));
+    s.WriteRaw(f.bytes);
+    EXPECT_EQ(ExitCode(s), 0);
+    EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""),
+              "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nT\r\n");
+  }
+}
+
+TEST_P(Terminals, HomeEndAndTheKeypadInEveryFormEdit) {
+  for (const auto& [home, end] : kHomeEnd) {
+    SCOPED_TRACE(std::string("Home and End as ") + home.name);
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
+    s.SendText("72");
+    ASSERT_TRUE(LossShows(s, "72."));
+    s.WriteRaw(home.bytes + "1" + end.bytes + "5");
+    EXPECT_TRUE(LossShows(s, "12.5")) << s.ScreenText();
+    EXPECT_EQ(s.BellCount(), 0);
+  }
+  // The application keypad's digits, point and Enter, as tmux passes them on.
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
+  s.WriteRaw("\x1bOq\x1bOr\x1bOn\x1bOu\x1bOM");
+  EXPECT_TRUE(LossShows(s, "12.5")) << s.ScreenText();
+  EXPECT_TRUE(WaitForCells(s, 4, 38, "100")) << s.ScreenText();  // the series resistor
+  EXPECT_EQ(s.BellCount(), 0);
+}
+
+// A slow link: the rest of a sequence comes well after the Esc delay.
+TEST_P(Terminals, ASequenceSplitBySlowLinkStaysOneKey) {
+  PtySession s;
+  ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
+  s.WriteRaw("\x1bO");
+  ASSERT_TRUE(s.WaitForQuiet(60, kDeadlineMs));
+  s.WriteRaw("Q");
+  EXPECT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs)) << s.ScreenText();
+  EXPECT_TRUE(LossShows(s, "12.0")) << s.ScreenText();
+}
+
+// Twenty F2 typed ahead in one write draw one screen, not twenty.
+TEST_P(Terminals, ABurstOfKeysCostsLittleMoreThanOne) {
+  PtySession one;
+  ASSERT_TRUE(StartOnWorksheet(one, Under(GetParam()))) << one.ScreenText();
+  one.ResetReceived();
+  one.WriteRaw("\x1bOQ");
+  ASSERT_TRUE(one.WaitForText(" T Attenuator ", kDeadlineMs));
+  ASSERT_TRUE(one.WaitForQuiet(100, kDeadlineMs));
+  const size_t oneF2 = one.BytesReceived();
+
+  PtySession burst;
+  ASSERT_TRUE(StartOnWorksheet(burst, Under(GetParam()))) << burst.ScreenText();
+  burst.ResetReceived();
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "\x1bOQ";
+  burst.WriteRaw(twenty);
+  // 20 steps of seven worksheets end on the seventh.
+  ASSERT_TRUE(burst.WaitForText(" Voltage Divider ", kDeadlineMs)) << burst.ScreenText();
+  ASSERT_TRUE(burst.WaitForQuiet(100, kDeadlineMs));
+  EXPECT_LE(burst.BytesReceived(), 3 * oneF2) << "one F2: " << oneF2 << " bytes";
+}
+
+// A write or wall message spoils the screen; Ctrl-L mends it.
+TEST_P(Terminals, CtrlLAfterForeignBytesRestoresTheScreen) {
+  PtySession s;
+  ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
+  const std::string before = Snapshot(s);
+  ASSERT_TRUE(
+      s.WriteToTerminal("\r\n\x1b[31;47mBroadcast message from root@lab (pts/3):\r\n\r\n"
+                        "The system is going down for reboot NOW!\r\n\r\n\r\n"));
+  ASSERT_TRUE(s.WaitForText("Broadcast message", kDeadlineMs)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForQuiet(30, kDeadlineMs));
+  ASSERT_NE(Snapshot(s), before);
+  s.WriteRaw("\x0c");
+  EXPECT_TRUE(s.WaitFor([&](const PtySession& p) { return Snapshot(p) == before; }, kDeadlineMs))
+      << s.ScreenText();
+  // Still editing the same field.
+  s.SendText("5");
+  EXPECT_TRUE(LossShows(s, "12.5")) << s.ScreenText();
+}
+
+// Outside the 80 x 25 area and after the last clear: the terminal's own
+// background, blanks, the same in every emulator.
+TEST_P(Terminals, DefaultColoursOutsideTheScreenAndAfterTheEnd) {
+  SessionOptions options = Under(GetParam());
+  options.rows = 30;
+  options.cols = 100;
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+  if (GetParam().grey != -2) {
+    EXPECT_EQ(s.CellBg(kLossRow, kLossCol), GetParam().grey);
+  }
+  for (const auto& [row, col] : std::vector<std::pair<int, int>>{{3, 85}, {27, 10}, {29, 99}}) {
+    EXPECT_EQ(s.CellBg(row, col), -1) << row << "," << col;
+    EXPECT_EQ(s.CellChar(row, col), U' ') << row << "," << col;
+  }
+  s.WriteRaw("\x1b[15~");
+  ASSERT_EQ(ExitCode(s), 0);
+  for (int row = 0; row < s.Rows(); ++row)
+    for (int col = 0; col < s.Cols(); ++col) {
+      ASSERT_EQ(s.CellBg(row, col), -1) << row << "," << col << "\n" << s.ScreenText();
+      ASSERT_FALSE(s.CellReverse(row, col)) << row << "," << col;
+    }
+}
+
+TEST_P(Terminals, BracketedPasteWhereTheTerminalHasIt) {
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
+  EXPECT_EQ(s.Received().find(kPasteOn) != std::string::npos, GetParam().paste);
+  // Pasted: the characters as typed; CR, Tab and Esc inside dropped, so the
+  // edit is neither ended nor thrown away.
+  s.WriteRaw("\x1b[200~1\r\t2\x1b.5\x1b[201~");
+  EXPECT_TRUE(LossShows(s, "12.5")) << s.ScreenText();
+  s.WriteRaw("\x1b[15~");
+  ASSERT_EQ(ExitCode(s), 0);
+  if (GetParam().paste) {
+    EXPECT_GT(s.Received().rfind(kPasteOff), s.Received().rfind(kPasteOn));
+  }
+}
+
+TEST_P(Terminals, BlocksWithoutUtf8AreReverseBlanksNeverHashes) {
+  SessionOptions options = Under(GetParam());
+  options.env.push_back({"LC_ALL", "C"});
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find('#'), std::string::npos) << s.ScreenText();
+  // The Pi attenuator's series resistor, five cells of block: blanks that
+  // stand out from the window around them.
+  const int windowBg = s.CellBg(5, 20);
+  for (int col = 36; col < 41; ++col) {
+    EXPECT_EQ(s.CellChar(5, col), U' ') << col;
+    EXPECT_TRUE(s.CellReverse(5, col) || s.CellBg(5, col) != windowBg) << col;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Terminals,
+                         testing::Values(Terminal{"xterm", 7, true},
+                                         Terminal{"xterm-256color", vga::Grey, true},
+                                         Terminal{"screen", 7, false},
+                                         Terminal{"tmux-256color", vga::Grey, true},
+                                         Terminal{"linux", 7, false}, Terminal{"vt220", -2, false},
+                                         Terminal{"vt100", -2, false}, Terminal{"putty", 7, true},
+                                         Terminal{"rxvt-unicode", 7, false}),
+                         [](const testing::TestParamInfo<Terminal>& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// no-color.org: drawn as on a terminal without colours, the file untouched.
+TEST(NoColor, SetAndNotEmptyDrawsWithoutColours) {
+  for (const char* value : {"1", ""}) {
+    SCOPED_TRACE(std::string("NO_COLOR=") + value);
+    SessionOptions options = WithSettings(kYellowSettings);
+    options.env.push_back({"NO_COLOR", value});
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+    const bool plain = *value != '\0';
+    for (const auto& [row, col] : std::vector<std::pair<int, int>>{{2, 17}, {kLossRow, kLossCol}})
+      EXPECT_EQ(s.CellBg(row, col) == -1, plain) << row << "," << col;
+    // The main window, black on grey on a PC, is reverse video without colours.
+    EXPECT_EQ(s.CellReverse(1, 1), plain);
+    s.SendFunctionKey(5);
+    EXPECT_EQ(ExitCode(s), 0);
+    EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), kYellowSettings);
+  }
+}
+
+// Every way out takes bracketed paste back; Ctrl-Z and the return from it
+// take it back and set it again.
+TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
+  {
+    SCOPED_TRACE("Ctrl-Z without a shell, then SIGCONT");
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
+    s.ResetReceived();
+    s.WriteRaw("\x1a");
+    ASSERT_TRUE(s.WaitFor(
+        [](const PtySession& p) { return p.Received().find(kPasteOn) != std::string::npos; },
+        kDeadlineMs));
+    const std::string& out = s.Received();
+    EXPECT_LT(out.find(kPasteOff), out.find(kPasteOn));
+    s.SendFunctionKey(5);
+    EXPECT_EQ(ExitCode(s), 0);
+  }
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
+    ASSERT_TRUE(s.Signal(sig));
+    EXPECT_EQ(ExitCode(s), 128 + sig);
+    EXPECT_GT(s.Received().rfind(kPasteOff), s.Received().rfind(kPasteOn));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
