@@ -11,6 +11,7 @@
 
 #include "ui/cp437.h"
 #include "ui/screen.h"
+#include "ui/vga_palette.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ struct ShownScreen {
     return out;
   }
 };
-
-TEST(FrameBytes, VgaPalette) {
-  const struct {
-    int pc;
-    unsigned rgb;
-  } cases[] = {{0, 0x000000}, {1, 0x0000AA}, {6, 0xAA5500},  {7, 0xAAAAAA},
-               {8, 0x555555}, {9, 0x5555FF}, {14, 0xFFFF55}, {15, 0xFFFFFF}};
-  for (const auto& c : cases) {
-    const web::Rgb v = web::VgaColour(c.pc);
-    EXPECT_EQ(static_cast<unsigned>(v.r << 16 | v.g << 8 | v.b), c.rgb) << c.pc;
-  }
-}
 
 TEST(FrameBytes, FirstFrameDrawsEveryCellThenPlacesAndShowsTheCursor) {
   ScreenModel m;
@@ -146,8 +135,8 @@ class Vterm {
         VTermScreenCell cell;
         vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
         const char32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-        const web::Rgb fg = web::VgaColour(want.attr & 0x0F);
-        const web::Rgb bg = web::VgaColour((want.attr >> 4) & 0x07);
+        const ui::Rgb fg = ui::VgaRgb(want.attr & 0x0F);
+        const ui::Rgb bg = ui::VgaRgb((want.attr >> 4) & 0x07);
         if (ch != ui::Cp437ToUnicode(want.ch) || !Same(cell.fg, fg) || !Same(cell.bg, bg))
           return "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1);
       }
@@ -161,7 +150,7 @@ class Vterm {
   }
 
  private:
-  static bool Same(const VTermColor& c, const web::Rgb& want) {
+  static bool Same(const VTermColor& c, const ui::Rgb& want) {
     return VTERM_COLOR_IS_RGB(&c) && c.rgb.red == want.r && c.rgb.green == want.g &&
            c.rgb.blue == want.b;
   }

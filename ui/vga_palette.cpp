@@ -6,10 +6,6 @@ namespace ui {
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
 // PC order: black, blue, green, cyan, red, magenta, brown, grey, then bright.
 constexpr std::array<Rgb, 16> Vga = {{{0x00, 0x00, 0x00},
                                       {0x00, 0x00, 0xAA},
@@ -48,8 +44,12 @@ constexpr int Distance(Rgb a, Rgb b) {
 
 }  // namespace
 
+Rgb VgaRgb(int pcColour) {
+  return Vga[static_cast<std::size_t>(pcColour & 15)];
+}
+
 int NearestOf256(int pcColour) {
-  const Rgb want = Vga[static_cast<std::size_t>(pcColour & 15)];
+  const Rgb want = VgaRgb(pcColour);
   int best = 16;
   for (int index = 17; index < 256; ++index)
     if (Distance(Entry(index), want) < Distance(Entry(best), want)) best = index;

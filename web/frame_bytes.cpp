@@ -1,27 +1,11 @@
 #include "web/frame_bytes.h"
 
 #include "ui/cp437.h"
+#include "ui/vga_palette.h"
 
 namespace web {
 
 namespace {
-
-constexpr std::array<Rgb, 16> Vga = {{{0x00, 0x00, 0x00},
-                                      {0x00, 0x00, 0xAA},
-                                      {0x00, 0xAA, 0x00},
-                                      {0x00, 0xAA, 0xAA},
-                                      {0xAA, 0x00, 0x00},
-                                      {0xAA, 0x00, 0xAA},
-                                      {0xAA, 0x55, 0x00},
-                                      {0xAA, 0xAA, 0xAA},
-                                      {0x55, 0x55, 0x55},
-                                      {0x55, 0x55, 0xFF},
-                                      {0x55, 0xFF, 0x55},
-                                      {0x55, 0xFF, 0xFF},
-                                      {0xFF, 0x55, 0x55},
-                                      {0xFF, 0x55, 0xFF},
-                                      {0xFF, 0xFF, 0x55},
-                                      {0xFF, 0xFF, 0xFF}}};
 
 // Shapes of DECSCUSR: blinking block for overwrite, blinking underline (the
 // PC's normal cursor) for insert.
@@ -40,7 +24,7 @@ void AppendMove(std::string& out, int row, int col) {
   out += 'H';
 }
 
-void AppendRgb(std::string& out, const char* kind, const Rgb& c) {
+void AppendRgb(std::string& out, const char* kind, const ui::Rgb& c) {
   out += kind;
   AppendNumber(out, c.r);
   out += ';';
@@ -52,8 +36,8 @@ void AppendRgb(std::string& out, const char* kind, const Rgb& c) {
 // The blink bit (0x80) is shown as nothing, as a PC with blink turned off does.
 void AppendAttr(std::string& out, ui::Attr a) {
   out += "\x1b[";
-  AppendRgb(out, "38;2;", Vga[a & 0x0F]);
-  AppendRgb(out, ";48;2;", Vga[(a >> 4) & 0x07]);
+  AppendRgb(out, "38;2;", ui::VgaRgb(a & 0x0F));
+  AppendRgb(out, ";48;2;", ui::VgaRgb((a >> 4) & 0x07));
   out += 'm';
 }
 
@@ -71,10 +55,6 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 }  // namespace
-
-Rgb VgaColour(int pc) {
-  return Vga[static_cast<std::size_t>(pc & 0x0F)];
-}
 
 void AppendFrame(const ui::ScreenModel& screen, Shown& shown, std::string& out) {
   const std::size_t start = out.size();

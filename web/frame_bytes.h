@@ -4,7 +4,6 @@
 // VGA colours, UTF-8 glyphs of code page 437, the cursor's place, visibility
 // and shape. Pure: the web backend sends them, tests read them.
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "ui/screen.h"
@@ -19,12 +18,6 @@ struct Shown {
   int cursorVisible = -1;    // -1 unknown
   int cursorOverwrite = -1;  // -1 unknown
 };
-
-// The VGA text-mode palette, PC colour order.
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-Rgb VgaColour(int pc);
 
 // Appends to out what changed between shown and screen, and takes screen as
 // shown. Nothing is appended when nothing changed.

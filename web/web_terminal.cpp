@@ -57,22 +57,10 @@ int TakeInput(int timeout) {
   return n;
 }
 
-// A key taken from the reader to see whether one waits, not yet handed on.
-Key ahead = 0;
-
-bool NextKey(Key& key) {
-  if (ahead != 0) {
-    key = ahead;
-    ahead = 0;
-    return true;
-  }
-  return keyreader::Next(key);
-}
-
 Key ReadWebKey() {
   for (;;) {
     Key key = 0;
-    while (NextKey(key)) {
+    while (keyreader::Next(key)) {
       if (key == RepaintKey) {
         shown.known = false;
         Flush();
@@ -91,10 +79,7 @@ void WebTone(int hertz, int milliseconds) {
   velmor_host_tone(hertz, milliseconds);
   // A key already typed, or one typed meanwhile, ends the pause (and the
   // page cuts the sound short).
-  if (ahead == 0 && !keyreader::Next(ahead)) {
-    ahead = 0;
-    TakeInput(milliseconds);
-  }
+  if (!keyreader::HasKey()) TakeInput(milliseconds);
 }
 
 }  // namespace
@@ -103,7 +88,6 @@ bool Open(std::string&) {
   keyreader::Reset();
   keyreader::SetUtf8(true);
   shown = web::Shown{};
-  ahead = 0;
   open = true;
   SetKeySource(ReadWebKey);
   SetFlushSink(Flush);
