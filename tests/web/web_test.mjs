@@ -168,6 +168,18 @@ describe('Velmor in a browser', () => {
     await context.close();
   });
 
+  test('leaving the page before the colour question is answered keeps nothing', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForText(page, 'Do you have a color monitor (Y/N)?');
+    await page.goto('about:blank');
+    await page.goto(server.url);
+    await waitForText(page, 'Do you have a color monitor (Y/N)?');
+    assert.equal(await page.evaluate(() => localStorage.getItem('velmor33.opt')), null);
+    await context.close();
+  });
+
   test('F5 with the program running does not reload the page, F1 stays in it', async () => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
