@@ -4,7 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan asan-test format clean package doc-examples \
+.PHONY: all deps build run test asan asan-test format clean package package-check doc-examples \
         web web-deps web-test
 
 all: build
@@ -15,7 +15,13 @@ deps:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# Warnings stop the build only under `make test` (and so in CI); the option
+# then stays on in that build folder.
+WERROR :=
+test asan-test web-test: WERROR := -DVELMOR_WERROR=ON
+
 build: deps $(BUILD)/CMakeCache.txt
+	$(if $(WERROR),cmake -S . -B $(BUILD) $(WERROR) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -34,6 +40,7 @@ $(ASAN)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
 
 asan: deps $(ASAN)/CMakeCache.txt
+	$(if $(WERROR),cmake -S . -B $(ASAN) $(WERROR) >/dev/null)
 	cmake --build $(ASAN) -j $(JOBS)
 
 asan-test: asan
@@ -49,13 +56,18 @@ web-deps:
 	@sh scripts/install-web-deps.sh
 
 web: web-deps
-	JOBS=$(JOBS) sh scripts/build-web.sh $(WASM) $(WEB)
+	JOBS=$(JOBS) WERROR="$(WERROR)" sh scripts/build-web.sh $(WASM) $(WEB)
 
 web-test: web
 	VELMOR_SITE=$(WEB) node --test tests/web/
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The package as Debian's checker sees it; lintian is installed for this only.
+package-check: package
+	@sh scripts/install-deps.sh lintian
+	lintian --fail-on error $(BUILD)/velmor_*.deb
 
 # Rewrites the outputs that README.md and the manual pages show with what the
 # programs print now; read the diff before committing it.

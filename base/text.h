@@ -18,4 +18,9 @@ std::string Center(std::string_view text, int width);
 // Keeps at most max characters, as a text variable of that size does on assignment.
 std::string Cut(std::string_view text, std::size_t max);
 
+// '0' to '9' only, whatever the locale (unlike std::isdigit, and safe for any char).
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 }  // namespace base

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "ui/entry_screen.h"
+#include "ui/field_check.h"
 
 namespace {
 

@@ -12,8 +12,11 @@ NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export NODE_PATH
 # Debian's emscripten comes with its system libraries built, in a frozen
 # cache: nothing is built into a cache at build time.
-if [ ! -f "$WASM_DIR/CMakeCache.txt" ]; then
-  emcmake cmake -S web -B "$WASM_DIR" -DCMAKE_BUILD_TYPE=Release
+# WERROR (make test sets it to -DVELMOR_WERROR=ON) stays on in that folder.
+WERROR=${WERROR:-}
+if [ ! -f "$WASM_DIR/CMakeCache.txt" ] || [ -n "$WERROR" ]; then
+  # shellcheck disable=SC2086
+  emcmake cmake -S web -B "$WASM_DIR" -DCMAKE_BUILD_TYPE=Release $WERROR >/dev/null
 fi
 cmake --build "$WASM_DIR" -j "$JOBS"
 node web/assemble.mjs "$WASM_DIR" "$SITE_DIR"

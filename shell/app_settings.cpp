@@ -1,6 +1,6 @@
 #include "shell/app_settings.h"
 
-#include <utility>
+#include <cstdint>
 
 #include "base/text.h"
 #include "shell/colour_schemes.h"
@@ -23,11 +23,32 @@ namespace {
 constexpr ui::Attr QuestionAttr = 0x0F;
 constexpr ui::Attr ConsoleAttr = 0x07;
 
+// Calls visit(slot, field) for each of the four colour slots and the field of
+// the same name in a record that has them: a settings file or a colour scheme.
+template <typename Record, typename Visit>
+void ForEachSlot(Record& record, Visit visit) {
+  visit(ui::WorksheetAttr, record.WorksheetAttr);
+  visit(ui::InputAttr, record.InputAttr);
+  visit(ui::ScreenAttr, record.ScreenAttr);
+  visit(ui::ResultAttr, record.ResultAttr);
+}
+
+// The record's colours into the slots.
+template <typename Record>
+void TakeSlots(const Record& record) {
+  ForEachSlot(record, [](ui::Attr& slot, ui::Attr field) { slot = field; });
+}
+
+// The entry fields take their colours from the slots.
+void SetFieldColours() {
+  ui::SetPromptColor(ui::WorksheetAttr);
+  ui::SetFieldColor(ui::InputAttr);
+  ui::SetEditColor(ui::InputAttr);
+  ui::SetCtrlColor(ui::InputAttr);
+}
+
 void TakeFile(const Settings& s) {
-  ui::WorksheetAttr = s.WorksheetAttr;
-  ui::InputAttr = s.InputAttr;
-  ui::ScreenAttr = s.ScreenAttr;
-  ui::ResultAttr = s.ResultAttr;
+  TakeSlots(s);
   SchemeTag = base::Cut(s.SchemeTag, 3);
   worksheets::ToleranceText = base::Cut(s.ToleranceText, worksheets::TagTextMax);
   worksheets::NetworkTag = base::Cut(s.NetworkTag, worksheets::TagTextMax);
@@ -59,14 +80,8 @@ bool LoadSettings() {
 }
 
 void UseScheme(const ColourScheme& scheme) {
-  ui::WorksheetAttr = scheme.WorksheetAttr;
-  ui::InputAttr = scheme.InputAttr;
-  ui::ScreenAttr = scheme.ScreenAttr;
-  ui::ResultAttr = scheme.ResultAttr;
-  ui::SetPromptColor(ui::WorksheetAttr);
-  ui::SetFieldColor(ui::InputAttr);
-  ui::SetEditColor(ui::InputAttr);
-  ui::SetCtrlColor(ui::InputAttr);
+  TakeSlots(scheme);
+  SetFieldColours();
   ui::MenuColors = scheme.MenuColors;
   SchemeTag = std::string(scheme.Tag);
 }
@@ -75,28 +90,19 @@ void ApplySettings() {
   // A damaged file may hold what cannot be read; the monochrome scheme can be
   // read on any display. Readable attributes stay as the file gives them.
   const ColourScheme& mono = *FindSchemeByTag("Mon");
-  const std::pair<ui::Attr*, ui::Attr> slots[] = {{&ui::WorksheetAttr, mono.WorksheetAttr},
-                                                  {&ui::ScreenAttr, mono.ScreenAttr},
-                                                  {&ui::InputAttr, mono.InputAttr},
-                                                  {&ui::ResultAttr, mono.ResultAttr}};
-  for (const auto& slot : slots)
-    if (Unreadable(*slot.first)) *slot.first = slot.second;
+  ForEachSlot(mono, [](ui::Attr& slot, ui::Attr monoAttr) {
+    if (Unreadable(slot)) slot = monoAttr;
+  });
   const ColourScheme* scheme = FindSchemeByTag(SchemeTag);
   ui::MenuColors = (scheme != nullptr ? *scheme : mono).MenuColors;
   worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
   worksheets::NetworkKind = worksheets::NetworkKindOf(worksheets::NetworkTag);
-  ui::SetPromptColor(ui::WorksheetAttr);
-  ui::SetFieldColor(ui::InputAttr);
-  ui::SetEditColor(ui::InputAttr);
-  ui::SetCtrlColor(ui::InputAttr);
+  SetFieldColours();
 }
 
 void SaveSettings() {
   Settings s;
-  s.WorksheetAttr = ui::WorksheetAttr;
-  s.InputAttr = ui::InputAttr;
-  s.ScreenAttr = ui::ScreenAttr;
-  s.ResultAttr = ui::ResultAttr;
+  ForEachSlot(s, [](ui::Attr slot, std::uint8_t& field) { field = slot; });
   s.SchemeTag = SchemeTag;
   s.ToleranceText = worksheets::ToleranceText;
   s.NetworkTag = worksheets::NetworkTag;

@@ -8,6 +8,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "worksheets/layouts.h"
+#include "worksheets/tolerances.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"
 
@@ -17,6 +18,12 @@ const char* const MainTitle =
     " Velmor " VELMOR_VERSION " - Copyright (c) 2026 the Velmor developers ";
 
 namespace {
+
+// Command characters the worksheet's bound keys return.
+constexpr char CmdRecalc = '+';
+constexpr char CmdNextNetwork = '#';
+constexpr char CmdOptions = '$';
+constexpr char CmdQuit = '&';
 
 constexpr ui::Attr ConsoleAttr = 0x07;  // what a terminal shows before and after us
 constexpr int StartField = 2;
@@ -46,7 +53,7 @@ bool StartUp() {
   ui::SetFrameChars(0xB3, 0xC4, 0xD9, 0xBF, 0xC0, 0xDA);
   if (!LoadSettings()) return false;
   ApplySettings();
-  worksheets::ExactLegend = worksheets::ToleranceClass != 0 ? "* = exact value" : "";
+  worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
   ui::InitEntryScreen(worksheets::WorksheetScreen);
   worksheets::Sheet = worksheets::Worksheet{};
   ui::AddCommandKey(CmdNextNetwork, ui::KeyF2);
@@ -74,11 +81,16 @@ void DrawMainScreen() {
   ui::DrawEntryScreen(worksheets::WorksheetScreen);
 }
 
+namespace {
+
+// The next worksheet of the cycle Pi, T, Min, O, H, Rdiv, Vdiv.
 void NextNetwork() {
   ui::DisposeEntryScreen(worksheets::WorksheetScreen);
   worksheets::NetworkKind = (worksheets::NetworkKind + 1) % worksheets::NetworkKindCount;
   ShowWorksheet();
 }
+
+}  // namespace
 
 void CommandLoop() {
   for (;;) {
@@ -95,6 +107,9 @@ void CommandLoop() {
   }
 }
 
+namespace {
+
+// Releases the fields, saves the settings, leaves the console as it was.
 void ShutDown() {
   ui::DisposeEntryScreen(worksheets::WorksheetScreen);
   SaveSettings();
@@ -103,6 +118,8 @@ void ShutDown() {
   ui::ShowCursor();
   ui::ClearWindow();
 }
+
+}  // namespace
 
 void RunVelmor() {
   if (!StartUp()) return;

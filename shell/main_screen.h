@@ -3,12 +3,6 @@
 
 namespace shell {
 
-// Command characters the worksheet's bound keys return.
-constexpr char CmdRecalc = '+';
-constexpr char CmdNextNetwork = '#';
-constexpr char CmdOptions = '$';
-constexpr char CmdQuit = '&';
-
 // Everything from start-up to shut-down, on whatever display the toolkit has.
 void RunVelmor();
 
@@ -17,14 +11,7 @@ void RunVelmor();
 bool StartUp();
 // The whole main screen and the current worksheet, recalculated, fields shown.
 void DrawMainScreen();
-// The next worksheet of the cycle Pi, T, Min, O, H, Rdiv, Vdiv.
-void NextNetwork();
 // Edits the worksheet until F5 (or the input ends).
 void CommandLoop();
-// Releases the fields, saves the settings, leaves the console as it was.
-void ShutDown();
-
-// The title on the main frame.
-extern const char* const MainTitle;
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "ui/pick_list.h"
 #include "ui/screen.h"
 #include "values/calculator_window.h"
+#include "worksheets/tolerances.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"
 
@@ -26,24 +27,11 @@ constexpr int SelectByLetter = 4;
 
 constexpr std::array<const char*, 3> OptionsItems{" Rcalc", " Tolerance", " Colors"};
 
-struct ToleranceItem {
-  const char* text;
-  int toleranceClass;
-};
-constexpr std::array<ToleranceItem, 8> ToleranceItems{{{"Exact", 0},
-                                                       {"10%", 4},
-                                                       {"5%", 3},
-                                                       {"2%", 3},
-                                                       {"1%", 2},
-                                                       {"0.5%", 1},
-                                                       {"0.2%", 1},
-                                                       {"0.1%", 1}}};
-
 std::string OptionsItemText(int item) {
   return OptionsItems[static_cast<std::size_t>(item - 1)];
 }
 std::string ToleranceItemText(int item) {
-  return ToleranceItems[static_cast<std::size_t>(item - 1)].text;
+  return std::string(worksheets::Tolerances[static_cast<std::size_t>(item - 1)].text);
 }
 std::string ColorsItemText(int item) {
   return std::string(ColourSchemes[static_cast<std::size_t>(item - 1)].MenuName);
@@ -68,17 +56,18 @@ void ToleranceMenu() {
   int item = 1;
   do {
     // A list that cannot be made now will not be made on a second try either.
-    if (!Pick(ToleranceItemText, static_cast<int>(ToleranceItems.size()), ToleranceMenuBottom,
-              " Tolerance ", item))
+    if (!Pick(ToleranceItemText, static_cast<int>(worksheets::Tolerances.size()),
+              ToleranceMenuBottom, " Tolerance ", item))
       break;
     if (ui::PickCommand == ui::PickCommandKind::Select) {
-      const ToleranceItem& chosen = ToleranceItems[static_cast<std::size_t>(item - 1)];
+      const worksheets::ToleranceEntry& chosen =
+          worksheets::Tolerances[static_cast<std::size_t>(item - 1)];
       worksheets::ToleranceClass = chosen.toleranceClass;
       worksheets::ToleranceText = base::Cut(chosen.text, worksheets::TagTextMax);
     }
   } while (Picking());
   worksheets::Recalculate();
-  worksheets::ExactLegend = worksheets::ToleranceClass != 0 ? "* = exact value" : "";
+  worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
   ui::DrawEntryScreen(worksheets::WorksheetScreen);
 }
 

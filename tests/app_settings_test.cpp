@@ -15,6 +15,7 @@
 
 #include "screen_script.h"
 #include "shell/main_screen.h"
+#include "tests/temp_dir.h"
 #include "ui/colour_slots.h"
 #include "velmor_screen.h"
 
@@ -53,21 +54,19 @@ TEST(AppSettings, UnreadableColoursTakeTheMonochromeScheme) {
     SCOPED_TRACE(c.name);
     screen_script::ResetToolkitTest();
     ui::MenuColors = {};
-    char dir[] = "/tmp/velmor_app_settings_XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string file = std::string(dir) + "/" + shell::SettingsFileName;
+    const testutil::TempDir dir("velmor_app_settings");
+    ASSERT_FALSE(dir.path.empty());
+    const std::string file = dir / shell::SettingsFileName;
     const std::string text = velmor_screen::SettingsText(c.file, c.scheme, "1%", "Pi");
     { std::ofstream(file, std::ios::binary) << text; }
     char old[4096];
     ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(::chdir(dir), 0);
+    ASSERT_EQ(::chdir(dir.path.c_str()), 0);
     const bool started = shell::StartUp();
     const std::string afterStart = Contents(file);
     shell::SaveSettings();
     const std::string afterSave = Contents(file);
     ASSERT_EQ(::chdir(old), 0);
-    std::remove(file.c_str());
-    ::rmdir(dir);
 
     ASSERT_TRUE(started);
     EXPECT_EQ(ui::WorksheetAttr, c.applied.worksheet);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/entry_screen.h"
+#include "ui/field_check.h"
 
 namespace {
 

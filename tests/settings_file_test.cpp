@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -277,18 +279,14 @@ TEST(FormatSettings, RoundTrip) {
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/velmor_settings_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = std::make_unique<testutil::TempDir>("velmor_settings");
+    ASSERT_FALSE(dir_->path.empty());
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void TearDown() override { dir_.reset(); }
+  std::string Path(const std::string& name) const { return *dir_ / name; }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir_.c_str())) {
+    if (DIR* d = ::opendir(dir_->path.c_str())) {
       while (const dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
         if (n != "." && n != "..") names.push_back(n);
@@ -301,8 +299,8 @@ class SettingsFileTest : public ::testing::Test {
   // Every name under the folder, links not followed, as paths inside it.
   std::set<std::string> AllEntries() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
-      names.insert(e.path().string().substr(dir_.size() + 1));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_->path))
+      names.insert(e.path().string().substr(dir_->path.size() + 1));
     return names;
   }
   static std::string Contents(const std::string& path) {
@@ -314,7 +312,7 @@ class SettingsFileTest : public ::testing::Test {
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::string dir_;
+  std::unique_ptr<testutil::TempDir> dir_;
 };
 
 TEST_F(SettingsFileTest, SaveThenLoad) {
@@ -343,7 +341,7 @@ TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
 TEST_F(SettingsFileTest, SaveInTheCurrentFolder) {
   char old[4096];
   ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  ASSERT_EQ(::chdir(dir_->path.c_str()), 0);
   const bool saved = shell::SaveSettingsFile("velmor33.opt", YelSettings);
   const bool exists = shell::SettingsFileExists("velmor33.opt");
   const Settings loaded = shell::LoadSettingsFile("velmor33.opt");
@@ -465,7 +463,8 @@ TEST_F(SettingsFileTest, TheUsersOwnLinkIsFollowed) {
     for (const std::string& f : c.folders) ASSERT_EQ(::mkdir(Path(f).c_str(), 0755), 0);
     for (const std::string& f : c.files) Write(Path(f), "old\n");
     for (const auto& link : c.links) {
-      const std::string target = link.second[0] == '@' ? dir_ + link.second.substr(1) : link.second;
+      const std::string target =
+          link.second[0] == '@' ? dir_->path + link.second.substr(1) : link.second;
       ASSERT_EQ(::symlink(target.c_str(), Path(link.first).c_str()), 0);
     }
     const std::set<std::string> before = AllEntries();
@@ -474,7 +473,8 @@ TEST_F(SettingsFileTest, TheUsersOwnLinkIsFollowed) {
     // Every link stays as it was, nothing but the written file is new, and
     // no temporary file is left anywhere.
     for (const auto& link : c.links) {
-      const std::string target = link.second[0] == '@' ? dir_ + link.second.substr(1) : link.second;
+      const std::string target =
+          link.second[0] == '@' ? dir_->path + link.second.substr(1) : link.second;
       EXPECT_EQ(LinkTarget(Path(link.first)), target) << link.first;
     }
     std::set<std::string> expected = before;

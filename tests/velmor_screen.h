@@ -13,34 +13,17 @@
 
 #include "screen_script.h"
 #include "shell/app_settings.h"
-#include "shell/colour_schemes.h"
 #include "shell/main_screen.h"
+#include "tests/settings_fixture.h"
+#include "tests/temp_dir.h"
 #include "ui/colour_slots.h"
 #include "ui/screen.h"
 
 namespace velmor_screen {
 
-struct FileAttrs {
-  int worksheet, input, screen, result;
-};
-
-// The seven lines of a settings file, in file order.
-inline std::string SettingsText(const FileAttrs& a, std::string_view scheme,
-                                std::string_view tolerance, std::string_view network) {
-  std::string text;
-  for (int n : {a.worksheet, a.input, a.screen, a.result}) text += std::to_string(n) + "\r\n";
-  for (std::string_view s : {scheme, tolerance, network}) text += std::string(s) + "\r\n";
-  return text;
-}
-
-// A file holding a scheme's own attributes, as the Colors menu leaves them.
-inline std::string SchemeSettings(std::string_view scheme, std::string_view tolerance,
-                                  std::string_view network) {
-  const shell::ColourScheme* s = shell::FindSchemeByTag(scheme);
-  if (s == nullptr) return {};
-  return SettingsText({s->WorksheetAttr, s->InputAttr, s->ScreenAttr, s->ResultAttr}, scheme,
-                      tolerance, network);
-}
+using testutil::FileAttrs;
+using testutil::SchemeSettings;
+using testutil::SettingsText;
 
 // StartUp with the file in a fresh folder, then the screen cleared and the
 // main screen drawn, as the program does before its command loop. False when
@@ -48,18 +31,17 @@ inline std::string SchemeSettings(std::string_view scheme, std::string_view tole
 inline bool StartWithSettings(const std::string& settings) {
   screen_script::ResetToolkitTest();
   ui::MenuColors = {};
-  char dir[] = "/tmp/velmor_screen_XXXXXX";
-  if (::mkdtemp(dir) == nullptr) return false;
-  const std::string file = std::string(dir) + "/" + shell::SettingsFileName;
-  { std::ofstream(file, std::ios::binary) << settings; }
-  char old[4096];
   bool started = false;
-  if (::getcwd(old, sizeof old) != nullptr && ::chdir(dir) == 0) {
-    started = shell::StartUp();
-    started = ::chdir(old) == 0 && started;
+  {
+    const testutil::TempDir dir("velmor_screen");
+    if (dir.path.empty()) return false;
+    { std::ofstream(dir / shell::SettingsFileName, std::ios::binary) << settings; }
+    char old[4096];
+    if (::getcwd(old, sizeof old) != nullptr && ::chdir(dir.path.c_str()) == 0) {
+      started = shell::StartUp();
+      started = ::chdir(old) == 0 && started;
+    }
   }
-  std::remove(file.c_str());
-  ::rmdir(dir);
   if (!started) return false;
   ui::CurrentAttr = 0x07;
   ui::SetWindow(1, 1, ui::ScreenCols, ui::ScreenRows);

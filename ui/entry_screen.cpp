@@ -22,10 +22,6 @@ struct FieldSettings {
 FieldSettings settings;
 std::vector<std::pair<Key, char>> commandKeys;
 
-void RefuseInput() {
-  Tone(700, 100);
-}
-
 EntryField NewField(const std::string& prompt, int promptRow, int promptCol,
                     const std::string& picture, int fieldRow, int fieldCol, int width) {
   EntryField f;
@@ -117,7 +113,7 @@ bool Leave(EntryScreen& screen, const Editing& e) {
   if (e.edit.edited) {
     double value = 0;
     if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
-      RefuseInput();
+      RefusalTone();
       return false;
     }
     if (f.number) *f.number = value;
@@ -165,7 +161,7 @@ char EditFields(EntryScreen& screen, int first) {
       step = -1;
     } else {
       const EditResult result = EditField(e.edit, key);
-      if (result == EditResult::Refused) RefuseInput();
+      if (result == EditResult::Refused) RefusalTone();
       if (f.autoAdvance && result == EditResult::AtEnd) step = 1;
       if (f.autoAdvance && result == EditResult::AtStart) step = -1;
       if (step == 0) {

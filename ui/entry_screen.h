@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/field_check.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -74,17 +75,5 @@ void ClearCommandKeys();
 // command key, and returns its command character.
 char RunEntryScreen(EntryScreen& screen, int startField);
 void DrawEntryScreen(const EntryScreen& screen);
-
-// The checks a field makes when it is left, as pure functions.
-enum class FieldCheck { Ok, IllegalCharacter, InvalidNumber, OutOfRange };
-// Checks text against picture, number format and range; on Ok stores the number in value.
-FieldCheck CheckNumberField(const std::string& picture, const std::string& text, double minimum,
-                            double maximum, double& value);
-// The message that tells what a check found: "Illegal character entered." and
-// so on; empty for Ok.
-const char* FieldCheckMessage(FieldCheck check);
-// The text a number field shows for a value.
-std::string FormatNumberField(const std::string& picture, int decimals, bool rightJustify,
-                              double value);
 
 }  // namespace ui

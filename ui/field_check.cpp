@@ -1,4 +1,6 @@
 // The pure side of number fields: checking a typed text and showing a value.
+#include "ui/field_check.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -6,22 +8,17 @@
 #include <cstdlib>
 
 #include "base/text.h"
-#include "ui/entry_screen.h"
 #include "ui/field_edit.h"
 
 namespace ui {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool IsDecimal(const std::string& s) {
   std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
   int digits = 0, points = 0;
   for (; i < s.size(); ++i) {
-    if (IsDigit(s[i])) {
+    if (base::IsDigit(s[i])) {
       ++digits;
     } else if (s[i] == '.' && points == 0) {
       ++points;

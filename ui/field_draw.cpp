@@ -1,17 +1,11 @@
 #include "ui/field_draw.h"
 
 #include "base/text.h"
+#include "ui/screen.h"
 
 namespace ui {
 
 namespace {
-
-void PutText(int col, int row, const std::string& text, Attr attr, Attr ctrlAttr) {
-  for (char c : text) {
-    const auto ch = static_cast<std::uint8_t>(c);
-    PutCell(col++, row, ch, ch < 32 ? ctrlAttr : attr);
-  }
-}
 
 // A text is never cut: longer than its field, it runs on past one edge, and
 // whatever it covered before beyond the new extent goes back to blanks.

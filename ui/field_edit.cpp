@@ -8,10 +8,6 @@ namespace ui {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 int Width(const FieldEdit& e) {
   return static_cast<int>(e.picture.size());
 }
@@ -153,9 +149,9 @@ EditResult MoveOrEdit(FieldEdit& e, Key key) {
 bool FitsPicture(char pictureChar, char c) {
   switch (pictureChar) {
     case '9':
-      return IsDigit(c) || c == ' ';
+      return base::IsDigit(c) || c == ' ';
     case '#':
-      return IsDigit(c) || c == ' ' || c == '-' || c == '.';
+      return base::IsDigit(c) || c == ' ' || c == '-' || c == '.';
     default:
       return c == pictureChar;
   }

@@ -22,13 +22,6 @@ int ScreenRow(int row) {
   return windowRelative ? CurrentWindow().y1 + row - 1 : row;
 }
 
-void PutText(int col, int row, const std::string& text, Attr attr, Attr ctrlAttr) {
-  for (char c : text) {
-    const auto ch = static_cast<std::uint8_t>(c);
-    PutCell(col++, row, ch, ch < 32 ? ctrlAttr : attr);
-  }
-}
-
 char Upper(Key key) {
   return key == 'y' ? 'Y' : key == 'n' ? 'N' : static_cast<char>(key);
 }
@@ -92,7 +85,7 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
         text[at] = static_cast<char>(key);
         ++pos;
       } else if (len >= maxLength) {
-        Tone(700, 100);
+        RefusalTone();
       } else {
         text.insert(at, 1, static_cast<char>(key));
         ++pos;

@@ -97,6 +97,13 @@ void WriteLineEnd() {
   NextLine();
 }
 
+void PutText(int col, int row, std::string_view text, Attr attr, Attr ctrlAttr) {
+  for (char c : text) {
+    const auto ch = static_cast<std::uint8_t>(c);
+    PutCell(col++, row, ch, ch < 32 ? ctrlAttr : attr);
+  }
+}
+
 void WriteAt(std::string_view text, int row, int col, Attr attr) {
   const Rect& w = Screen.window;
   const int y = w.y1 + row - 1;

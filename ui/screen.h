@@ -65,6 +65,9 @@ void WriteText(std::string_view text);
 void WriteLineEnd();
 // Window-relative, clipped to the window, cursor untouched.
 void WriteAt(std::string_view text, int row, int col, Attr attr);
+// Screen-absolute cells from (col, row) on, control characters (below 32) in
+// ctrlAttr so that they stand out; cursor untouched.
+void PutText(int col, int row, std::string_view text, Attr attr, Attr ctrlAttr);
 
 // The characters every frame is drawn with.
 struct FrameChars {

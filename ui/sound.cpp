@@ -21,4 +21,8 @@ void Tone(int hertz, int milliseconds) {
   toneSink(hertz, milliseconds);
 }
 
+void RefusalTone() {
+  Tone(RefusalHertz, RefusalMs);
+}
+
 }  // namespace ui

@@ -7,7 +7,4 @@ namespace values {
 // screen again afterwards.
 void ResistorCalculator();
 
-// The window's message for a value it cannot round.
-constexpr const char* CalculatorRangeMessage = "Values between 1 ohm and 10 Mohm Only";
-
 }  // namespace values

@@ -22,4 +22,8 @@ double NoiseVolts(double ohms);
 
 CalculatorResult EvaluateResistor(const std::string& text);
 
+// What the calculator says when EvaluateResistor failed: the window and
+// velmor-calc show the same words.
+constexpr const char* CalculatorRangeMessage = "Values between 1 ohm and 10 Mohm Only";
+
 }  // namespace values

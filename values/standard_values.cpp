@@ -1,5 +1,7 @@
 #include "values/standard_values.h"
 
+#include "base/text.h"
+
 namespace values {
 
 // IEC 60063 E192; 920 is the published value where the geometric rule gives 919.
@@ -25,10 +27,6 @@ std::int16_t ParsedMantissa = 0;
 std::int16_t ParsedExponent = 0;
 
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Three digits of a series value laid out for a decade: point position and prefix follow from
 // the exponent, so the carry into exponent 5 comes out as 10.0M / 10M like any other decade.
@@ -104,7 +102,7 @@ bool StandardValues(const std::string& text, StdValueSet& set) {
   }
 
   for (char c : value) {
-    if (!IsDigit(c) && c != '.') return Fail(set);
+    if (!base::IsDigit(c) && c != '.') return Fail(set);
   }
 
   value.erase(0, value.find_first_not_of('0'));
@@ -133,7 +131,8 @@ bool StandardValues(const std::string& text, StdValueSet& set) {
   value.append(3 - value.size(), '0');
 
   int mantissa = 0;
-  if (IsDigit(value[0]) && IsDigit(value[1]) && IsDigit(value[2])) mantissa = std::stoi(value);
+  if (base::IsDigit(value[0]) && base::IsDigit(value[1]) && base::IsDigit(value[2]))
+    mantissa = std::stoi(value);
   if (roundUp) ++mantissa;
 
   if (exponent < -2 || exponent > 4 || mantissa < 100) return Fail(set);

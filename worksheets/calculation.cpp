@@ -1,5 +1,6 @@
 #include "worksheets/calculation.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -38,39 +39,37 @@ void CheckAttenuator(const Worksheet& w, CalcContext& ctx) {
   }
 }
 
+struct NetworkFormula {
+  void (*run)(Worksheet&, CalcContext&);
+  // The four attenuators share their input checks and the loss in nepers; the
+  // other networks check their own inputs.
+  bool isAttenuator;
+};
+
+// By NetworkKind.
+constexpr std::array<NetworkFormula, NetworkKindCount> NetworkFormulas = {{
+    {PiPad, true},
+    {TPad, true},
+    {MinLossPad, false},
+    {OPad, true},
+    {HPad, true},
+    {ResistorDivider, false},
+    {VoltageDivider, false},
+}};
+static_assert(KindPi == 0 && KindT == 1 && KindMin == 2 && KindO == 3 && KindH == 4 &&
+                  KindRdiv == 5 && KindVdiv == 6,
+              "NetworkFormulas is in the order of the kinds");
+
 void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
-  switch (networkKind) {
-    case KindMin:
-      MinLossPad(w, ctx);
-      return;
-    case KindVdiv:
-      VoltageDivider(w, ctx);
-      return;
-    case KindRdiv:
-      ResistorDivider(w, ctx);
-      return;
-    default:
-      break;
+  const bool known = networkKind >= 0 && networkKind < NetworkKindCount;
+  const NetworkFormula* formula =
+      known ? &NetworkFormulas[static_cast<std::size_t>(networkKind)] : nullptr;
+  if (formula == nullptr || formula->isAttenuator) {
+    CheckAttenuator(w, ctx);
+    if (ctx.CalcError) return;
+    ctx.LossNepers = (w.LossDb / 20) * std::log(10.0);
   }
-  CheckAttenuator(w, ctx);
-  if (ctx.CalcError) return;
-  ctx.LossNepers = (w.LossDb / 20) * std::log(10.0);
-  switch (networkKind) {
-    case KindPi:
-      PiPad(w, ctx);
-      break;
-    case KindO:
-      OPad(w, ctx);
-      break;
-    case KindT:
-      TPad(w, ctx);
-      break;
-    case KindH:
-      HPad(w, ctx);
-      break;
-    default:
-      break;
-  }
+  if (formula != nullptr) formula->run(w, ctx);
 }
 
 std::string ShownText(double ohms, const std::string& engText, int toleranceClass) {

@@ -68,12 +68,4 @@ const WorksheetLayout& LayoutOf(int networkKind);
 constexpr int OriginCol = 14, OriginRow = 3;
 constexpr int WindowX1 = 18, WindowY1 = 3, WindowX2 = 61, WindowY2 = 21;
 
-// Screen cell of an offset from the origin.
-constexpr int ScreenColOf(int dx) {
-  return WindowX1 + OriginCol + dx;
-}
-constexpr int ScreenRowOf(int dy) {
-  return WindowY1 + OriginRow + dy;
-}
-
 }  // namespace worksheets

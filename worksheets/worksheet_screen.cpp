@@ -6,6 +6,7 @@
 #include "ui/sound.h"
 #include "worksheets/calculation.h"
 #include "worksheets/layouts.h"
+#include "worksheets/tolerances.h"
 #include "worksheets/worksheet.h"
 
 namespace worksheets {
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int StatusRow = OriginRow + 12;  // interior row, screen row 18
 constexpr int LastRow = 14;                // tolerance and legend, offset from the origin
-constexpr int LegendWidth = 15;            // the length of "* = exact value"
+constexpr int LegendWidth = static_cast<int>(ExactLegendText.size());
 
 void DrawSchematic(const WorksheetLayout& layout, int originCol, int originRow) {
   for (int r = 0; r < static_cast<int>(layout.rows.size()); ++r) {
@@ -33,8 +34,7 @@ void DrawSchematic(const WorksheetLayout& layout, int originCol, int originRow) 
   }
 }
 
-}  // namespace
-
+// Clears and frames the worksheet window and leaves its interior current.
 void DrawNetworkWindow(const std::string& title) {
   ui::CurrentAttr = ui::WorksheetAttr;
   ui::SetWindow(WindowX1, WindowY1, WindowX2, WindowY2);
@@ -43,6 +43,8 @@ void DrawNetworkWindow(const std::string& title) {
   ui::DrawFrame(WindowX1, WindowY1, WindowX2, WindowY2, ui::WorksheetAttr, ui::WorksheetAttr,
                 title);
 }
+
+}  // namespace
 
 void DrawWorksheet(int networkKind, int originCol, int originRow) {
   const WorksheetLayout& layout = LayoutOf(networkKind);
@@ -93,6 +95,11 @@ void DrawWorksheet(int networkKind, int originCol, int originRow) {
   NetworkTag = std::string(layout.tag);
 }
 
+namespace {
+
+// The status line's width, and the message shown on it when a text is longer.
+constexpr int StatusWidth = 42;
+
 std::string FitStatusText(const std::string& text) {
   if (static_cast<int>(text.size()) <= StatusWidth) return text;
   // The blanks inside the "***" marks give way first, so every word shows.
@@ -105,6 +112,8 @@ std::string FitStatusText(const std::string& text) {
   }
   return base::Cut(fitted, StatusWidth);
 }
+
+}  // namespace
 
 void ShowStatus(const std::string& text) {
   // Written by screen position so that whatever window a menu left current,

@@ -15,17 +15,15 @@
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/temp_dir.h"
 
 extern char** environ;
 
 namespace e2e {
 namespace {
 
-// velmor-calc is built beside velmor.
 std::string CalcBinary() {
-  const std::string velmor = VelmorBinary();
-  const std::size_t slash = velmor.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : velmor.substr(0, slash)) + "/velmor-calc";
+  return VelmorCalcBinary();
 }
 
 struct Outcome {
@@ -44,16 +42,9 @@ std::string ReadFile(const std::string& path) {
 class CalcProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velmor-calc-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.path.empty());
     struct stat st;
     ASSERT_EQ(stat(CalcBinary().c_str(), &st), 0) << "no " << CalcBinary();
-  }
-
-  void TearDown() override {
-    for (const char* name : {"/in", "/out", "/err", "/velmor33.opt"}) unlink((dir_ + name).c_str());
-    rmdir(dir_.c_str());
   }
 
   // Runs velmor-calc with args, input on its standard input; outPath replaces
@@ -66,15 +57,15 @@ class CalcProcessTest : public ::testing::Test {
   // The same for any program, run in the test's own folder.
   Outcome SpawnProgram(const std::string& binary, const std::vector<std::string>& args,
                        const std::string& input = "", const std::string& outPath = "") {
-    const std::string in = dir_ + "/in", out = outPath.empty() ? dir_ + "/out" : outPath,
-                      err = dir_ + "/err";
+    const std::string in = dir_ / "in", out = outPath.empty() ? dir_ / "out" : outPath,
+                      err = dir_ / "err";
     std::ofstream(in, std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.path.c_str());
     std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -92,7 +83,7 @@ class CalcProcessTest : public ::testing::Test {
     return outcome;
   }
 
-  std::string dir_;
+  testutil::TempDir dir_{"velmor-calc-test"};
 };
 
 TEST_F(CalcProcessTest, AnswersWithJsonOnOneLine) {
@@ -197,7 +188,7 @@ TEST_F(CalcProcessTest, VelmorAnswersHelpAndVersionWithoutATerminal) {
     EXPECT_EQ(c.usageOnStderr ? o.out : o.err, "");
     EXPECT_EQ((o.out + o.err).find('\x1b'), std::string::npos);
     struct stat st;
-    EXPECT_NE(stat((dir_ + "/velmor33.opt").c_str(), &st), 0) << "velmor33.opt written";
+    EXPECT_NE(stat((dir_ / "velmor33.opt").c_str(), &st), 0) << "velmor33.opt written";
   }
 }
 

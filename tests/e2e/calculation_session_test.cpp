@@ -38,7 +38,7 @@ TEST(CalculationSession, PiTenDecibelsGivesTheOnePercentValues) {
   EXPECT_TRUE(WaitForCells(s, 8, 26, " 95.3")) << s.ScreenText();
   EXPECT_TRUE(WaitForCells(s, 8, 46, "95.3 ")) << s.ScreenText();
   EXPECT_TRUE(WaitForCells(s, kLossRow, kFieldCol, "10.0")) << s.ScreenText();
-  EXPECT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  EXPECT_TRUE(s.WaitForSettled(kDeadlineMs));
   EXPECT_EQ(s.Text(kStatusRow, kStatusCol, kStatusWidth), std::string(kStatusWidth, ' '));
   EXPECT_EQ(s.BellCount(), 0);
   EXPECT_EQ(s.CursorRow(), kLossRow);
@@ -46,7 +46,7 @@ TEST(CalculationSession, PiTenDecibelsGivesTheOnePercentValues) {
   // Enter again with nothing changed: the results are not sent again.
   s.ResetReceived();
   s.SendKey(VTERM_KEY_ENTER);
-  EXPECT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
+  EXPECT_TRUE(s.WaitForSettled(kDeadlineMs, 100));
   EXPECT_EQ(s.Received().find("95.3"), std::string::npos) << s.Received();
   EXPECT_EQ(s.Received().find("71.5"), std::string::npos) << s.Received();
   EXPECT_EQ(s.Text(4, 36, 5), " 71.5");
@@ -71,7 +71,7 @@ TEST(CalculationSession, SixtyDecibelsAndRi5000GiveTwoBellsAndTheRiMessage) {
   ASSERT_TRUE(TypeInto(s, kLossRow, "60", "60. ")) << s.ScreenText();
   ASSERT_TRUE(NextField(s, kRiRow)) << s.ScreenText();
   ASSERT_TRUE(TypeInto(s, kRiRow, "5000", "5000")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs));
   s.ResetBellCount();
   s.SendKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(WaitForCells(s, kStatusRow, kStatusCol, "      *** Ri range is 1 to 1000 ***       "))
@@ -81,7 +81,7 @@ TEST(CalculationSession, SixtyDecibelsAndRi5000GiveTwoBellsAndTheRiMessage) {
   EXPECT_TRUE(WaitForCells(s, 4, 36, "     ")) << s.ScreenText();
   EXPECT_TRUE(WaitForCells(s, 8, 26, "     ")) << s.ScreenText();
   EXPECT_TRUE(WaitForCells(s, 8, 46, "     ")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs, 100));
   EXPECT_EQ(s.BellCount(), 2);
   // The inputs are kept.
   EXPECT_EQ(s.Text(kRiRow, kFieldCol, 4), "5000");
@@ -92,7 +92,7 @@ TEST(CalculationSession, SixtyDecibelsAndRi5000GiveTwoBellsAndTheRiMessage) {
 // of the left shunt resistor; the shorter result after it leaves nothing behind.
 TEST(CalculationSession, LongResultShowsWholeAndGoesAwayWhole) {
   PtySession s;
-  ASSERT_TRUE(StartOnWorksheet(s, WithSettings("30\r\n126\r\n112\r\n30\r\nYel\r\nExact\r\nPi\r\n")))
+  ASSERT_TRUE(StartOnWorksheet(s, WithSettings(testutil::SchemeSettings("Yel", "Exact", "Pi"))))
       << s.ScreenText();
   // Typing 36.1 the natural way passes the point without a refusal tone.
   ASSERT_TRUE(TypeInto(s, kLossRow, "36.1", "36.1")) << s.ScreenText();
@@ -100,7 +100,7 @@ TEST(CalculationSession, LongResultShowsWholeAndGoesAwayWhole) {
   ASSERT_TRUE(TypeInto(s, kRiRow, "1000", "1000")) << s.ScreenText();
   ASSERT_TRUE(NextField(s, kRoRow));
   ASSERT_TRUE(TypeInto(s, kRoRow, "1", "1   ")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs));
   s.SendKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(WaitForCells(s, 8, 25, "106.9K")) << s.ScreenText();
   EXPECT_EQ(s.Text(8, 24, 1), " ");
@@ -108,7 +108,7 @@ TEST(CalculationSession, LongResultShowsWholeAndGoesAwayWhole) {
   EXPECT_EQ(s.Text(4, 36, 5), "1.01K");
   EXPECT_EQ(s.BellCount(), 0);
 
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs));
   ASSERT_TRUE(NextField(s, kRiRow));
   ASSERT_TRUE(TypeInto(s, kRiRow, "50", "50  ")) << s.ScreenText();
   ASSERT_TRUE(NextField(s, kRoRow));
@@ -125,7 +125,7 @@ TEST(CalculationSession, AValueTypedAsItShowsRoundedIsStored) {
   constexpr int kRsRow = 14, kRsCol = 38, kLossDbRow = 13;
   const std::string blankStatus(kStatusWidth, ' ');
   PtySession s;
-  ASSERT_TRUE(StartOnWorksheet(s, WithSettings("30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nRdiv\r\n")))
+  ASSERT_TRUE(StartOnWorksheet(s, WithSettings(testutil::SchemeSettings("Yel", "1%", "Rdiv"))))
       << s.ScreenText();
   ASSERT_NE(s.ScreenText().find(" Resistor Divider "), std::string::npos);
   const auto onRs = [&] {

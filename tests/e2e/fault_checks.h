@@ -4,7 +4,6 @@
 // folder the test prepares itself, the program's CPU time while it runs and
 // the program a shell started.
 #include <dirent.h>
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/temp_dir.h"
 
 namespace e2e {
 
@@ -88,21 +88,8 @@ inline std::string Flattened(const PtySession& s) {
 }
 
 // A folder the test fills before the program starts; removed at the end.
-struct ScratchDir {
-  std::string path;
-  ScratchDir() {
-    char templ[] = "/tmp/velmor-fault-XXXXXX";
-    if (mkdtemp(templ) != nullptr) path = templ;
-  }
-  ~ScratchDir() {
-    if (path.empty()) return;
-    nftw(
-        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return remove(p); },
-        16, FTW_DEPTH | FTW_PHYS);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
+struct ScratchDir : testutil::TempDir {
+  ScratchDir() : TempDir("velmor-fault") {}
 };
 
 // User plus system time of a running process, -1 once it is gone.

@@ -19,12 +19,8 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kTSettings = "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nT\r\n";
+const std::string kTSettings = testutil::SchemeSettings("Yel", "1%", "T");
 constexpr const char* kSizeMessage = "Velmor needs a terminal of at least 80 x 24";
-
-bool OnScreen(PtySession& s, const std::string& text) {
-  return s.WaitForText(text, kDeadlineMs) && s.WaitForQuiet(50, kDeadlineMs);
-}
 
 // The screens a fault can meet the program in, each reached from the Pi
 // worksheet by F2 (so that a saved file shows the T worksheet) and some keys.
@@ -49,28 +45,28 @@ const std::vector<Place>& Places() {
 
 bool GoTo(PtySession& s, const Place& place) {
   s.SendFunctionKey(2);
-  if (!OnScreen(s, " T Attenuator ")) return false;
+  if (!WaitShownAndSettled(s, " T Attenuator ")) return false;
   for (int key : place.functionKeys) s.SendFunctionKey(key);
   for (char c : place.typed) {
     // A menu reads the letter only once it is open.
-    if (!s.WaitForQuiet(30, kDeadlineMs)) return false;
+    if (!s.WaitForSettled(kDeadlineMs, 30)) return false;
     s.SendChar(static_cast<unsigned char>(c));
   }
-  return OnScreen(s, place.shown);
+  return WaitShownAndSettled(s, place.shown);
 }
 
 TEST(Faults, HangUpEndsTheProgramAtOnceWithoutSpinning) {
   PtySession s;
   ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
   s.SendFunctionKey(2);
-  ASSERT_TRUE(OnScreen(s, " T Attenuator "));
+  ASSERT_TRUE(WaitShownAndSettled(s, " T Attenuator "));
   const double before = RunningCpuMs(s.Pid());
   const auto start = std::chrono::steady_clock::now();
   s.CloseMaster();
-  const auto status = s.WaitExit(1000);
+  const auto status = s.WaitExit(Scaled(1000));
   ASSERT_TRUE(status.has_value()) << "still running a second after the hang-up";
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), Scaled(1000));
   EXPECT_LT(s.CpuTimeMs(), 300);
   EXPECT_LT(s.CpuTimeMs() - before, 100) << "CPU spent after the hang-up";
   // The hang-up arrives as SIGHUP, which saves like F5.
@@ -98,12 +94,12 @@ TEST(Faults, InputThatEndsWithoutASignalEndsTheProgramWithoutSpinning) {
       s.Start({"/bin/sh", "-c", "trap '' HUP; \"$0\"; echo $? > status.txt", VelmorBinary()},
               WithSettings(kYellowSettings)))
       << s.Error();
-  ASSERT_TRUE(OnScreen(s, "Tolerance:")) << s.ScreenText();
+  ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:")) << s.ScreenText();
   s.SendFunctionKey(2);
-  ASSERT_TRUE(OnScreen(s, " T Attenuator "));
+  ASSERT_TRUE(WaitShownAndSettled(s, " T Attenuator "));
   s.CloseMaster();
   // The shell's time includes the program's, which it has waited for.
-  ASSERT_TRUE(s.WaitExit(1000).has_value()) << "still running a second after the hang-up";
+  ASSERT_TRUE(s.WaitExit(Scaled(1000)).has_value()) << "still running a second after the hang-up";
   EXPECT_LT(s.CpuTimeMs(), 300);
   EXPECT_EQ(s.ReadFile("status.txt").value_or("none"), "0\n");
   EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), kTSettings);
@@ -112,9 +108,9 @@ TEST(Faults, InputThatEndsWithoutASignalEndsTheProgramWithoutSpinning) {
 TEST(Faults, HangUpDuringTheFirstRunQuestionEndsWithoutAFile) {
   PtySession s;
   ASSERT_TRUE(s.Start({VelmorBinary()})) << s.Error();
-  ASSERT_TRUE(OnScreen(s, "(Y/N)?"));
+  ASSERT_TRUE(WaitShownAndSettled(s, "(Y/N)?"));
   s.CloseMaster();
-  ASSERT_TRUE(s.WaitExit(1000).has_value());
+  ASSERT_TRUE(s.WaitExit(Scaled(1000)).has_value());
   EXPECT_LT(s.CpuTimeMs(), 300);
   EXPECT_FALSE(s.ReadFile("velmor33.opt").has_value());
 }
@@ -158,7 +154,7 @@ TEST(Faults, EveryEndingGivesBackTheTerminalModes) {
          VelmorBinary()},
         WithSettings(kYellowSettings)))
         << s.Error();
-    ASSERT_TRUE(OnScreen(s, "Tolerance:")) << s.ScreenText();
+    ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:")) << s.ScreenText();
     const pid_t program = ChildOf(s.Pid());
     ASSERT_GT(program, 0);
     if (sig == 0) {
@@ -178,7 +174,7 @@ TEST(Faults, EveryEndingGivesBackTheTerminalModes) {
 TEST(Faults, SignalDuringTheFirstRunQuestionWritesNoGuess) {
   PtySession s;
   ASSERT_TRUE(s.Start({VelmorBinary()})) << s.Error();
-  ASSERT_TRUE(OnScreen(s, "(Y/N)?"));
+  ASSERT_TRUE(WaitShownAndSettled(s, "(Y/N)?"));
   ASSERT_TRUE(s.Signal(SIGTERM));
   EXPECT_EQ(ExitCode(s), 128 + SIGTERM);
   EXPECT_FALSE(s.ReadFile("velmor33.opt").has_value());
@@ -196,12 +192,12 @@ TEST(Faults, CtrlZSuspendsAndFgRedrawsTheScreen) {
                VelmorBinary()},
               options))
       << s.Error();
-  ASSERT_TRUE(OnScreen(s, "Tolerance:")) << s.ScreenText();
+  ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:")) << s.ScreenText();
   s.SendText("42");
-  ASSERT_TRUE(OnScreen(s, "42."));
+  ASSERT_TRUE(WaitShownAndSettled(s, "42."));
   const std::string before = Snapshot(s);
   s.WriteRaw("\x1A");
-  ASSERT_TRUE(OnScreen(s, "[suspended")) << s.ScreenText();
+  ASSERT_TRUE(WaitShownAndSettled(s, "[suspended")) << s.ScreenText();
   EXPECT_NE(s.ScreenText().find("[suspended 148]"), std::string::npos) << s.ScreenText();
   EXPECT_FALSE(s.AltScreen());
   EXPECT_TRUE(s.CursorVisible());
@@ -210,7 +206,7 @@ TEST(Faults, CtrlZSuspendsAndFgRedrawsTheScreen) {
       << s.ScreenText();
   // Still editing the same field, with the same text.
   s.SendText("5");
-  EXPECT_TRUE(OnScreen(s, "42.5")) << s.ScreenText();
+  EXPECT_TRUE(WaitShownAndSettled(s, "42.5")) << s.ScreenText();
   s.SendFunctionKey(5);
   EXPECT_EQ(ExitCode(s), 0);
   EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), kYellowSettings);
@@ -223,16 +219,16 @@ TEST(Faults, CtrlZWithoutAShellAndSigcontLeaveTheScreenWhole) {
   PtySession s;
   ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
   s.SendText("42");
-  ASSERT_TRUE(OnScreen(s, "42."));
+  ASSERT_TRUE(WaitShownAndSettled(s, "42."));
   const std::string before = Snapshot(s);
   s.WriteRaw("\x1A");
-  ASSERT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs, 100));
   s.Signal(SIGCONT);
   ASSERT_TRUE(s.WaitFor([&](const PtySession& p) { return Snapshot(p) == before; }, kDeadlineMs))
       << s.ScreenText();
   EXPECT_TRUE(s.AltScreen());
   s.SendText("5");
-  EXPECT_TRUE(OnScreen(s, "42.5")) << s.ScreenText();
+  EXPECT_TRUE(WaitShownAndSettled(s, "42.5")) << s.ScreenText();
   s.SendFunctionKey(5);
   EXPECT_EQ(ExitCode(s), 0);
 }
@@ -261,7 +257,7 @@ TEST(Faults, TooSmallATerminalShowsTheSizeMessageAndGrowingBackRedrawsAll) {
       SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
       ASSERT_TRUE(s.Resize(size.rows, size.cols));
       if (size.message == nullptr) {
-        EXPECT_TRUE(OnScreen(s, place.shown)) << s.ScreenText();
+        EXPECT_TRUE(WaitShownAndSettled(s, place.shown)) << s.ScreenText();
         EXPECT_EQ(Flattened(s).find(kSizeMessage), std::string::npos);
       } else {
         const std::string message = size.message;
@@ -269,7 +265,7 @@ TEST(Faults, TooSmallATerminalShowsTheSizeMessageAndGrowingBackRedrawsAll) {
             [&](const PtySession& p) { return Flattened(p).find(message) != std::string::npos; },
             kDeadlineMs))
             << s.ScreenText();
-        EXPECT_TRUE(s.WaitForQuiet(30, kDeadlineMs));
+        EXPECT_TRUE(s.WaitForSettled(kDeadlineMs, 30));
       }
       s.Resize(25, 80);
       EXPECT_TRUE(
@@ -278,7 +274,7 @@ TEST(Faults, TooSmallATerminalShowsTheSizeMessageAndGrowingBackRedrawsAll) {
     }
     // The program goes on from where it was: Esc leaves any menu, F5 quits.
     for (int i = 0; i < 4; ++i) s.SendKey(VTERM_KEY_ESCAPE);
-    ASSERT_TRUE(OnScreen(s, " T Attenuator "));
+    ASSERT_TRUE(WaitShownAndSettled(s, " T Attenuator "));
     s.SendFunctionKey(5);
     EXPECT_EQ(ExitCode(s), 0);
     EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), kTSettings);
@@ -299,7 +295,7 @@ TEST(Faults, ManyResizesInARowLoseNothing) {
       << s.ScreenText();
   // The typed text is still being edited: Enter takes it.
   s.SendKey(VTERM_KEY_ENTER);
-  EXPECT_TRUE(OnScreen(s, "72.0")) << s.ScreenText();
+  EXPECT_TRUE(WaitShownAndSettled(s, "72.0")) << s.ScreenText();
   s.SendFunctionKey(5);
   EXPECT_EQ(ExitCode(s), 0);
   EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), kTSettings);
@@ -313,11 +309,12 @@ TEST(Faults, InputSplitOrRunTogetherArrivesWhole) {
   ASSERT_TRUE(GoTo(s, Places()[4])) << s.ScreenText();  // the calculator
   for (int i = 0; i < 2; ++i) {
     s.WriteRaw("\xc3");  // the first byte of U+00E9
+    // Silence, not settled: the program may wait for the rest with a time limit.
     ASSERT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
     s.WriteRaw("\xa9");
   }
   s.SendText("\u2591");
-  EXPECT_TRUE(OnScreen(s, "(ESC to exit)  \u00e9\u00e9\u2591")) << s.ScreenText();
+  EXPECT_TRUE(WaitShownAndSettled(s, "(ESC to exit)  \u00e9\u00e9\u2591")) << s.ScreenText();
 
   // Esc and a digit in one read, then the same two keys apart: the loss
   // field must end up alike.
@@ -326,13 +323,13 @@ TEST(Faults, InputSplitOrRunTogetherArrivesWhole) {
     PtySession w;
     ASSERT_TRUE(StartOnWorksheet(w)) << w.ScreenText();
     w.SendText("72");
-    ASSERT_TRUE(OnScreen(w, "72."));
+    ASSERT_TRUE(WaitShownAndSettled(w, "72."));
     w.WriteRaw(keys);
     if (keys.size() == 1) {
-      ASSERT_TRUE(OnScreen(w, " 3.0"));
+      ASSERT_TRUE(WaitShownAndSettled(w, " 3.0"));
       w.WriteRaw("9");
     }
-    ASSERT_TRUE(w.WaitForQuiet(100, kDeadlineMs));
+    ASSERT_TRUE(w.WaitForSettled(kDeadlineMs, 100));
     fields.push_back(w.Text(15, 37, 4));
   }
   EXPECT_EQ(fields[0], fields[1]);

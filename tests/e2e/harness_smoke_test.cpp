@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "tests/e2e/pty_session.h"
@@ -16,7 +17,7 @@
 namespace e2e {
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+const int kTimeoutMs = Scaled(5000);
 
 std::vector<std::string> Sh(const std::string& script, const std::vector<std::string>& args = {}) {
   std::vector<std::string> argv = {"/bin/sh", "-c", script, "sh"};
@@ -281,7 +282,7 @@ TEST(PtySessionTest, CpuTimeIsMeasured) {
   PtySession busy;
   ASSERT_TRUE(busy.Start(Sh("sh -c 'i=0; while [ $i -lt 300000 ]; do i=$((i+1)); done'")))
       << busy.Error();
-  ASSERT_TRUE(busy.WaitExit(30000).has_value());
+  ASSERT_TRUE(busy.WaitExit(Scaled(30000)).has_value());
   EXPECT_GT(busy.CpuTimeMs(), 20);
 }
 
@@ -350,7 +351,7 @@ TEST(PtySessionTest, BytesOnTheWireAreCountedUpToExit) {
 TEST(PtySessionTest, WaitForQuiet) {
   PtySession chatty;
   ASSERT_TRUE(chatty.Start(Sh("while :; do printf x; sleep 0.02; done"))) << chatty.Error();
-  EXPECT_FALSE(chatty.WaitForQuiet(300, 600));
+  EXPECT_FALSE(chatty.WaitForQuiet(300, Scaled(600)));
 
   PtySession calm;
   ASSERT_TRUE(calm.Start(Sh("printf ready; exec sleep 10"))) << calm.Error();
@@ -358,6 +359,39 @@ TEST(PtySessionTest, WaitForQuiet) {
   auto before = std::chrono::steady_clock::now();
   EXPECT_TRUE(calm.WaitForQuiet(50, kTimeoutMs));
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+}
+
+// Settled means blocked on input with no time limit; a program that sleeps,
+// or that was sent a line it has not answered yet, is not.
+TEST(PtySessionTest, WaitForSettledWaitsForTheProgramToBlockOnInput) {
+  struct Case {
+    const char* script;
+    std::optional<bool> waiting;  // WaitingForInput once "ready" is shown
+  };
+  const std::vector<Case> cases = {
+      {"printf ready; exec cat", true},
+      {"printf ready; exec sleep 10", false},
+      // A shell waiting for the program it started is as settled as that program.
+      {"printf ready; cat; echo", true},
+      {"printf ready; sleep 10; echo", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    PtySession s;
+    ASSERT_TRUE(s.Start(Sh(c.script))) << s.Error();
+    ASSERT_TRUE(s.WaitForText("ready", kTimeoutMs));
+    EXPECT_EQ(s.WaitForSettled(*c.waiting ? kTimeoutMs : 200), *c.waiting);
+    EXPECT_EQ(WaitingForInput(s.Pid()), c.waiting);
+  }
+
+  // The answer to a line comes after a pause in which the program sleeps:
+  // settled only once it is on screen.
+  PtySession s;
+  ASSERT_TRUE(s.Start(Sh("printf ready; read x; sleep 0.2; printf answered; read y"))) << s.Error();
+  ASSERT_TRUE(s.WaitForTextSettled("ready", kTimeoutMs));
+  ASSERT_TRUE(s.SendText("x\r"));
+  ASSERT_TRUE(s.WaitForSettled(kTimeoutMs));
+  EXPECT_NE(s.ScreenText().find("answered"), std::string::npos) << s.ScreenText();
 }
 
 TEST(PtySessionTest, EndOfSessionReapsAndCleansUp) {

@@ -25,7 +25,7 @@ namespace {
 using namespace std::string_literals;
 
 constexpr int kToleranceRow = 19, kToleranceCol = 29;
-const std::string kColours = "30\r\n126\r\n112\r\n30\r\n";
+const std::string kColours = testutil::SchemeColourLines("Yel");
 // A scheme tag that would reset the terminal, if it ever reached it.
 const std::string kSchemeLine = "\033c\033\r\n";
 constexpr std::size_t kTenMegabytes = 10u << 20;
@@ -140,7 +140,7 @@ TEST(HostileSettings, ControlCodesInTagsShowAsGlyphsAndNeverReachTheTerminal) {
   for (const char* locale : {"C.UTF-8", "C"}) {
     SCOPED_TRACE(locale);
     const bool utf8 = std::string(locale) == "C.UTF-8";
-    SessionOptions options = WithSettings(kColours + "Yel\r\nExact\r\nPi\r\n");
+    SessionOptions options = WithSettings(testutil::SchemeSettings("Yel", "Exact", "Pi"));
     options.env.push_back({"LC_ALL", locale});
     PtySession reference;
     ASSERT_TRUE(StartOnWorksheet(reference, options));
@@ -199,7 +199,7 @@ constexpr const char* kNotRoot =
 // Something other than a plain file under the name: the program never writes
 // through it, and replaces it when it can.
 TEST(HostileSettings, ANameThatIsNoPlainFile) {
-  const std::string tSettings = kColours + "Yel\r\n1%\r\nT\r\n";
+  const std::string tSettings = testutil::SchemeSettings("Yel", "1%", "T");
   struct Case {
     const char* name;
     std::function<bool(const ScratchDir&)> plant;
@@ -225,14 +225,14 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
        true,
        false,
        " T Attenuator ",
-       kColours + "Yel\r\n1%\r\nMin\r\n",
+       testutil::SchemeSettings("Yel", "1%", "Min"),
        {"target.opt", "velmor33.opt"}},
       {"a link to nowhere",
        [](const ScratchDir& d) { return PlantLink("victim.opt", d / "velmor33.opt"); },
        true,
        true,
        " Pi Attenuator ",
-       kColours + "Yel\r\n1%\r\nT\r\n",
+       tSettings,
        {"velmor33.opt"}},
       {"a link to a folder",
        [](const ScratchDir& d) {
@@ -242,21 +242,21 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
        true,
        true,
        " Pi Attenuator ",
-       kColours + "Yel\r\n1%\r\nT\r\n",
+       tSettings,
        {"elsewhere", "velmor33.opt"}},
       {"a link to itself",
        [](const ScratchDir& d) { return PlantLink("velmor33.opt", d / "velmor33.opt"); },
        true,
        true,
        " Pi Attenuator ",
-       kColours + "Yel\r\n1%\r\nT\r\n",
+       tSettings,
        {"velmor33.opt"}},
       {"a FIFO",
        [](const ScratchDir& d) { return mkfifo((d / "velmor33.opt").c_str(), 0644) == 0; },
        false,
        true,
        " Pi Attenuator ",
-       kColours + "Yel\r\n1%\r\nT\r\n",
+       tSettings,
        {"velmor33.opt"}},
   };
   std::string skipped;
@@ -277,11 +277,9 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
       ASSERT_TRUE(s.WaitForText("(Y/N)?", kDeadlineMs)) << s.ScreenText();
       s.SendChar('y');
     }
-    ASSERT_TRUE(s.WaitForText(c.title, kDeadlineMs)) << s.ScreenText();
-    ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+    ASSERT_TRUE(WaitShownAndSettled(s, c.title)) << s.ScreenText();
     s.SendFunctionKey(2);
-    ASSERT_TRUE(s.WaitForText("Tolerance:", kDeadlineMs));
-    ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+    ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:"));
     ASSERT_TRUE(Quit(s));
     if (c.saved.empty()) {
       struct stat st {};
@@ -305,8 +303,8 @@ TEST(HostileSettings, ANameThatIsNoPlainFile) {
 
 // One settings file shared between folders through the user's own links: F5
 // writes the shared file, keeps its mode, and leaves every link in place.
-const std::string kTSettings = kColours + "Yel\r\n1%\r\nT\r\n";
-const std::string kMinSettings = kColours + "Yel\r\n1%\r\nMin\r\n";
+const std::string kTSettings = testutil::SchemeSettings("Yel", "1%", "T");
+const std::string kMinSettings = testutil::SchemeSettings("Yel", "1%", "Min");
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -325,8 +323,7 @@ std::string LinkTarget(const std::string& path) {
 bool StartIn(PtySession& s, const std::string& folder, const std::string& title) {
   SessionOptions options;
   options.working_dir = folder;
-  return s.Start({VelmorBinary()}, options) && s.WaitForText(title, kDeadlineMs) &&
-         s.WaitForQuiet(50, kDeadlineMs);
+  return s.Start({VelmorBinary()}, options) && WaitShownAndSettled(s, title);
 }
 
 TEST(HostileSettings, TheUsersOwnLinkIsFollowedAndStays) {
@@ -344,8 +341,7 @@ TEST(HostileSettings, TheUsersOwnLinkIsFollowedAndStays) {
   PtySession first;
   ASSERT_TRUE(StartIn(first, dir / "one", " T Attenuator ")) << first.ScreenText();
   first.SendFunctionKey(2);
-  ASSERT_TRUE(first.WaitForText(" Minimum Loss Pad ", kDeadlineMs)) << first.ScreenText();
-  ASSERT_TRUE(first.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(WaitShownAndSettled(first, " Minimum Loss Pad ")) << first.ScreenText();
   ASSERT_TRUE(first.SendFunctionKey(5));
   ASSERT_EQ(ExitCode(first), 0);
 

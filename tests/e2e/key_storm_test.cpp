@@ -77,7 +77,7 @@ const std::vector<std::string>& WorksheetTitles() {
 TEST(KeyStorm, ThousandsOfRandomKeysLeaveTheProgramAliveAndWhole) {
   constexpr int kKeys = 4000;
   constexpr int kBatch = 25;
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(Scaled(20000));
   PtySession s;
   ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
   const std::vector<StormKey> pool = KeyPool();
@@ -103,9 +103,9 @@ TEST(KeyStorm, ThousandsOfRandomKeysLeaveTheProgramAliveAndWhole) {
   // Catch up, then step back out of whatever window is open.
   const int left = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-  ASSERT_TRUE(s.WaitForQuiet(300, std::max(left, 1))) << "still busy at the deadline";
+  ASSERT_TRUE(s.WaitForSettled(std::max(left, 1), 300)) << "still busy at the deadline";
   for (int i = 0; i < 4; ++i) s.SendKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(s.WaitForQuiet(300, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs, 300));
   ASSERT_FALSE(s.Exited());
 
   const std::string screen = s.ScreenText();

@@ -43,7 +43,7 @@ std::vector<std::string> RowsAroundMenu(const PtySession& s) {
 bool LeaveAndSave(PtySession& s) {
   return s.SendKey(VTERM_KEY_ESCAPE) &&
          s.WaitFor([](const PtySession& p) { return !OptionsMenuShown(p); }, kDeadlineMs) &&
-         s.WaitForQuiet(50, kDeadlineMs) && s.SendFunctionKey(5) && ExitCode(s) == 0;
+         s.WaitForSettled(kDeadlineMs) && s.SendFunctionKey(5) && ExitCode(s) == 0;
 }
 
 struct ToleranceCase {
@@ -75,7 +75,7 @@ TEST(OptionsSession, ToleranceChosenByItsFirstCharacterShowsAndIsSaved) {
     EXPECT_TRUE(s.WaitFor(OptionsMenuShown, kDeadlineMs)) << s.ScreenText();
     ASSERT_TRUE(LeaveAndSave(s)) << s.ScreenText();
     EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""),
-              "30\r\n126\r\n112\r\n30\r\nYel\r\n" + c.text + "\r\nPi\r\n");
+              testutil::SchemeSettings("Yel", c.text, "Pi"));
   }
 }
 
@@ -94,7 +94,7 @@ TEST(OptionsSession, WhiteOnCyanRepaintsEverythingAndIsSaved) {
       },
       kDeadlineMs))
       << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs));
   constexpr int White = vga::BrightWhite, Cyan = vga::Cyan, Blue = vga::Blue, Grey = vga::Grey;
   const struct {
     int row, col, fg, bg;
@@ -146,7 +146,7 @@ TEST(OptionsSession, CalculatorListsTheValuesAndEscLeadsBackToTheWorksheet) {
       },
       kDeadlineMs))
       << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs));
   // " Rcalc" highlighted: 0x70 black on grey, the others 0x1E on blue.
   EXPECT_EQ(s.Text(5, 55, 6), " Rcalc");
   EXPECT_EQ(s.CellBg(5, 56), vga::Grey);
@@ -157,7 +157,7 @@ TEST(OptionsSession, CalculatorListsTheValuesAndEscLeadsBackToTheWorksheet) {
   s.SendKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(s.WaitFor([](const PtySession& p) { return !OptionsMenuShown(p); }, kDeadlineMs))
       << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs));
   EXPECT_EQ(Rows(s), worksheet);
   s.SendFunctionKey(5);
   EXPECT_EQ(ExitCode(s), 0);

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -21,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/temp_dir.h"
+
 namespace e2e {
 
 namespace {
@@ -31,6 +32,9 @@ constexpr int kSliceMs = 10;
 constexpr int kSendTimeoutMs = 2000;
 constexpr int kExecReportTimeoutMs = 5000;
 constexpr int kHangupGraceMs = 500;
+// Output the program wrote just before it blocked can take a moment to pass
+// the pty; this long without any is taken as all of it.
+constexpr int kSettleGapMs = 5;
 constexpr size_t kDrainCap = 1 << 20;
 
 int MsUntil(Clock::time_point deadline) {
@@ -95,11 +99,6 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
     i += extra + 1;
   }
   return out;
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  remove(path);
-  return 0;
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -205,6 +204,118 @@ std::string VelmorBinary() {
 #endif
 }
 
+std::string VelmorCalcBinary() {
+#ifdef VELMOR_CALC_BINARY
+  return VELMOR_CALC_BINARY;
+#else
+  const char* env = getenv("VELMOR_CALC_BINARY");
+  if (env != nullptr && *env != '\0') return env;
+  const std::string velmor = VelmorBinary();
+  const std::size_t slash = velmor.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : velmor.substr(0, slash)) + "/velmor-calc";
+#endif
+}
+
+#ifndef VELMOR_TEST_TIME_FACTOR_DEFAULT
+#define VELMOR_TEST_TIME_FACTOR_DEFAULT 1
+#endif
+
+double TimeFactor() {
+  static const double factor = [] {
+    const char* env = getenv("VELMOR_TEST_TIME_FACTOR");
+    char* end = nullptr;
+    const double value = env != nullptr ? strtod(env, &end) : 0;
+    if (env != nullptr && end != env && *end == '\0' && value > 0 && value < 1000) return value;
+    return static_cast<double>(VELMOR_TEST_TIME_FACTOR_DEFAULT);
+  }();
+  return factor;
+}
+
+int Scaled(int ms) {
+  return static_cast<int>(ms * TimeFactor() + 0.5);
+}
+
+std::optional<bool> WaitingForInput(pid_t pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+  const std::size_t paren = stat.rfind(')');
+  if (paren == std::string::npos || paren + 2 >= stat.size()) return std::nullopt;
+  if (stat[paren + 2] != 'S') return false;  // running, stopped or gone
+  // "number arg1 ... arg6 sp pc", or "running" while it runs.
+  std::ifstream syscall_file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  unsigned long long args[6] = {};
+  if (!(syscall_file >> number)) return std::nullopt;
+  if (number == "running") return false;
+  for (unsigned long long& arg : args) {
+    std::string hex;
+    if (!(syscall_file >> hex)) return std::nullopt;
+    arg = strtoull(hex.c_str(), nullptr, 16);
+  }
+  bool waits_for_child = false;
+  switch (strtol(number.c_str(), nullptr, 10)) {
+#if defined(__x86_64__)
+    case 0:  // read
+      return args[0] == STDIN_FILENO;
+    case 7:  // poll: an endless wait is a negative timeout
+      return static_cast<int>(args[2]) < 0;
+    case 23:   // select
+    case 270:  // pselect6
+      return args[4] == 0;
+    case 271:  // ppoll
+      return args[2] == 0;
+    case 61:   // wait4
+    case 247:  // waitid
+      waits_for_child = true;
+      break;
+#elif defined(__aarch64__)
+    case 63:  // read
+      return args[0] == STDIN_FILENO;
+    case 72:  // pselect6
+      return args[4] == 0;
+    case 73:  // ppoll
+      return args[2] == 0;
+    case 260:  // wait4
+    case 95:   // waitid
+      waits_for_child = true;
+      break;
+#endif
+    default:
+      return false;
+  }
+  if (!waits_for_child) return false;
+  // A shell waiting for the program it started: as settled as that program.
+  std::ifstream children_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                              "/children");
+  if (!children_file) return std::nullopt;
+  bool any = false;
+  for (long child; children_file >> child; any = true) {
+    const std::optional<bool> waiting = WaitingForInput(static_cast<pid_t>(child));
+    if (!waiting || !*waiting) return waiting;
+  }
+  return any;
+}
+
+long WakeCount(pid_t pid) {
+  const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+  std::ifstream status(task + "/status");
+  std::string key;
+  long count = -1;
+  while (status >> key) {
+    if (key == "voluntary_ctxt_switches:") {
+      status >> count;
+      break;
+    }
+  }
+  if (count < 0) return -1;
+  std::ifstream children(task + "/children");
+  for (long child; children >> child;) {
+    const long more = WakeCount(static_cast<pid_t>(child));
+    if (more > 0) count += more;
+  }
+  return count;
+}
+
 PtySession::~PtySession() {
   Shutdown();
 }
@@ -223,16 +334,11 @@ bool PtySession::Start(const std::vector<std::string>& argv, const SessionOption
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 
   if (options.working_dir.empty()) {
-    const char* tmp = getenv("TMPDIR");
-    std::string templ =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velmor-e2e-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) {
+    work_dir_ = testutil::MakeTempDir("velmor-e2e");
+    if (work_dir_.empty()) {
       error_ = std::string("mkdtemp: ") + strerror(errno);
       return false;
     }
-    work_dir_ = buf.data();
     remove_work_dir_ = !options.keep_working_dir;
   } else {
     work_dir_ = options.working_dir;
@@ -321,7 +427,7 @@ bool PtySession::Start(const std::vector<std::string>& argv, const SessionOption
 
   // The report pipe closes on a successful exec; an errno arrives if it failed.
   int exec_errno = 0;
-  auto deadline = After(kExecReportTimeoutMs);
+  auto deadline = After(Scaled(kExecReportTimeoutMs));
   for (;;) {
     struct pollfd p = {report[0], POLLIN, 0};
     int ready = poll(&p, 1, MsUntil(deadline));
@@ -335,7 +441,7 @@ bool PtySession::Start(const std::vector<std::string>& argv, const SessionOption
   CloseFd(&report[0]);
   if (exec_errno != 0) {
     error_ = "cannot run " + program + ": " + strerror(exec_errno);
-    WaitExit(kExecReportTimeoutMs);
+    WaitExit(Scaled(kExecReportTimeoutMs));
     return false;
   }
   return true;
@@ -344,7 +450,7 @@ bool PtySession::Start(const std::vector<std::string>& argv, const SessionOption
 void PtySession::Shutdown() {
   if (pid_ > 0 && !exit_status_) {
     CloseMaster();
-    auto deadline = After(kHangupGraceMs);
+    auto deadline = After(Scaled(kHangupGraceMs));
     while (!Reap(false) && MsUntil(deadline) > 0) poll(nullptr, 0, kSliceMs);
     if (!exit_status_) {
       kill(pid_, SIGKILL);
@@ -357,9 +463,7 @@ void PtySession::Shutdown() {
   if (vt_ != nullptr) vterm_free(vt_);
   vt_ = nullptr;
   screen_ = nullptr;
-  if (remove_work_dir_ && !work_dir_.empty()) {
-    nftw(work_dir_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-  }
+  if (remove_work_dir_) testutil::RemoveTree(work_dir_);
   remove_work_dir_ = false;
 }
 
@@ -424,6 +528,9 @@ void PtySession::CollectVtermOutput() {
 }
 
 void PtySession::FlushPending() {
+  // Taken before the bytes go, so that the wake they cause is seen.
+  if (pid_ > 0 && !pending_.empty() && master_ >= 0 && !master_eof_)
+    wakes_at_send_ = WakeCount(pid_);
   while (!pending_.empty() && master_ >= 0 && !master_eof_) {
     ssize_t n = write(master_, pending_.data(), pending_.size());
     if (n > 0) {
@@ -500,6 +607,30 @@ bool PtySession::WaitForQuiet(int quiet_ms, int timeout_ms) {
     int wait = std::min({left, MsUntil(quiet_until) + 1, kSliceMs});
     if (Pump(wait) > 0) quiet_since = Clock::now();
   }
+}
+
+bool PtySession::WaitForSettled(int timeout_ms, int fallback_quiet_ms) {
+  auto deadline = After(timeout_ms);
+  for (;;) {
+    Pump(0);
+    if (Exited() || Reap(false)) return false;
+    const std::optional<bool> waiting = WaitingForInput(pid_);
+    if (!waiting) return WaitForQuiet(fallback_quiet_ms, std::max(MsUntil(deadline), 1));
+    // Blocked since it last woke for what was sent, nothing more came
+    // meanwhile, and still blocked.
+    const bool woke = wakes_at_send_ < 0 || WakeCount(pid_) != wakes_at_send_;
+    if (*waiting && woke && Pump(kSettleGapMs) == 0 && WaitingForInput(pid_).value_or(false) &&
+        Pump(0) == 0)
+      return true;
+    const int left = MsUntil(deadline);
+    if (left <= 0) return false;
+    Pump(std::min(left, 1));
+  }
+}
+
+bool PtySession::WaitForTextSettled(const std::string& text, int timeout_ms) {
+  auto deadline = After(timeout_ms);
+  return WaitForText(text, timeout_ms) && WaitForSettled(std::max(MsUntil(deadline), 1));
 }
 
 bool PtySession::CellAt(int row, int col, VTermScreenCell* cell) const {
@@ -620,7 +751,7 @@ int PtySession::CursorCol() const {
 
 bool PtySession::SendPending() {
   FlushPending();
-  auto deadline = After(kSendTimeoutMs);
+  auto deadline = After(Scaled(kSendTimeoutMs));
   while (!pending_.empty() && master_ >= 0 && !master_eof_ && MsUntil(deadline) > 0) {
     // Keep reading while we wait, or a program blocked on its own output never drains ours.
     PumpOnce(std::min(MsUntil(deadline), kSliceMs));
@@ -685,6 +816,7 @@ bool PtySession::Resize(int rows, int cols) {
   ws.ws_col = static_cast<unsigned short>(cols);
   // Resize our screen first so whatever the program redraws lands on the new size.
   vterm_set_size(vt_, rows, cols);
+  wakes_at_send_ = WakeCount(pid_);
   rows_ = rows;
   cols_ = cols;
   return ioctl(master_, TIOCSWINSZ, &ws) == 0;
@@ -692,6 +824,7 @@ bool PtySession::Resize(int rows, int cols) {
 
 bool PtySession::Signal(int sig) {
   if (pid_ <= 0 || exit_status_) return false;
+  wakes_at_send_ = WakeCount(pid_);
   return kill(pid_, sig) == 0;
 }
 

@@ -1,8 +1,7 @@
 // End-to-end harness: runs a real program on a pseudo-terminal and keeps
 // its screen in libvterm, so tests can type keys and read cells the way a
 // user's terminal would show them.
-#ifndef VELMOR_TESTS_E2E_PTY_SESSION_H_
-#define VELMOR_TESTS_E2E_PTY_SESSION_H_
+#pragma once
 
 #include <sys/types.h>
 #include <vterm.h>
@@ -49,6 +48,13 @@ class PtySession {
   bool WaitForText(const std::string& text, int timeout_ms);
   // True once nothing has arrived for quiet_ms; false if timeout_ms passes first.
   bool WaitForQuiet(int quiet_ms, int timeout_ms);
+  // True once the program has taken what was last sent, is blocked waiting
+  // for input with no time limit, and all it wrote has been read: its frame
+  // is whole. Where the kernel does not say what the program waits in, a
+  // quiet spell of fallback_quiet_ms counts instead.
+  bool WaitForSettled(int timeout_ms, int fallback_quiet_ms = 50);
+  // Waits for text on the screen, then for the program to settle.
+  bool WaitForTextSettled(const std::string& text, int timeout_ms);
 
   // Everything the program wrote since Start or the last ResetReceived.
   size_t BytesReceived() const { return received_.size(); }
@@ -138,11 +144,28 @@ class PtySession {
   std::string work_dir_;
   bool remove_work_dir_ = false;
   std::string error_;
+  // WakeCount(pid_) just before the last input, signal or resize went out.
+  long wakes_at_send_ = -1;
 };
 
 // Path of the velmor binary: the build's VELMOR_BINARY, else $VELMOR_BINARY, else "".
 std::string VelmorBinary();
+// Path of velmor-calc: the build's VELMOR_CALC_BINARY, else $VELMOR_CALC_BINARY,
+// else "velmor-calc" beside velmor.
+std::string VelmorCalcBinary();
+
+// How many times longer than on a quick machine a wait may take: the positive
+// number in $VELMOR_TEST_TIME_FACTOR, else 3 in a sanitizer build and 1 otherwise.
+double TimeFactor();
+// A limit of ms milliseconds on a quick machine, stretched by TimeFactor().
+int Scaled(int ms);
+
+// True while the process is blocked waiting for input with no time limit
+// (poll, ppoll, select or a read of its standard input); nullopt when the
+// kernel does not tell.
+std::optional<bool> WaitingForInput(pid_t pid);
+// How often the process and those it started have gone to sleep of their own
+// accord; -1 when the kernel does not tell.
+long WakeCount(pid_t pid);
 
 }  // namespace e2e
-
-#endif  // VELMOR_TESTS_E2E_PTY_SESSION_H_

@@ -101,8 +101,7 @@ TEST_P(Terminals, F5InEveryFormLeavesAndSaves) {
     ASSERT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs));
     s.WriteRaw(f.bytes);
     EXPECT_EQ(ExitCode(s), 0);
-    EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""),
-              "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nT\r\n");
+    EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), testutil::SchemeSettings("Yel", "1%", "T"));
   }
 }
 
@@ -143,8 +142,7 @@ TEST_P(Terminals, ABurstOfKeysCostsLittleMoreThanOne) {
   ASSERT_TRUE(StartOnWorksheet(one, Under(GetParam()))) << one.ScreenText();
   one.ResetReceived();
   one.WriteRaw("\x1bOQ");
-  ASSERT_TRUE(one.WaitForText(" T Attenuator ", kDeadlineMs));
-  ASSERT_TRUE(one.WaitForQuiet(100, kDeadlineMs));
+  ASSERT_TRUE(WaitShownAndSettled(one, " T Attenuator "));
   const size_t oneF2 = one.BytesReceived();
 
   PtySession burst;
@@ -154,8 +152,7 @@ TEST_P(Terminals, ABurstOfKeysCostsLittleMoreThanOne) {
   for (int i = 0; i < 20; ++i) twenty += "\x1bOQ";
   burst.WriteRaw(twenty);
   // 20 steps of seven worksheets end on the seventh.
-  ASSERT_TRUE(burst.WaitForText(" Voltage Divider ", kDeadlineMs)) << burst.ScreenText();
-  ASSERT_TRUE(burst.WaitForQuiet(100, kDeadlineMs));
+  ASSERT_TRUE(WaitShownAndSettled(burst, " Voltage Divider ")) << burst.ScreenText();
   EXPECT_LE(burst.BytesReceived(), 3 * oneF2) << "one F2: " << oneF2 << " bytes";
 }
 

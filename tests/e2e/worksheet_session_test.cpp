@@ -20,8 +20,7 @@ TEST(WorksheetSession, FirstRunAnsweredYesWritesTheFileAndShowsYellowOnBlue) {
   EXPECT_FALSE(s.ReadFile("velmor33.opt").has_value());
   s.SendChar('q');  // not an answer
   s.SendChar('y');
-  ASSERT_TRUE(s.WaitForText(" Pi Attenuator ", kDeadlineMs)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+  ASSERT_TRUE(WaitShownAndSettled(s, " Pi Attenuator ")) << s.ScreenText();
   EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), kYellowSettings);
   EXPECT_NE(s.Row(0).find(" Velmor 3.3.2"), std::string::npos);
   EXPECT_NE(s.Row(22).find("F2-Style    F3-Options    F5-Quit"), std::string::npos);
@@ -86,8 +85,7 @@ TEST(WorksheetSession, F5LeavesTheTerminalCleanAndSavesTheWorksheet) {
   EXPECT_EQ(ExitCode(s), 0);
   EXPECT_FALSE(s.AltScreen());
   EXPECT_TRUE(s.CursorVisible());
-  EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""),
-            "30\r\n126\r\n112\r\n30\r\nYel\r\n1%\r\nT\r\n");
+  EXPECT_EQ(s.ReadFile("velmor33.opt").value_or(""), testutil::SchemeSettings("Yel", "1%", "T"));
 }
 
 TEST(WorksheetSession, SecondRunOpensTheStoredWorksheetColoursAndTolerance) {
