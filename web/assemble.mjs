@@ -14,6 +14,7 @@ if (!wasmDir || !siteDir) {
 }
 
 const xterm = path.join(root, 'node_modules', '@xterm', 'xterm');
+const webgl = path.join(root, 'node_modules', '@xterm', 'addon-webgl');
 // Name in the site, and where it comes from.
 const styles = [
   ['xterm.css', path.join(xterm, 'css', 'xterm.css')],
@@ -21,6 +22,7 @@ const styles = [
 ];
 const scripts = (program) => [
   ['xterm.js', path.join(xterm, 'lib', 'xterm.js')],
+  ['addon-webgl.js', path.join(webgl, 'lib', 'addon-webgl.js')],
   ['velmor.js', path.join(wasmDir, program)],
   ['velmor_page.js', path.join(here, 'page', 'velmor_page.js')],
 ];

@@ -16,8 +16,8 @@ const median = (xs) => {
 const gzipSize = (file) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, file))).length;
 
 // What index.html fetches, by name in the site.
-const siteFiles = ['index.html', 'xterm.css', 'velmor_page.css', 'xterm.js', 'velmor.js',
-                   'velmor_page.js', 'velmor.wasm'];
+const siteFiles = ['index.html', 'xterm.css', 'velmor_page.css', 'xterm.js', 'addon-webgl.js',
+                   'velmor.js', 'velmor_page.js', 'velmor.wasm'];
 
 const rows = [];
 function row(figure, measured, goal = '', pass = null) {
@@ -29,6 +29,7 @@ row('Web: site transfer size (gzip)', `${(site / 1024).toFixed(1)} KB`, '<= 600 
     site <= 600 * 1024);
 row('  of which velmor.wasm', `${(gzipSize('velmor.wasm') / 1024).toFixed(1)} KB`);
 row('  of which xterm.js', `${(gzipSize('xterm.js') / 1024).toFixed(1)} KB`);
+row('  of which its WebGL renderer', `${(gzipSize('addon-webgl.js') / 1024).toFixed(1)} KB`);
 row('Web: velmor-single.html (gzip)', `${(gzipSize('velmor-single.html') / 1024).toFixed(1)} KB`);
 
 const server = await serve();

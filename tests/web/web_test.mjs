@@ -284,6 +284,18 @@ describe('Velmor in a browser', () => {
     await context.close();
   });
 
+  test('WebGL draws the screen where the browser has it, the DOM renderer on request', async () => {
+    for (const [query, canvas] of [['', true], ['?renderer=dom', false]]) {
+      const { context, page } = await onWorksheet(browser, server.url + query);
+      const hasWebgl = await page.evaluate(
+          () => !!document.createElement('canvas').getContext('webgl2'));
+      const drawnOnCanvas = await page.evaluate(
+          () => document.querySelector('.xterm-screen canvas') !== null);
+      assert.equal(drawnOnCanvas, canvas && hasWebgl, query || 'default');
+      await context.close();
+    }
+  });
+
   test('a click on the screen gives it the focus back', async () => {
     const { context, page } = await onWorksheet(browser, server.url);
     await page.evaluate(() => document.activeElement.blur());
@@ -314,7 +326,8 @@ describe('Velmor in a browser', () => {
   });
 
   test('the cursor shows insert (underline) and overwrite (block), Insert switching', async () => {
-    const { context, page } = await onWorksheet(browser, server.url);
+    // The DOM renderer shows the cursor's shape as a class the test can read.
+    const { context, page } = await onWorksheet(browser, `${server.url}?renderer=dom`);
     const shape = (want) => page.waitForFunction((w) => {
       const cursor = document.querySelector('.xterm-rows .xterm-cursor');
       return cursor && cursor.classList.contains(`xterm-cursor-${w}`);

@@ -108,6 +108,17 @@
     drawBoldTextInBrightColors: false,
   });
   term.open(screenBox);
+  // WebGL draws the line and block characters as shapes, joined without
+  // seams, on whole pixels; where it is missing or lost (or ?renderer=dom
+  // asks for it) xterm.js's own DOM renderer draws the same cells.
+  const wantWebgl = new URLSearchParams(window.location.search).get('renderer') !== 'dom';
+  if (wantWebgl && typeof WebglAddon === 'object') {
+    try {
+      const webgl = new WebglAddon.WebglAddon();
+      webgl.onContextLoss(() => webgl.dispose());
+      term.loadAddon(webgl);
+    } catch (e) { /* no WebGL2 here: the DOM renderer stays */ }
+  }
   term.attachCustomKeyEventHandler((event) => {
     if (ProgramKeys.has(event.key)) event.preventDefault();
     return true;
