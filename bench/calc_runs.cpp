@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,10 +77,13 @@ bool Spawn(const std::vector<std::string>& args, int in_fd, int out_fd, int err_
   return rc == 0;
 }
 
-bool Reap(pid_t pid, int* status) {
-  while (waitpid(pid, status, 0) < 0) {
+bool Reap(pid_t pid, int* status, double* cpuMs = nullptr) {
+  struct rusage usage {};
+  while (wait4(pid, status, 0, &usage) < 0) {
     if (errno != EINTR) return false;
   }
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  if (cpuMs != nullptr) *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   return true;
 }
 
@@ -174,7 +178,7 @@ CalcRun TimeRequests(const std::string& binary, const std::string& requests, int
   std::string answers, errors;
   Exchange(in[1], out[0], err[0], requests, &answers, &errors);
   int status = 0;
-  const bool reaped = Reap(pid, &status);
+  const bool reaped = Reap(pid, &status, &run.cpuMs);
   run.ms = MsSince(start);
   const int got = CountAnswers(answers);
   if (!reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -23,7 +23,16 @@ constexpr int KeyRuns = 7;
 constexpr int LeastRuns = 7;
 constexpr int CalcBatchRuns = 7;
 constexpr int CalcStartRuns = 51;
-constexpr int CalcRequests = 10000;
+constexpr int CalcRequests = 50000;
+// The batch rate is CPU time: wall-clock time on a shared machine measures the neighbours.
+constexpr double CalcCpuRateGoal = 500000;
+// What the same batch gave on this machine before velmor-calc's writers and
+// input were rewritten, measured with --calc-only on that build.
+constexpr double CalcCpuRateBefore = 45000;
+// rcalc --pairs searches every pair and triple of a series: timed on its own,
+// per request, for the largest series and a small one.
+constexpr int PairsRuns = 5;
+constexpr int PairsRequests = 40;
 constexpr double KeyBytesGoal = 64;
 constexpr double RatioGoal = 1.5;
 // "Well under a full frame": at most half of one.
@@ -32,6 +41,7 @@ constexpr double F2FrameShare = 0.5;
 struct Options {
   int runs = StartRuns;
   bool show = false;
+  bool calcOnly = false;  // velmor-calc's figures alone
   // Another build of either program, to set beside this one.
   std::string velmor = VELMOR_BINARY;
   std::string baseline = BASELINE_BINARY;
@@ -75,6 +85,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--show") == 0) {
       options.show = true;
+    } else if (std::strcmp(argv[i], "--calc-only") == 0) {
+      options.calcOnly = true;
     } else if (std::strcmp(argv[i], "--velmor") == 0 && i + 1 < argc) {
       options.velmor = argv[++i];
     } else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
@@ -166,7 +178,7 @@ void MemoryRows(const ScreenRuns& runs) {
 
 bool CalcTable(const std::string& calc) {
   const std::string requests = MixedRequests(CalcRequests);
-  std::vector<double> batch, start;
+  std::vector<double> batch, cpu, start;
   for (int i = 0; i < CalcBatchRuns; ++i) {
     const CalcRun run = TimeRequests(calc, requests, CalcRequests);
     if (!run.ok) {
@@ -174,6 +186,7 @@ bool CalcTable(const std::string& calc) {
       return false;
     }
     batch.push_back(run.ms);
+    cpu.push_back(run.cpuMs);
   }
   for (int i = 0; i < CalcStartRuns; ++i) {
     const CalcRun run = TimeOneStart(calc);
@@ -184,13 +197,54 @@ bool CalcTable(const std::string& calc) {
     start.push_back(run.ms);
   }
   const double batch_ms = Median(batch);
+  const double cpu_rate = CalcRequests / (Median(cpu) / 1000);
   const double start_ms = Median(start);
-  Row("velmor-calc -, 10000 mixed requests", WithRange(batch, "%.1f", " ms"));
+  Row(Format("velmor-calc -, %.0f mixed requests", CalcRequests), WithRange(batch, "%.1f", " ms"));
   Row("  requests per second", Format("%.0f /s", CalcRequests / (batch_ms / 1000)));
+  Row("  CPU time of velmor-calc", WithRange(cpu, "%.1f", " ms"));
+  Row("  requests per CPU second", Format("%.0f /s", cpu_rate),
+      Format(">= %.0f /s", CalcCpuRateGoal), Verdict(cpu_rate >= CalcCpuRateGoal));
+  Row("  before the batch rewrite (2026-12-22)", Format("%.0f /s", CalcCpuRateBefore));
   Row("velmor-calc pi, one process start", WithRange(start, "%.2f", " ms"));
   Row("  processes per second", Format("%.0f /s", 1000 / start_ms));
   std::printf("(velmor-calc: medians of %d batches and %d single starts)\n", CalcBatchRuns,
               CalcStartRuns);
+  return true;
+}
+
+// PairsRequests values spread over the decades, each asked with --pairs.
+std::string PairsBatch(const char* options) {
+  std::string all;
+  char line[96];
+  for (int i = 0; i < PairsRequests; ++i) {
+    std::snprintf(line, sizeof line, "rcalc %d.%dk --pairs %s\n", 1 + i % 9, i % 10, options);
+    all += line;
+  }
+  return all;
+}
+
+bool PairsRows(const std::string& calc) {
+  struct Series {
+    const char* name;
+    const char* options;
+  };
+  for (const Series& series :
+       {Series{"E192", "--tolerance Exact"}, Series{"E24", "--tolerance 5%"}}) {
+    const std::string requests = PairsBatch(series.options);
+    std::vector<double> perRequest;
+    for (int i = 0; i < PairsRuns; ++i) {
+      const CalcRun run = TimeRequests(calc, requests, PairsRequests);
+      if (!run.ok) {
+        Failed(run.error);
+        return false;
+      }
+      perRequest.push_back(run.cpuMs / PairsRequests);
+    }
+    Row(std::string("velmor-calc rcalc --pairs over ") + series.name,
+        WithRange(perRequest, "%.2f", " ms CPU"));
+  }
+  std::printf("(rcalc --pairs: medians of %d batches of %d requests, per request)\n", PairsRuns,
+              PairsRequests);
   return true;
 }
 
@@ -208,6 +262,7 @@ void ShowTimes(const ScreenRuns& runs) {
 }
 
 int Run(const Options& options) {
+  if (options.calcOnly) return CalcTable(options.calc) && PairsRows(options.calc) ? 0 : 1;
   // One run of each first, not counted, so neither pays for a cold page cache.
   const ScreenRun warm = RunVelmor(options.velmor, true);
   if (!Taken(warm) || !Taken(RunBaseline(options.baseline))) return 1;
@@ -235,7 +290,7 @@ int Run(const Options& options) {
   FrameRows(runs);
   KeyRows(runs);
   MemoryRows(runs);
-  return CalcTable(options.calc) ? 0 : 1;
+  return CalcTable(options.calc) && PairsRows(options.calc) ? 0 : 1;
 }
 
 }  // namespace
@@ -247,7 +302,7 @@ int main(int argc, char** argv) {
   if (!bench::ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: velmor_bench [--runs N (at least %d)] [--show] [--velmor PATH]\n"
-                 "                    [--baseline PATH] [--calc PATH]\n",
+                 "                    [--baseline PATH] [--calc PATH] [--calc-only]\n",
                  bench::LeastRuns);
     return 2;
   }

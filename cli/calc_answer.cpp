@@ -1,9 +1,11 @@
 #include "cli/calc_answer.h"
 
+#include <algorithm>
 #include <array>
-#include <string_view>
+#include <charconv>
+#include <cmath>
 
-#include "worksheets/calculation.h"
+#include "cli/calc_checks.h"
 
 namespace cli {
 
@@ -43,6 +45,8 @@ constexpr std::array<Roles, NetworkKindCount> RolesOfKind = {{
     {{{1, "upper (V+ to Vo)", "upper"}, {3, "lower (Vo to V-)", "lower"}, {}}},
 }};
 
+constexpr std::array<std::string_view, 4> ResistorNames = {"", "R1", "R2", "R3"};
+
 // The worksheet's final message is the last one it showed.
 std::string FinalMessage(const CalcContext& ctx) {
   for (auto it = ctx.Messages.rbegin(); it != ctx.Messages.rend(); ++it)
@@ -50,11 +54,11 @@ std::string FinalMessage(const CalcContext& ctx) {
   return {};
 }
 
-ResistorAnswer ResistorOf(const Worksheet& w, const Role& role, int toleranceClass) {
-  ResistorAnswer answer;
-  answer.name = "R" + std::to_string(role.resistor);
-  answer.role = std::string(role.text);
-  answer.roleTag = std::string(role.tag);
+void SetResistor(ResistorAnswer& answer, const Worksheet& w, const Role& role, int toleranceClass) {
+  answer.number = role.resistor;
+  answer.name = ResistorNames[static_cast<std::size_t>(role.resistor)];
+  answer.role = role.text;
+  answer.roleTag = role.tag;
   switch (role.resistor) {
     case 1:
       answer.ohms = w.R1;
@@ -73,12 +77,59 @@ ResistorAnswer ResistorOf(const Worksheet& w, const Role& role, int toleranceCla
       break;
   }
   answer.builtOhms = worksheets::BuiltOhms(answer.ohms, answer.shown, toleranceClass);
-  return answer;
+  // Below the femto band the worksheet's text reads 0.00f; scripts get what
+  // the value is. The shown text stays as the worksheet shows it.
+  const bool readsZero = std::none_of(answer.eng.begin(), answer.eng.end(),
+                                      [](char c) { return c >= '1' && c <= '9'; });
+  if (readsZero && answer.ohms != 0 && std::isfinite(answer.ohms)) {
+    char text[32];
+    answer.eng.assign(
+        text,
+        std::to_chars(text, text + sizeof text, answer.ohms, std::chars_format::scientific, 2).ptr);
+  }
+}
+
+bool Finite(double value) {
+  return std::isfinite(value);
+}
+
+bool Finite(const std::optional<double>& value) {
+  return !value || std::isfinite(*value);
+}
+
+// Every figure of the answer is a number: what the arithmetic cannot give is
+// never reported as a result.
+bool AllFinite(const CalcAnswer& answer) {
+  for (const ResistorAnswer& r : answer.resistors)
+    if (!Finite(r.ohms) || !Finite(r.builtOhms)) return false;
+  if (!Finite(answer.padLossDb)) return false;
+  if (answer.pad) {
+    const worksheets::PadFigures& f = *answer.pad;
+    if (!Finite(f.RinOhms) || !Finite(f.RoutOhms) || !Finite(f.LossDb) ||
+        !Finite(f.ReturnLossInDb) || !Finite(f.ReturnLossOutDb))
+      return false;
+  }
+  if (answer.padPowers) {
+    const worksheets::PadPowers& p = *answer.padPowers;
+    for (const double watts : {p.InputWatts, p.R1Watts, p.R2Watts, p.R3Watts, p.LoadWatts})
+      if (!Finite(watts)) return false;
+  }
+  if (answer.resistorDivider &&
+      (!Finite(answer.resistorDivider->LossDb) || !Finite(answer.resistorDivider->RsOhms)))
+    return false;
+  if (answer.voltageDivider) {
+    const worksheets::VoltageDividerFigures& v = *answer.voltageDivider;
+    for (const double figure : {v.VoutVolts, v.CurrentMa, v.R1Watts, v.R3Watts})
+      if (!Finite(figure)) return false;
+  }
+  for (const auto& [key, range] : WorstRanges(answer))
+    if (!Finite(range.lo) || !Finite(range.hi)) return false;
+  return true;
 }
 
 double BuiltOf(const CalcAnswer& answer, int resistor) {
   for (const ResistorAnswer& r : answer.resistors)
-    if (r.name == "R" + std::to_string(resistor)) return r.builtOhms;
+    if (r.number == resistor) return r.builtOhms;
   return 0;
 }
 
@@ -105,43 +156,93 @@ void AddAchieved(CalcAnswer& answer, const Worksheet& w) {
     answer.padPowers = worksheets::PadPowersAt(kind, r1, r2, r3, ro, *answer.request.powerWatts);
 }
 
-CalcAnswer AnswerCalculator(const CalcRequest& request) {
-  CalcAnswer answer;
-  answer.request = request;
-  answer.calculator = values::EvaluateResistor(request.value);
-  if (answer.calculator.failed) {
-    answer.status = StatusRefused;
-    answer.error = CalculatorRefusal;
-  }
-  return answer;
+void Clear(CalcAnswer& answer) {
+  answer.status = StatusResults;
+  answer.error.clear();
+  answer.resistors.clear();
+  answer.pad.reset();
+  answer.padPowers.reset();
+  answer.resistorDivider.reset();
+  answer.voltageDivider.reset();
+  answer.padLossDb = 0;
+  answer.padLossText.clear();
+  answer.calculator = values::CalculatorResult{};
+  answer.padSpread.reset();
+  answer.resistorDividerSpread.reset();
+  answer.voltageDividerSpread.reset();
+  answer.combinationSeries.clear();
+  answer.askedOhms = 0;
+  answer.combinations.clear();
+  answer.context.Messages.clear();
+}
+
+void RefuseUnlessFinite(CalcAnswer& answer) {
+  if (answer.status != StatusResults || AllFinite(answer)) return;
+  Clear(answer);
+  answer.status = StatusRefused;
+  answer.error = OutOfRangeRefusal;
 }
 
 }  // namespace
 
-CalcAnswer AnswerRequest(const CalcRequest& request) {
-  if (request.kind == RcalcKind) return AnswerCalculator(request);
-  CalcAnswer answer;
-  answer.request = request;
+void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
+  Clear(answer);
+  if (&request != &answer.request) answer.request = request;
+  if (request.kind == RcalcKind) {
+    answer.calculator = values::EvaluateResistor(request.value);
+    if (answer.calculator.failed) {
+      answer.status = StatusRefused;
+      answer.error = values::CalculatorRangeMessage;
+    }
+    AddCombinations(answer);
+    return;
+  }
+  if (request.kind == BridgedTKind || request.kind == SplitterKind) {
+    AnswerPeerNetwork(request, answer);
+    RefuseUnlessFinite(answer);
+    return;
+  }
   if (request.kind < 0 || request.kind >= NetworkKindCount) {
     answer.status = StatusUsage;
     answer.error = "no network given";
-    return answer;
+    return;
   }
   Worksheet w = request.inputs;
-  CalcContext ctx;
-  worksheets::CalculateSheet(w, request.kind, request.toleranceClass, ctx);
+  CalcContext& ctx = answer.context;
+  worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {
     answer.status = StatusRefused;
     answer.error = FinalMessage(ctx);
-    return answer;
+    return;
   }
-  for (const Role& role : RolesOfKind[static_cast<std::size_t>(request.kind)])
-    if (role.resistor != 0) answer.resistors.push_back(ResistorOf(w, role, request.toleranceClass));
+  for (const Role& role : RolesOfKind[static_cast<std::size_t>(request.kind)]) {
+    if (role.resistor == 0) continue;
+    answer.resistors.emplace_back();
+    SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
+    // A difference of two nearly equal quotients (the voltage divider's R1 when
+    // V+ and Vo lie within rounding of each other beside V+ - V-) can come out
+    // at 0: no resistor to build.
+    if (!(answer.resistors.back().ohms > 0)) {
+      const std::string_view name = answer.resistors.back().name;
+      Clear(answer);
+      answer.status = StatusRefused;
+      answer.error.assign(name.begin(), name.end());
+      answer.error += NoResistorRefusal;
+      return;
+    }
+  }
   if (request.kind == KindMin) {
     answer.padLossDb = w.PadLossDb;
     answer.padLossText = w.PadLossText;
   }
   AddAchieved(answer, w);
+  AddSpread(answer, w);
+  RefuseUnlessFinite(answer);
+}
+
+CalcAnswer AnswerRequest(const CalcRequest& request) {
+  CalcAnswer answer;
+  AnswerRequest(request, answer);
   return answer;
 }
 

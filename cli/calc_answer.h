@@ -3,11 +3,15 @@
 // the network, and what the network built from the shown values achieves.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/calc_request.h"
+#include "values/resistor_combinations.h"
 #include "values/resistor_values.h"
 #include "worksheets/achieved.h"
+#include "worksheets/calculation.h"
+#include "worksheets/worst_case.h"
 
 namespace cli {
 
@@ -17,13 +21,14 @@ constexpr int StatusRefused = 1;
 constexpr int StatusUsage = 2;
 
 struct ResistorAnswer {
-  std::string name;      // "R1", "R2", "R3"
-  std::string role;      // "shunt, source side", ...
-  std::string roleTag;   // the role as one word for the text output: "shunt-source", ...
-  double ohms = 0;       // full precision
-  std::string eng;       // FormatEng text
-  std::string shown;     // as the worksheet shows it, "*" mark included
-  double builtOhms = 0;  // the value the achieved figures use
+  int number = 0;            // 1, 2 or 3; 4 for the bridged-T pad's shunt
+  std::string_view name;     // "R1", "R2", "R3", "R4"
+  std::string_view role;     // "shunt, source side", ...
+  std::string_view roleTag;  // the role as one word for the text output: "shunt-source", ...
+  double ohms = 0;           // full precision
+  std::string eng;           // FormatEng text
+  std::string shown;         // as the worksheet shows it, "*" mark included
+  double builtOhms = 0;      // the value the achieved figures use
 };
 
 struct CalcAnswer {
@@ -38,13 +43,31 @@ struct CalcAnswer {
   double padLossDb = 0;  // minimum-loss pad
   std::string padLossText;
   values::CalculatorResult calculator;  // rcalc
+  // --spread: the worst case over the tolerance; none at Exact.
+  std::optional<worksheets::PadSpread> padSpread;  // pads, bt and split
+  std::optional<worksheets::ResistorDividerSpread> resistorDividerSpread;
+  std::optional<worksheets::VoltageDividerSpread> voltageDividerSpread;
+  // rcalc --pairs: the best of every form for the value in ohms.
+  std::string combinationSeries;
+  double askedOhms = 0;
+  std::vector<values::Combination> combinations;
+  // The worksheet's calculation context, kept so that a batch reuses its buffers.
+  worksheets::CalcContext context;
 };
 
-// The message the rcalc request is refused with.
-constexpr const char* CalculatorRefusal = "Values between 1 ohm and 10 Mohm Only";
+// The refusal of a request whose figures the arithmetic cannot hold.
+constexpr const char* OutOfRangeRefusal =
+    "the figures of this network are beyond the range of the arithmetic";
+
+// After the resistor's name, for a resistor that comes out at 0 ohm or less.
+constexpr const char* NoResistorRefusal =
+    " comes out at 0 ohm or less: the inputs lie within the rounding of the arithmetic";
 
 // Runs a request that parsed (not help, version or "-").
 CalcAnswer AnswerRequest(const CalcRequest& request);
+// The same into answer, whose buffers a batch reuses from line to line;
+// request may be answer.request itself.
+void AnswerRequest(const CalcRequest& request, CalcAnswer& answer);
 
 // The answer to words that did not parse.
 CalcAnswer UsageAnswer(const std::string& message);

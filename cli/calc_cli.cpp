@@ -1,6 +1,11 @@
 #include "cli/calc_cli.h"
 
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "cli/calc_answer.h"
 #include "cli/calc_output.h"
@@ -10,104 +15,281 @@ namespace cli {
 
 namespace {
 
-bool AsksForJson(const std::vector<std::string>& words, const CalcRequest& base) {
-  return base.json || std::find(words.begin(), words.end(), "--json") != words.end();
+// A descriptor left non-blocking by whoever started us: wait until it is ready.
+bool WaitFor(int fd, short events) {
+  struct pollfd p = {fd, events, 0};
+  while (poll(&p, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return true;
 }
 
-void ReportUsage(const std::string& message, bool json, const std::string& where, std::ostream& out,
-                 std::ostream& err) {
-  const CalcAnswer answer = UsageAnswer(message);
-  if (json) {
-    WriteJsonAnswer(answer, out);
-  } else {
-    WriteTextAnswer(answer, where, out, err);
+// Where request lines come from.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line without its line end; false at the end of the input.
+  virtual bool Next(std::string_view& line) = 0;
+  // Whether Next would return without waiting for more input.
+  virtual bool Ready() = 0;
+};
+
+// Where answers and errors go.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void Write(std::string_view text) = 0;
+};
+
+class StreamSource : public LineSource {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  bool Next(std::string_view& line) override {
+    if (!std::getline(in_, line_)) return false;
+    line = line_;
+    return true;
   }
+  bool Ready() override { return in_.rdbuf()->in_avail() > 0; }
+
+ private:
+  std::istream& in_;
+  std::string line_;
+};
+
+class StreamSink : public Sink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void Write(std::string_view text) override {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+// Reads blocks of a file descriptor and hands out their lines.
+class FdSource : public LineSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd), buffer_(BlockSize) {}
+
+  bool Next(std::string_view& line) override {
+    for (;;) {
+      const char* start = buffer_.data() + begin_;
+      if (const void* end = std::memchr(start, '\n', end_ - begin_)) {
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+        line = std::string_view(start, length);
+        begin_ += length + 1;
+        return true;
+      }
+      if (atEnd_) {
+        if (begin_ == end_) return false;
+        line = std::string_view(start, end_ - begin_);  // a last line without its line end
+        begin_ = end_;
+        return true;
+      }
+      Fill();
+    }
+  }
+
+  bool Ready() override {
+    return atEnd_ || std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr;
+  }
+
+ private:
+  static constexpr std::size_t BlockSize = 1 << 16;
+
+  void Fill() {
+    // Keep the start of the unfinished line; grow only for a line longer than the buffer.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (buffer_.size() - end_ < BlockSize / 2) buffer_.resize(buffer_.size() * 2);
+    for (;;) {
+      const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+      if (got > 0) {
+        end_ += static_cast<std::size_t>(got);
+        return;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLIN)) continue;
+      atEnd_ = true;  // the end, or input that cannot be read: no more requests
+      return;
+    }
+  }
+
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool atEnd_ = false;
+};
+
+class FdSink : public Sink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void Write(std::string_view text) override {
+    while (!text.empty() && !failed_) {
+      const ssize_t put = write(fd_, text.data(), text.size());
+      if (put > 0) {
+        text.remove_prefix(static_cast<std::size_t>(put));
+      } else if (put < 0 && errno == EINTR) {
+        continue;
+      } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLOUT)) {
+        continue;
+      } else {
+        failed_ = true;
+      }
+    }
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  int fd_;
+  bool failed_ = false;
+};
+
+bool AsksForJson(const std::vector<std::string>& words, bool already) {
+  return already || std::any_of(words.begin(), words.end(), [](const std::string& w) {
+           return std::string_view(w) == "--json";
+         });
 }
 
-int Answer(const CalcRequest& request, const std::string& where, std::ostream& out,
-           std::ostream& err) {
-  if (request.help) {
-    out << CalcUsageText;
-    return StatusResults;
-  }
-  if (request.version) {
-    out << CalcVersionText;
-    return StatusResults;
-  }
-  const CalcAnswer answer = AnswerRequest(request);
-  if (request.json) {
-    WriteJsonAnswer(answer, out);
-  } else {
-    WriteTextAnswer(answer, where, out, err);
-  }
-  return answer.status;
-}
+// One run of velmor-calc: its outputs and the buffers that every request line reuses.
+class Session {
+ public:
+  Session(Sink& out, Sink& err) : out_(out), err_(err) {}
 
-// A bad line is answered where its answer would have gone, so that with
-// --json every line gets its one object.
-int AnswerLine(const std::vector<std::string>& words, const CalcRequest& base,
-               const std::string& where, std::ostream& out, std::ostream& err) {
-  const ParsedRequest parsed = ParseRequest(words, base);
-  const bool json = AsksForJson(words, base);
-  if (!parsed.error.empty()) {
-    ReportUsage(parsed.error, json, where, out, err);
+  int Run(const std::vector<std::string>& args, LineSource& in) {
+    ParseRequest(args, CalcRequest{}, request(), error_);
+    int status = StatusResults;
+    if (!error_.empty()) {
+      // The same object a request line with this error gets, wherever --json stands.
+      status = Usage(error_, AsksForJson(args, false), 0);
+    } else if (request().fromStdin) {
+      const CalcRequest base = request();
+      status = AnswerLines(base, in);
+    } else {
+      status = Answer(0);
+    }
+    Flush();
+    return status;
+  }
+
+ private:
+  void Flush() {
+    if (buffer_.empty()) return;
+    out_.Write(buffer_.view());
+    buffer_.clear();
+  }
+
+  // Errors go out at once, after the answers before them.
+  void Error(int line, std::string_view message) {
+    Flush();
+    errorLine_.clear();
+    AppendErrorLine(errorLine_, line, message);
+    err_.Write(errorLine_.view());
+  }
+
+  // A bad line is answered where its answer would have gone, so that with
+  // --json every line gets its one object.
+  int Usage(const std::string& message, bool json, int line) {
+    if (json) {
+      AppendJsonAnswer(buffer_, UsageAnswer(message));
+    } else {
+      Error(line, message);
+    }
     return StatusUsage;
   }
-  if (parsed.request.fromStdin) {
-    ReportUsage("- cannot stand on a request line", json, where, out, err);
-    return StatusUsage;
-  }
-  // Their plain text would break the one JSON object a line.
-  if (parsed.request.help || parsed.request.version) {
-    ReportUsage("--help and --version belong on the command line", json, where, out, err);
-    return StatusUsage;
-  }
-  return Answer(parsed.request, where, out, err);
-}
 
-int AnswerLines(const CalcRequest& base, std::istream& in, std::ostream& out, std::ostream& err) {
-  int worst = StatusResults;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::vector<std::string> words = RequestWords(line);
-    if (words.empty()) continue;
-    const std::string where = "line " + std::to_string(number) + ": ";
-    worst = std::max(worst, AnswerLine(words, base, where, out, err));
-    // A script that writes a request and waits for its answer gets it now.
-    out.flush();
-    err.flush();
+  // The request is parsed into the answer, which answers it in place.
+  CalcRequest& request() { return answer_.request; }
+
+  int Answer(int line) {
+    if (request().help || request().version) {
+      buffer_ += request().help ? CalcUsageText : CalcVersionText;
+      return StatusResults;
+    }
+    AnswerRequest(answer_.request, answer_);
+    if (answer_.request.json) {
+      AppendJsonAnswer(buffer_, answer_);
+    } else if (answer_.status == StatusResults) {
+      AppendTextAnswer(buffer_, answer_);
+    } else {
+      Error(line, answer_.error);
+    }
+    return answer_.status;
   }
-  return worst;
-}
+
+  int AnswerLine(const CalcRequest& base, int line) {
+    ParseRequest(words_, base, request(), error_);
+    const bool json = AsksForJson(words_, base.json);
+    if (!error_.empty()) return Usage(error_, json, line);
+    if (request().fromStdin) return Usage("- cannot stand on a request line", json, line);
+    // Their plain text would break the one JSON object a line.
+    if (request().help || request().version)
+      return Usage("--help and --version belong on the command line", json, line);
+    return Answer(line);
+  }
+
+  int AnswerLines(const CalcRequest& base, LineSource& in) {
+    int worst = StatusResults;
+    std::string_view line;
+    for (int number = 1; in.Next(line); ++number) {
+      SplitRequestWords(line, words_);
+      if (!words_.empty()) worst = std::max(worst, AnswerLine(base, number));
+      // A script that writes a request and waits for its answer gets it now;
+      // a file or a busy pipe gets its answers in blocks.
+      if (!in.Ready() || buffer_.size() >= FlushSize) Flush();
+    }
+    return worst;
+  }
+
+  static constexpr std::size_t FlushSize = 1 << 16;
+
+  Sink& out_;
+  Sink& err_;
+  OutputBuffer buffer_, errorLine_;
+  std::vector<std::string> words_;
+  std::string error_;  // of the request words
+  CalcAnswer answer_;
+};
 
 }  // namespace
 
+void SplitRequestWords(std::string_view line, std::vector<std::string>& words) {
+  words.clear();
+  std::size_t i = 0;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  if (!words.empty() && words.front()[0] == '#') words.clear();
+}
+
 std::vector<std::string> RequestWords(const std::string& line) {
   std::vector<std::string> words;
-  std::string word;
-  for (const char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word.push_back(c);
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  if (!words.empty() && words.front()[0] == '#') words.clear();
+  SplitRequestWords(line, words);
   return words;
 }
 
 int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) {
-  const ParsedRequest parsed = ParseRequest(args, CalcRequest{});
-  if (!parsed.error.empty()) {
-    // The same object a request line with this error gets, wherever --json stands.
-    ReportUsage(parsed.error, AsksForJson(args, CalcRequest{}), "", out, err);
-    return StatusUsage;
-  }
-  if (parsed.request.fromStdin) return AnswerLines(parsed.request, in, out, err);
-  return Answer(parsed.request, "", out, err);
+  StreamSource source(in);
+  StreamSink outSink(out), errSink(err);
+  Session session(outSink, errSink);
+  return session.Run(args, source);
+}
+
+int RunCalcOnFiles(const std::vector<std::string>& args, int in, int out, int err,
+                   bool& outputFailed) {
+  FdSource source(in);
+  FdSink outSink(out), errSink(err);
+  Session session(outSink, errSink);
+  const int status = session.Run(args, source);
+  outputFailed = outSink.failed();
+  return status;
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -15,8 +16,17 @@ namespace cli {
 int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err);
 
+// The same on file descriptors, as the program runs. Answers are written in
+// blocks, flushed whenever no further input is already waiting, so that a
+// script that writes one request and waits gets its answer at once.
+// outputFailed is set when standard output could not take an answer.
+int RunCalcOnFiles(const std::vector<std::string>& args, int in, int out, int err,
+                   bool& outputFailed);
+
 // The words of a request line: split at blanks and tabs, a final CR dropped.
 // Empty for a blank line or one whose first word starts with "#".
 std::vector<std::string> RequestWords(const std::string& line);
+// The same into words, whose buffers a batch reuses from line to line.
+void SplitRequestWords(std::string_view line, std::vector<std::string>& words);
 
 }  // namespace cli

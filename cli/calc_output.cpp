@@ -1,9 +1,11 @@
 #include "cli/calc_output.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
+
+#include "cli/calc_checks.h"
+#include "cli/calc_figures.h"
+#include "cli/number_text.h"
 
 namespace cli {
 
@@ -11,7 +13,7 @@ const char* const CalcVersionText = "velmor-calc " VELMOR_VERSION "\n";
 
 const char* const CalcUsageText =
     "Usage: velmor-calc NETWORK [OPTION]...\n"
-    "       velmor-calc rcalc VALUE [OPTION]...\n"
+    "       velmor-calc rcalc VALUE [--pairs [--series S]] [OPTION]...\n"
     "       velmor-calc [--json] [--tolerance T] -\n"
     "Runs the calculations of the Velmor worksheets and shows what the network\n"
     "built from the shown (rounded) values achieves.\n"
@@ -21,33 +23,35 @@ const char* const CalcUsageText =
     "  min          --ri OHMS (75)  --ro OHMS (50)  --power WATTS\n"
     "  rdiv         --loss DB (3)  --rs KOHM (1)\n"
     "  vdiv         --vplus V (15)  --vminus V (0)  --vout V (5)  --ibias MA (10)\n"
+    "  bt           --z OHMS (50)  --loss DB (3)    bridged-T pad, Z to Z\n"
+    "  split        --z OHMS (50)  --ways N (2)     star splitter, 2 to 16 ways\n"
     "  rcalc VALUE  standard values and noise of a resistance such as 4.7k\n"
+    "    --pairs      also the best single, pair and triple of standard values\n"
+    "    --series S   E12, E24, E48, E96 or E192 for --pairs (the tolerance's;\n"
+    "                 E192 at Exact)\n"
     "\n"
     "Common options:\n"
     "  --tolerance T  Exact, 0.1%, 0.2%, 0.5%, 1%, 2%, 5% or 10% (1%)\n"
+    "  --spread       add the worst case, every resistor at either end of T\n"
+    "                 (not for rcalc)\n"
     "  --json         answer with one JSON object on one line\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "  -              read one request a line from standard input\n"
+    "\n"
+    "Examples:\n"
+    "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
+    "  velmor-calc bt --z 600 --loss 6\n"
+    "  velmor-calc split --ways 4 --json\n"
+    "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
     "\n"
     "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 output not\n"
     "written (also for --help and --version).\n";
 
 namespace {
 
-// Readable in a terminal; the JSON form carries the full precision.
-std::string TextNumber(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.7g", value);
-  return text;
-}
-
-std::string TextReturnLoss(const std::optional<double>& db) {
-  return db ? TextNumber(*db) : "matched";
-}
-
 // Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
   const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   const unsigned char lead = byte(i);
   std::size_t length = 0;
@@ -72,95 +76,215 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
   return length;
 }
 
-void WriteResistorsJson(const CalcAnswer& answer, std::ostream& out) {
-  out << "\"resistors\":[";
-  bool first = true;
-  for (const ResistorAnswer& r : answer.resistors) {
-    if (!first) out << ',';
-    first = false;
-    out << "{\"name\":" << JsonString(r.name) << ",\"role\":" << JsonString(r.role)
-        << ",\"ohms\":" << JsonNumber(r.ohms) << ",\"eng\":" << JsonString(r.eng)
-        << ",\"shown\":" << JsonString(r.shown) << ",\"shown_ohms\":" << JsonNumber(r.builtOhms)
-        << '}';
-  }
-  out << ']';
-}
-
-void WritePadPowersJson(const CalcAnswer& answer, std::ostream& out) {
-  if (!answer.padPowers) {
-    out << "null";
-    return;
-  }
-  const worksheets::PadPowers& p = *answer.padPowers;
-  out << "{\"input\":" << JsonNumber(p.InputWatts) << ",\"R1\":" << JsonNumber(p.R1Watts);
-  if (answer.request.kind != worksheets::KindMin) out << ",\"R2\":" << JsonNumber(p.R2Watts);
-  out << ",\"R3\":" << JsonNumber(p.R3Watts) << ",\"load\":" << JsonNumber(p.LoadWatts) << '}';
-}
-
-void WriteAchievedJson(const CalcAnswer& answer, std::ostream& out) {
-  out << "\"achieved\":";
-  if (answer.pad) {
-    const worksheets::PadFigures& f = *answer.pad;
-    out << "{\"rin_ohms\":" << JsonNumber(f.RinOhms) << ",\"rout_ohms\":" << JsonNumber(f.RoutOhms)
-        << ",\"loss_db\":" << JsonNumber(f.LossDb)
-        << ",\"return_loss_in_db\":" << JsonNumber(f.ReturnLossInDb)
-        << ",\"return_loss_out_db\":" << JsonNumber(f.ReturnLossOutDb) << ",\"power_w\":";
-    WritePadPowersJson(answer, out);
-    out << '}';
-  } else if (answer.resistorDivider) {
-    out << "{\"loss_db\":" << JsonNumber(answer.resistorDivider->LossDb)
-        << ",\"rs_ohms\":" << JsonNumber(answer.resistorDivider->RsOhms) << '}';
-  } else if (answer.voltageDivider) {
-    const worksheets::VoltageDividerFigures& v = *answer.voltageDivider;
-    out << "{\"vout_volts\":" << JsonNumber(v.VoutVolts)
-        << ",\"current_ma\":" << JsonNumber(v.CurrentMa)
-        << ",\"power_w\":{\"R1\":" << JsonNumber(v.R1Watts) << ",\"R3\":" << JsonNumber(v.R3Watts)
-        << "}}";
+void AppendJsonNumber(OutputBuffer& out, double value) {
+  if (std::isfinite(value)) {
+    AppendShortest(out, value);
   } else {
-    out << "null";
+    out += "null";
   }
 }
 
-std::string JsonTextOrNull(const std::string& text, bool present) {
-  return present ? JsonString(text) : "null";
+void AppendJsonKey(OutputBuffer& out, std::string_view key) {
+  out += '"';
+  out += key;  // keys are the program's own words
+  out += "\":";
 }
 
-void WriteCalculatorJson(const CalcAnswer& answer, std::ostream& out) {
-  const values::CalculatorResult& c = answer.calculator;
-  const bool ok = !c.failed;
-  const values::StdValueSet& set = c.set;
-  const int tolerance = answer.request.toleranceClass;
-  const std::string shown = tolerance == 1   ? set.e192
-                            : tolerance == 2 ? set.e96
-                            : tolerance == 3 ? set.e24
-                                             : set.e12;
-  out << ",\"value\":" << JsonString(answer.request.value)
-      << ",\"e192\":" << JsonTextOrNull(set.e192, ok) << ",\"e96\":" << JsonTextOrNull(set.e96, ok)
-      << ",\"e24\":" << JsonTextOrNull(set.e24, ok) << ",\"e12\":" << JsonTextOrNull(set.e12, ok)
-      << ",\"shown\":" << JsonTextOrNull(shown, ok && tolerance != 0)
-      << ",\"noise\":" << JsonTextOrNull(c.noiseText, ok)
-      << ",\"noise_volts\":" << (ok ? JsonNumber(c.noiseVolts) : "null");
-}
-
-void WriteInputsJson(const CalcAnswer& answer, std::ostream& out) {
-  out << ",\"inputs\":{";
-  if (answer.request.kind == RcalcKind) {
-    out << "\"value\":" << JsonString(answer.request.value);
-  } else {
-    bool first = true;
-    for (const InputValue& input : InputsOf(answer.request)) {
-      if (!first) out << ',';
-      first = false;
-      out << JsonString(input.key) << ':' << JsonNumber(input.value);
+// The figures as the members of a JSON object, each after a comma.
+void AppendJsonMembers(OutputBuffer& out, const FigureList& list) {
+  for (const Figure& f : list) {
+    out += ',';
+    AppendJsonKey(out, f.jsonKey);
+    if (!f.present) {
+      out += "null";
+    } else if (f.isText) {
+      AppendJsonString(out, f.text);
+    } else {
+      AppendJsonNumber(out, f.number);
     }
   }
-  out << '}';
+}
+
+void AppendJsonObject(OutputBuffer& out, const FigureList& list) {
+  if (!list.present) {
+    out += "null";
+    return;
+  }
+  const std::size_t open = out.size();
+  AppendJsonMembers(out, list);
+  if (out.size() > open) {
+    out[open] = '{';  // the first member's comma
+  } else {
+    out += '{';
+  }
+  out += '}';
+}
+
+// " key=value" for each figure present, and absentText for one that is not.
+void AppendTextLine(OutputBuffer& out, std::string_view head, const FigureList& list) {
+  out += head;
+  for (const Figure& f : list) {
+    if (!f.present && f.absentText.empty()) continue;
+    out += ' ';
+    out += f.textKey;
+    out += '=';
+    if (!f.present) {
+      out += f.absentText;
+    } else if (f.isText) {
+      out += f.text;
+    } else {
+      AppendSevenDigits(out, f.number);
+    }
+  }
+  out += '\n';
+}
+
+void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
+  out += ",\"resistors\":[";
+  bool first = true;
+  for (const ResistorAnswer& r : answer.resistors) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"name\":";
+    AppendJsonString(out, r.name);
+    out += ",\"role\":";
+    AppendJsonString(out, r.role);
+    AppendJsonMembers(out, ResistorFigures(r));
+    out += '}';
+  }
+  out += ']';
+}
+
+// ,"worst":{"loss_db":[lo,hi],...} with --spread, null at Exact, inside the
+// achieved object.
+void AppendJsonWorst(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.spread) return;
+  out += ",\"worst\":";
+  const WorstList worst = WorstRanges(answer);
+  if (worst.empty()) {
+    out += "null";
+    return;
+  }
+  char between = '{';
+  for (const auto& [key, range] : worst) {
+    out += between;
+    between = ',';
+    AppendJsonKey(out, key);
+    out += '[';
+    AppendJsonNumber(out, range.lo);
+    out += ',';
+    AppendJsonNumber(out, range.hi);
+    out += ']';
+  }
+  out += '}';
+}
+
+void AppendTextWorst(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.spread) return;
+  const WorstList worst = WorstRanges(answer);
+  out += "worst";
+  if (worst.empty()) out += " none";
+  for (const auto& [key, range] : worst) {
+    out += ' ';
+    out += key;
+    out += '=';
+    AppendSevenDigits(out, range.lo);
+    out += "..";
+    AppendSevenDigits(out, range.hi);
+  }
+  out += '\n';
+}
+
+// What a combination comes to, after its form and its values.
+FigureList CombinationFigures(const values::Combination& c) {
+  FigureList list;
+  list.Number("ohms", c.ohms);
+  list.Number("error_pct", c.errorPct);
+  return list;
+}
+
+// The values of a combination, each written by append, between commas.
+template <typename Append>
+void AppendValues(OutputBuffer& out, const values::Combination& c, Append append) {
+  for (int k = 0; k < c.count; ++k) {
+    if (k > 0) out += ',';
+    append(out, c.values[static_cast<std::size_t>(k)]);
+  }
+}
+
+void AppendJsonCombinations(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.pairs) return;
+  const bool ok = answer.status == StatusResults;
+  out += ",\"series\":";
+  if (ok) {
+    AppendJsonString(out, answer.combinationSeries);
+  } else {
+    out += "null";
+  }
+  out += ",\"asked_ohms\":";
+  if (ok) {
+    AppendJsonNumber(out, answer.askedOhms);
+  } else {
+    out += "null";
+  }
+  out += ",\"combinations\":";
+  if (!ok) {
+    out += "null";
+    return;
+  }
+  char between = '[';
+  for (const values::Combination& c : answer.combinations) {
+    out += between;
+    between = ',';
+    out += "{\"form\":";
+    AppendJsonString(out, values::FormName(c.form));
+    out += ",\"values\":[";
+    AppendValues(out, c, AppendJsonNumber);
+    out += ']';
+    AppendJsonMembers(out, CombinationFigures(c));
+    out += '}';
+  }
+  if (between == '[') out += '[';
+  out += ']';
+}
+
+void AppendTextCombinations(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.pairs) return;
+  out += "combinations series=";
+  out += answer.combinationSeries;
+  out += " asked_ohms=";
+  AppendSevenDigits(out, answer.askedOhms);
+  out += '\n';
+  for (const values::Combination& c : answer.combinations) {
+    out += "combination form=";
+    out += values::FormName(c.form);
+    out += " values=";
+    AppendValues(out, c, AppendSevenDigits);
+    AppendTextLine(out, "", CombinationFigures(c));
+  }
+}
+
+void AppendJsonAchieved(OutputBuffer& out, const CalcAnswer& answer) {
+  out += ",\"achieved\":";
+  const FigureList achieved = AchievedFigures(answer);
+  if (!achieved.present) {
+    out += "null";
+    return;
+  }
+  AppendJsonObject(out, achieved);
+  out.pop_back();  // the object's closing brace
+  if (HasPowerKey(answer)) {
+    out += ",\"power_w\":";
+    AppendJsonObject(out, PowerFigures(answer));
+  }
+  AppendJsonWorst(out, answer);
+  out += '}';
 }
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
+void AppendJsonString(OutputBuffer& out, std::string_view text) {
+  out += '"';
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '"' || c == '\\') {
@@ -171,16 +295,17 @@ std::string JsonString(const std::string& text) {
     } else if (c == '\t') {
       out += "\\t";
     } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      out += escape;
+      constexpr char Hex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += Hex[c >> 4];
+      out += Hex[c & 15];
     } else if (c >= 0x80) {
       const std::size_t length = Utf8Length(text, i);
       if (length == 0) {
         out += "\\ufffd";
         ++i;
       } else {
-        out.append(text, i, length);
+        out += text.substr(i, length);
         i += length;
       }
       continue;
@@ -189,118 +314,101 @@ std::string JsonString(const std::string& text) {
     }
     ++i;
   }
-  return out + "\"";
+  out += '"';
+}
+
+std::string JsonString(const std::string& text) {
+  OutputBuffer out;
+  AppendJsonString(out, text);
+  return std::string(out.view());
 }
 
 std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[40];
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*g", precision, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
+  OutputBuffer out;
+  AppendJsonNumber(out, value);
+  return std::string(out.view());
 }
 
 std::string JsonNumber(const std::optional<double>& value) {
   return value ? JsonNumber(*value) : "null";
 }
 
-void WriteJsonAnswer(const CalcAnswer& answer, std::ostream& out) {
-  std::ostringstream line;
+void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   const CalcRequest& request = answer.request;
   if (answer.status == StatusUsage) {
-    line << "{\"network\":null,\"tolerance\":null,\"status\":" << answer.status
-         << ",\"inputs\":null,\"resistors\":null,\"achieved\":null,\"error\":"
-         << JsonString(answer.error) << "}\n";
-    out << line.str();
+    out +=
+        "{\"network\":null,\"tolerance\":null,\"status\":2,\"inputs\":null,\"resistors\":null,"
+        "\"achieved\":null,\"error\":";
+    AppendJsonString(out, answer.error);
+    out += "}\n";
     return;
   }
-  line << "{\"network\":" << JsonString(request.network)
-       << ",\"tolerance\":" << JsonString(request.toleranceText) << ",\"status\":" << answer.status;
-  WriteInputsJson(answer, line);
-  if (request.kind == RcalcKind) WriteCalculatorJson(answer, line);
-  line << ',';
-  WriteResistorsJson(answer, line);
-  if (request.kind == worksheets::KindMin) {
-    const bool ok = answer.status == StatusResults;
-    line << ",\"loss_db\":" << (ok ? JsonNumber(answer.padLossDb) : "null")
-         << ",\"pad_loss_text\":" << JsonTextOrNull(answer.padLossText, ok);
+  out += "{\"network\":";
+  AppendJsonString(out, request.network);
+  out += ",\"tolerance\":";
+  AppendJsonString(out, request.toleranceText);
+  out += ",\"status\":";
+  out += static_cast<char>('0' + answer.status);
+  out += ",\"inputs\":";
+  AppendJsonObject(out, InputFigures(answer));
+  if (request.kind == RcalcKind) {
+    out += ",\"value\":";
+    AppendJsonString(out, request.value);
+    AppendJsonMembers(out, SeriesFigures(answer));
+    AppendJsonMembers(out, NoiseFigures(answer));
+    AppendJsonCombinations(out, answer);
   }
-  line << ',';
-  WriteAchievedJson(answer, line);
-  line << ",\"error\":"
-       << (answer.status == StatusResults ? std::string("null") : JsonString(answer.error))
-       << "}\n";
-  out << line.str();
+  AppendJsonResistors(out, answer);
+  const FigureList padLoss = PadLossFigures(answer);
+  if (padLoss.present) AppendJsonMembers(out, padLoss);
+  AppendJsonAchieved(out, answer);
+  out += ",\"error\":";
+  if (answer.status == StatusResults) {
+    out += "null";
+  } else {
+    AppendJsonString(out, answer.error);
+  }
+  out += "}\n";
 }
 
-void WriteTextAnswer(const CalcAnswer& answer, const std::string& where, std::ostream& out,
-                     std::ostream& err) {
-  if (answer.status != StatusResults) {
-    err << "velmor-calc: " << where << answer.error << '\n';
-    return;
-  }
+void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
+  if (answer.status != StatusResults) return;
   const CalcRequest& request = answer.request;
-  std::ostringstream text;
-  text << "request network=" << request.network << " tolerance=" << request.toleranceText;
+  out += "request network=";
+  out += request.network;
+  out += " tolerance=";
+  out += request.toleranceText;
+  AppendTextLine(out, "", InputFigures(answer));
   if (request.kind == RcalcKind) {
-    const values::CalculatorResult& c = answer.calculator;
-    text << " value=" << request.value << '\n';
-    text << "series e192=" << c.set.e192 << " e96=" << c.set.e96 << " e24=" << c.set.e24
-         << " e12=" << c.set.e12;
-    switch (request.toleranceClass) {
-      case 1:
-        text << " shown=" << c.set.e192;
-        break;
-      case 2:
-        text << " shown=" << c.set.e96;
-        break;
-      case 3:
-        text << " shown=" << c.set.e24;
-        break;
-      case 4:
-        text << " shown=" << c.set.e12;
-        break;
-      default:
-        break;
-    }
-    text << "\nnoise text=" << c.noiseText << " volts=" << TextNumber(c.noiseVolts) << '\n';
-    out << text.str();
+    AppendTextLine(out, "series", SeriesFigures(answer));
+    AppendTextLine(out, "noise", NoiseFigures(answer));
+    AppendTextCombinations(out, answer);
     return;
   }
-  for (const InputValue& input : InputsOf(request))
-    if (input.value) text << ' ' << input.key << '=' << TextNumber(*input.value);
-  text << '\n';
-  if (request.kind == worksheets::KindMin)
-    text << "pad_loss db=" << TextNumber(answer.padLossDb) << " text=" << answer.padLossText
-         << '\n';
-  for (const ResistorAnswer& r : answer.resistors)
-    text << r.name << ' ' << r.roleTag << " ohms=" << TextNumber(r.ohms) << " eng=" << r.eng
-         << " shown=" << r.shown << " shown_ohms=" << TextNumber(r.builtOhms) << '\n';
-  if (answer.pad) {
-    const worksheets::PadFigures& f = *answer.pad;
-    text << "achieved rin_ohms=" << TextNumber(f.RinOhms) << " rout_ohms=" << TextNumber(f.RoutOhms)
-         << " loss_db=" << TextNumber(f.LossDb)
-         << " return_loss_in_db=" << TextReturnLoss(f.ReturnLossInDb)
-         << " return_loss_out_db=" << TextReturnLoss(f.ReturnLossOutDb) << '\n';
+  const FigureList padLoss = PadLossFigures(answer);
+  if (padLoss.present) AppendTextLine(out, "pad_loss", padLoss);
+  for (const ResistorAnswer& r : answer.resistors) {
+    out += r.name;
+    out += ' ';
+    AppendTextLine(out, r.roleTag, ResistorFigures(r));
   }
-  if (answer.padPowers) {
-    const worksheets::PadPowers& p = *answer.padPowers;
-    text << "power input_w=" << TextNumber(p.InputWatts) << " R1_w=" << TextNumber(p.R1Watts);
-    if (request.kind != worksheets::KindMin) text << " R2_w=" << TextNumber(p.R2Watts);
-    text << " R3_w=" << TextNumber(p.R3Watts) << " load_w=" << TextNumber(p.LoadWatts) << '\n';
+  const FigureList achieved = AchievedFigures(answer);
+  if (achieved.present) AppendTextLine(out, "achieved", achieved);
+  const FigureList power = PowerFigures(answer);
+  if (power.present) AppendTextLine(out, "power", power);
+  AppendTextWorst(out, answer);
+}
+
+void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {
+  out += "velmor-calc: ";
+  if (line > 0) {
+    out += "line ";
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, line).ptr);
+    out += ": ";
   }
-  if (answer.resistorDivider)
-    text << "achieved loss_db=" << TextNumber(answer.resistorDivider->LossDb)
-         << " rs_ohms=" << TextNumber(answer.resistorDivider->RsOhms) << '\n';
-  if (answer.voltageDivider) {
-    const worksheets::VoltageDividerFigures& v = *answer.voltageDivider;
-    text << "achieved vout_volts=" << TextNumber(v.VoutVolts)
-         << " current_ma=" << TextNumber(v.CurrentMa) << '\n'
-         << "power R1_w=" << TextNumber(v.R1Watts) << " R3_w=" << TextNumber(v.R3Watts) << '\n';
-  }
-  out << text.str();
+  out += message;
+  out += '\n';
 }
 
 }  // namespace cli

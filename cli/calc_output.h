@@ -1,11 +1,13 @@
 #pragma once
 // velmor-calc's two forms of an answer: lines of key=value words for people
-// and grep, and one JSON object on one line for programs.
+// and grep, and one JSON object on one line for programs. Both append to an
+// output buffer and read the answer's figures from the same lists.
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli/calc_answer.h"
+#include "cli/output_buffer.h"
 
 namespace cli {
 
@@ -16,17 +18,20 @@ extern const char* const CalcVersionText;
 // A JSON string literal, quotes included. Control characters are escaped and
 // bytes that are no valid UTF-8 become U+FFFD, so the result is always valid.
 std::string JsonString(const std::string& text);
+void AppendJsonString(OutputBuffer& out, std::string_view text);
 // The shortest text that reads back as the same double; null for NaN and
 // infinity, which JSON cannot hold.
 std::string JsonNumber(double value);
 std::string JsonNumber(const std::optional<double>& value);
 
 // The answer as one JSON object and a line end.
-void WriteJsonAnswer(const CalcAnswer& answer, std::ostream& out);
+void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer);
 
-// Results go to out; a refusal or usage error goes to err as one line, after
-// "velmor-calc: " and where (such as "line 3: "), which may be empty.
-void WriteTextAnswer(const CalcAnswer& answer, const std::string& where, std::ostream& out,
-                     std::ostream& err);
+// The lines of an answer with results; nothing for a refusal or usage error,
+// which go to standard error as ErrorLine.
+void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer);
+
+// "velmor-calc: ", "line N: " when line is above 0, the message and a line end.
+void AppendErrorLine(OutputBuffer& out, int line, std::string_view message);
 
 }  // namespace cli

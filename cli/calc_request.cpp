@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string_view>
 
+#include "values/resistor_combinations.h"
+#include "worksheets/layouts.h"
+#include "worksheets/network_tags.h"
+#include "worksheets/splitter.h"
 #include "worksheets/tolerances.h"
 
 namespace cli {
@@ -18,69 +22,119 @@ using worksheets::Worksheet;
 
 constexpr double NoLimit = std::numeric_limits<double>::max();
 
-// An option that takes a number, with the range of the worksheet field it
-// stands for. field is nullptr for --power, which no worksheet has.
-struct NumberOption {
-  std::string_view name;
-  const char* key;
-  double min;
-  double max;
-  double Worksheet::*field;
-};
-
 constexpr std::array<NumberOption, 4> PadOptions = {{
-    {"--ri", "ri_ohms", 0, 100000, &Worksheet::Ri},
-    {"--ro", "ro_ohms", 0, 100000, &Worksheet::Ro},
-    {"--loss", "loss_db", 0, 100, &Worksheet::LossDb},
-    {"--power", "power_w", 0, NoLimit, nullptr},
+    {"--ri", "ri_ohms", &Worksheet::Ri},
+    {"--ro", "ro_ohms", &Worksheet::Ro},
+    {"--loss", "loss_db", &Worksheet::LossDb},
+    {"--power", "power_w", nullptr},
 }};
 
 // The minimum-loss worksheet has inputs of its own for its two resistances.
 constexpr std::array<NumberOption, 3> MinOptions = {{
-    {"--ri", "ri_ohms", 0, 100000, &Worksheet::PadRi},
-    {"--ro", "ro_ohms", 0, 100000, &Worksheet::PadRo},
-    {"--power", "power_w", 0, NoLimit, nullptr},
+    {"--ri", "ri_ohms", &Worksheet::PadRi},
+    {"--ro", "ro_ohms", &Worksheet::PadRo},
+    {"--power", "power_w", nullptr},
 }};
 
 constexpr std::array<NumberOption, 2> RdivOptions = {{
-    {"--loss", "loss_db", 0, 100, &Worksheet::LossDb},
-    {"--rs", "rs_kohm", 0, 10000, &Worksheet::Rs},
+    {"--loss", "loss_db", &Worksheet::LossDb},
+    {"--rs", "rs_kohm", &Worksheet::Rs},
 }};
 
 constexpr std::array<NumberOption, 4> VdivOptions = {{
-    {"--vplus", "vplus_volts", -1000, 1000, &Worksheet::Vplus},
-    {"--vminus", "vminus_volts", -1000, 1000, &Worksheet::Vminus},
-    {"--vout", "vout_volts", -1000, 1000, &Worksheet::Vout},
-    {"--ibias", "ibias_ma", -1000000, 1000000, &Worksheet::Ibias},
+    {"--vplus", "vplus_volts", &Worksheet::Vplus},
+    {"--vminus", "vminus_volts", &Worksheet::Vminus},
+    {"--vout", "vout_volts", &Worksheet::Vout},
+    {"--ibias", "ibias_ma", &Worksheet::Ibias},
 }};
 
-struct NetworkEntry {
-  std::string_view word;
-  int kind;
-  const NumberOption* options;
-  std::size_t optionCount;
-};
+// Z takes the range of the pads' Ri, and the splitter 2 to 16 outputs.
+constexpr std::array<NumberOption, 2> BridgedTOptions = {{
+    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
+    {"--loss", "loss_db", &Worksheet::LossDb},
+}};
 
-constexpr std::array<NetworkEntry, 8> Networks = {{
-    {"pi", worksheets::KindPi, PadOptions.data(), PadOptions.size()},
-    {"t", worksheets::KindT, PadOptions.data(), PadOptions.size()},
-    {"o", worksheets::KindO, PadOptions.data(), PadOptions.size()},
-    {"h", worksheets::KindH, PadOptions.data(), PadOptions.size()},
-    {"min", worksheets::KindMin, MinOptions.data(), MinOptions.size()},
-    {"rdiv", worksheets::KindRdiv, RdivOptions.data(), RdivOptions.size()},
-    {"vdiv", worksheets::KindVdiv, VdivOptions.data(), VdivOptions.size()},
+constexpr std::array<NumberOption, 2> SplitterOptions = {{
+    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
+    {"--ways", "ways", nullptr, &CalcRequest::ways, nullptr, worksheets::MinWays,
+     worksheets::MaxWays, true},
+}};
+
+// In the order of the usage text. A worksheet's word is its tag, in any
+// letter case; the others are no worksheet and name themselves.
+constexpr std::array<NetworkEntry, 10> Networks = {{
+    {{}, worksheets::KindPi, PadOptions.data(), PadOptions.size()},
+    {{}, worksheets::KindT, PadOptions.data(), PadOptions.size()},
+    {{}, worksheets::KindO, PadOptions.data(), PadOptions.size()},
+    {{}, worksheets::KindH, PadOptions.data(), PadOptions.size()},
+    {{}, worksheets::KindMin, MinOptions.data(), MinOptions.size()},
+    {{}, worksheets::KindRdiv, RdivOptions.data(), RdivOptions.size()},
+    {{}, worksheets::KindVdiv, VdivOptions.data(), VdivOptions.size()},
+    {"bt", BridgedTKind, BridgedTOptions.data(), BridgedTOptions.size()},
+    {"split", SplitterKind, SplitterOptions.data(), SplitterOptions.size()},
     {"rcalc", RcalcKind, nullptr, 0},
 }};
 
-constexpr std::array<std::string_view, 8> ToleranceTexts = {"Exact", "0.1%", "0.2%", "0.5%",
-                                                            "1%",    "2%",   "5%",   "10%"};
+// Options that take no value.
+bool IsSwitch(std::string_view name) {
+  return name == "--json" || name == "--spread" || name == "--pairs";
+}
 
-constexpr const char* NetworkList = "pi, t, o, h, min, rdiv, vdiv or rcalc";
+// Request words are compared in ASCII, whatever the locale.
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+std::string_view WordOf(const NetworkEntry& entry) {
+  return !entry.word.empty() ? entry.word : worksheets::NetworkTagOf(entry.kind);
+}
+
+// The word as the answers name the network: in lower case.
+void SetLowerWord(std::string& out, std::string_view word) {
+  out.assign(word);
+  for (char& c : out) c = Lower(c);
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// "pi, t, o, h, min, rdiv, vdiv" and the last word after `last`.
+std::string NetworkWords(const char* last) {
+  std::string text, word;
+  for (std::size_t i = 0; i < Networks.size(); ++i) {
+    if (i > 0) text += i + 1 == Networks.size() ? last : ", ";
+    SetLowerWord(word, WordOf(Networks[i]));
+    text += word;
+  }
+  return text;
+}
+
+// "a, b, c or d" of the texts of a table's entries.
+template <typename Table, typename TextOf>
+std::string Listed(const Table& table, TextOf textOf) {
+  std::string text;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (i > 0) text += i + 1 == table.size() ? " or " : ", ";
+    text += textOf(table[i]);
+  }
+  return text;
+}
+
+// Exact, then the narrowest tolerance first: the menu's order turned round.
+std::string ToleranceWords() {
+  std::array<std::string_view, worksheets::Tolerances.size()> texts;
+  texts[0] = worksheets::Tolerances[0].text;
+  for (std::size_t i = 1; i < texts.size(); ++i)
+    texts[i] = worksheets::Tolerances[texts.size() - i].text;
+  return Listed(texts, [](std::string_view text) { return text; });
+}
+
+std::string SeriesWords() {
+  return Listed(values::SeriesNames, [](std::string_view name) { return name; });
 }
 
 // A word of the user's in a message that must stay on one line.
@@ -100,9 +154,8 @@ std::string NumberText(double value) {
 }
 
 const NetworkEntry* FindNetwork(std::string_view word) {
-  const std::string lower = Lower(word);
   for (const NetworkEntry& entry : Networks)
-    if (entry.word == lower) return &entry;
+    if (SameLetters(WordOf(entry), word)) return &entry;
   return nullptr;
 }
 
@@ -118,153 +171,248 @@ bool IsNumberOption(std::string_view name) {
   return false;
 }
 
-// The canonical text of a tolerance; "exact" in any letter case is taken too.
-std::string ToleranceTextOf(const std::string& text) {
-  if (Lower(text) == "exact") return "Exact";
-  for (std::string_view known : ToleranceTexts)
-    if (known == text) return std::string(known);
-  return {};
-}
-
-ParsedRequest Failed(ParsedRequest parsed, std::string message) {
-  parsed.error = std::move(message);
-  return parsed;
-}
-
-struct PendingNumber {
-  std::string name;
-  std::string text;
+// The range an option takes: the worksheet field's, or 0 and up for --power.
+struct Range {
+  double min = 0;
+  double max = NoLimit;
 };
 
-}  // namespace
+Range RangeOf(const NumberOption& option) {
+  if (option.own != nullptr && option.rangeOf == nullptr) return {option.min, option.max};
+  const auto field = option.field != nullptr ? option.field : option.rangeOf;
+  if (field == nullptr) return {};
+  const worksheets::InputSpec* spec = worksheets::InputSpecOf(field);
+  return spec != nullptr ? Range{spec->minimum, spec->maximum} : Range{};
+}
 
-std::optional<double> ParseNumber(const std::string& text) {
+// The canonical text of a tolerance; "exact" in any letter case is taken too.
+const worksheets::ToleranceEntry* ToleranceOf(std::string_view text) {
+  if (SameLetters(text, worksheets::Tolerances[0].text)) return &worksheets::Tolerances[0];
+  return worksheets::FindTolerance(text);
+}
+
+void Fail(std::string& error, std::string message) {
+  error = std::move(message);
+}
+
+bool StartsOption(std::string_view word) {
+  return word.size() >= 2 && word[0] == '-' && word[1] == '-';
+}
+
+// The option at words[i], which starts with "--": its name, its value after
+// "=" or in the next word, and where the next option starts. A value never
+// starts with "--": such a word is the next option, the value forgotten.
+struct OptionAt {
+  std::string_view name;
+  bool hasValue = false;
+  std::string_view value;  // the tail of its word, so NUL-terminated after it
+  std::size_t next = 0;
+};
+
+OptionAt ReadOption(const std::vector<std::string>& words, std::size_t i) {
+  const std::string& word = words[i];
+  OptionAt option;
+  option.next = i + 1;
+  const std::size_t equals = word.find('=');
+  if (equals != std::string::npos) {
+    option.name = std::string_view(word).substr(0, equals);
+    option.value = std::string_view(word).substr(equals + 1);
+    option.hasValue = true;
+  } else {
+    option.name = word;
+    if (!IsSwitch(option.name) && i + 1 < words.size() && !StartsOption(words[i + 1])) {
+      option.value = words[i + 1];
+      option.hasValue = true;
+      option.next = i + 2;
+    }
+  }
+  return option;
+}
+
+// text must be NUL-terminated after its end. Plain decimals go through
+// from_chars, which reads them as strtod does at a fraction of its cost;
+// strtod takes the rest (a "+", hexadecimal, out of range).
+std::optional<double> ReadNumber(std::string_view text) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
+  double value = 0;
+  const char* last = text.data() + text.size();
+  const std::from_chars_result quick = std::from_chars(text.data(), last, value);
+  if (quick.ec != std::errc() || quick.ptr != last) {
+    char* end = nullptr;
+    value = std::strtod(text.data(), &end);
+    if (end != last) return std::nullopt;
+  }
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-bool IsToleranceText(const std::string& text) {
-  return !ToleranceTextOf(text).empty();
-}
-
-ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base) {
-  ParsedRequest parsed;
-  CalcRequest& request = parsed.request;
-  request.json = base.json;
-  request.toleranceText = base.toleranceText;
-  request.toleranceClass = base.toleranceClass;
-  for (const std::string& word : words) {
-    if (word == "--help") request.help = true;
-    if (word == "--version") request.version = true;
-  }
-  if (request.help || request.version) return parsed;
-
-  std::vector<std::string> positionals;
-  std::vector<PendingNumber> numbers;  // checked once the network is known
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word == "-") {
-      request.fromStdin = true;
+// The number options once the network is known, in the order given.
+void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& network,
+                 CalcRequest& request, std::string& error) {
+  for (std::size_t i = 0; i < words.size();) {
+    if (!StartsOption(words[i])) {
+      ++i;
       continue;
     }
-    if (word.rfind("--", 0) != 0) {
-      positionals.push_back(word);
+    const OptionAt option = ReadOption(words, i);
+    i = option.next;
+    if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
       continue;
+    const NumberOption* number = FindOption(network, option.name);
+    const std::string name(option.name);
+    if (number == nullptr) return Fail(error, name + " does not apply to " + request.network);
+    const std::optional<double> value = ReadNumber(option.value);
+    if (!value) return Fail(error, name + " takes a number, not " + Quoted(option.value));
+    const Range range = RangeOf(*number);
+    if (*value < range.min || *value > range.max) {
+      const std::string words = range.max == NoLimit ? "below " + NumberText(range.min)
+                                                     : "outside " + NumberText(range.min) + " to " +
+                                                           NumberText(range.max);
+      return Fail(error, name + " " + std::string(option.value) + " is " + words);
     }
-    std::string name = word;
-    std::optional<std::string> text;
-    const std::size_t equals = word.find('=');
-    if (equals != std::string::npos) {
-      name = word.substr(0, equals);
-      text = word.substr(equals + 1);
-    }
-    if (name == "--json") {
-      if (text) return Failed(parsed, "--json takes no value");
-      request.json = true;
-      continue;
-    }
-    if (name != "--tolerance" && !IsNumberOption(name))
-      return Failed(parsed, "unknown option " + Quoted(name));
-    if (!text) {
-      // No value starts with "--": such a word is the next option, the value forgotten.
-      if (i + 1 >= words.size() || words[i + 1].rfind("--", 0) == 0)
-        return Failed(parsed, name + " needs a value");
-      text = words[++i];
-    }
-    if (name == "--tolerance") {
-      const std::string tolerance = ToleranceTextOf(*text);
-      if (tolerance.empty())
-        return Failed(parsed, "--tolerance takes Exact, 0.1%, 0.2%, 0.5%, 1%, 2%, 5% or 10%, not " +
-                                  Quoted(*text));
-      request.toleranceText = tolerance;
-      request.toleranceClass = worksheets::ToleranceClassOf(tolerance);
-      continue;
-    }
-    numbers.push_back({name, *text});
-  }
-
-  if (request.fromStdin) {
-    if (!positionals.empty() || !numbers.empty())
-      return Failed(parsed,
-                    "- reads the requests from standard input and takes only --json and "
-                    "--tolerance");
-    return parsed;
-  }
-  if (positionals.empty())
-    return Failed(parsed, "no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -");
-  const NetworkEntry* network = FindNetwork(positionals[0]);
-  if (network == nullptr)
-    return Failed(parsed, "unknown network " + Quoted(positionals[0]) + "; use " + NetworkList);
-  request.network = std::string(network->word);
-  request.kind = network->kind;
-
-  std::size_t used = 1;
-  if (request.kind == RcalcKind) {
-    if (positionals.size() < 2) return Failed(parsed, "rcalc needs a VALUE");
-    request.value = positionals[1];
-    used = 2;
-  }
-  if (positionals.size() > used)
-    return Failed(parsed, "unexpected argument " + Quoted(positionals[used]));
-
-  for (const PendingNumber& number : numbers) {
-    const NumberOption* option = FindOption(*network, number.name);
-    if (option == nullptr)
-      return Failed(parsed, number.name + " does not apply to " + request.network);
-    const std::optional<double> value = ParseNumber(number.text);
-    if (!value) return Failed(parsed, number.name + " takes a number, not " + Quoted(number.text));
-    if (*value < option->min || *value > option->max) {
-      const std::string range = option->max == NoLimit ? "below " + NumberText(option->min)
-                                                       : "outside " + NumberText(option->min) +
-                                                             " to " + NumberText(option->max);
-      return Failed(parsed, number.name + " " + number.text + " is " + range);
-    }
-    if (option->field != nullptr) {
-      request.inputs.*(option->field) = *value;
+    if (number->whole && *value != std::floor(*value))
+      return Fail(error, name + " takes a whole number, not " + Quoted(option.value));
+    if (number->field != nullptr) {
+      request.inputs.*(number->field) = *value;
+    } else if (number->own != nullptr) {
+      request.*(number->own) = *value;
     } else {
       request.powerWatts = *value;
     }
   }
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(const std::string& text) {
+  return ReadNumber(text);
+}
+
+bool IsToleranceText(const std::string& text) {
+  return ToleranceOf(text) != nullptr;
+}
+
+ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base) {
+  ParsedRequest parsed;
+  ParseRequest(words, base, parsed.request, parsed.error);
   return parsed;
 }
 
-std::vector<InputValue> InputsOf(const CalcRequest& request) {
-  std::vector<InputValue> inputs;
-  const NetworkEntry* network = FindNetwork(request.network);
-  if (network == nullptr) return inputs;
-  for (std::size_t i = 0; i < network->optionCount; ++i) {
-    const NumberOption& option = network->options[i];
-    if (option.field != nullptr) {
-      inputs.push_back({option.key, request.inputs.*(option.field)});
-    } else {
-      inputs.push_back({option.key, request.powerWatts});
-    }
+void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
+                  CalcRequest& request, std::string& error) {
+  error.clear();
+  request.network.clear();
+  request.kind = worksheets::KindPi;
+  static const worksheets::Worksheet StartValues;
+  request.inputs = StartValues;
+  request.powerWatts.reset();
+  request.value.clear();
+  static const CalcRequest Defaults;
+  request.zOhms = Defaults.zOhms;
+  request.ways = Defaults.ways;
+  request.spread = request.pairs = false;
+  request.series.clear();
+  request.json = base.json;
+  request.toleranceText = base.toleranceText;
+  request.toleranceClass = base.toleranceClass;
+  request.help = request.version = request.fromStdin = false;
+  for (const std::string& word : words) {
+    if (std::string_view(word) == "--help") request.help = true;
+    if (std::string_view(word) == "--version") request.version = true;
   }
-  return inputs;
+  if (request.help || request.version) return;
+
+  // The first three words that are no options: the network, rcalc's value,
+  // and one too many.
+  std::array<const std::string*, 3> positionals{};
+  std::size_t positionalCount = 0;
+  bool anyNumber = false;
+  for (std::size_t i = 0; i < words.size();) {
+    const std::string& word = words[i];
+    if (std::string_view(word) == "-") {
+      request.fromStdin = true;
+      ++i;
+      continue;
+    }
+    if (!StartsOption(word)) {
+      if (positionalCount < positionals.size()) positionals[positionalCount] = &word;
+      ++positionalCount;
+      ++i;
+      continue;
+    }
+    const OptionAt option = ReadOption(words, i);
+    i = option.next;
+    if (IsSwitch(option.name)) {
+      if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
+      (option.name == "--json"     ? request.json
+       : option.name == "--spread" ? request.spread
+                                   : request.pairs) = true;
+      continue;
+    }
+    const std::string_view name = option.name;
+    if (name != "--tolerance" && name != "--series" && !IsNumberOption(name))
+      return Fail(error, "unknown option " + Quoted(name));
+    if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
+    if (name == "--tolerance") {
+      const worksheets::ToleranceEntry* tolerance = ToleranceOf(option.value);
+      if (tolerance == nullptr)
+        return Fail(error,
+                    "--tolerance takes " + ToleranceWords() + ", not " + Quoted(option.value));
+      request.toleranceText = tolerance->text;
+      request.toleranceClass = tolerance->toleranceClass;
+      continue;
+    }
+    if (name == "--series") {
+      request.series.assign(option.value);
+      for (char& c : request.series) c = c == 'e' ? 'E' : c;
+      if (values::SeriesValues(request.series).empty())
+        return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
+      continue;
+    }
+    anyNumber = true;
+  }
+
+  if (request.fromStdin) {
+    if (positionalCount > 0 || anyNumber || request.spread || request.pairs ||
+        !request.series.empty())
+      Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
+    return;
+  }
+  if (positionalCount == 0)
+    return Fail(error, "no network given; use " + NetworkWords(", ") + " or -");
+  const NetworkEntry* network = FindNetwork(*positionals[0]);
+  if (network == nullptr)
+    return Fail(error,
+                "unknown network " + Quoted(*positionals[0]) + "; use " + NetworkWords(" or "));
+  SetLowerWord(request.network, WordOf(*network));
+  request.kind = network->kind;
+
+  std::size_t used = 1;
+  if (request.kind == RcalcKind) {
+    if (positionalCount < 2) return Fail(error, "rcalc needs a VALUE");
+    request.value = *positionals[1];
+    used = 2;
+  }
+  if (positionalCount > used)
+    return Fail(error, "unexpected argument " + Quoted(*positionals[used]));
+  const bool rcalc = request.kind == RcalcKind;
+  if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
+  if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
+  if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
+  ReadNumbers(words, *network, request, error);
+}
+
+const NetworkEntry* NetworkOf(const CalcRequest& request) {
+  if (request.network.empty()) return nullptr;
+  for (const NetworkEntry& entry : Networks)
+    if (entry.kind == request.kind) return &entry;
+  return nullptr;
+}
+
+std::optional<double> OptionValue(const CalcRequest& request, const NumberOption& option) {
+  if (option.own != nullptr) return request.*(option.own);
+  if (option.field == nullptr) return request.powerWatts;
+  return request.inputs.*(option.field);
 }
 
 }  // namespace cli

@@ -3,21 +3,30 @@
 // line of standard input.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "worksheets/worksheet.h"
 
 namespace cli {
 
-// NetworkKind of the rcalc request, which runs the resistor value calculator.
+// NetworkKind of the rcalc request, which runs the resistor value calculator,
+// and of the two networks no worksheet has: the bridged-T pad and the splitter.
 constexpr int RcalcKind = -1;
+constexpr int BridgedTKind = -2;
+constexpr int SplitterKind = -3;
 
 struct CalcRequest {
   std::string network;  // the word as the output names it: "pi", "min", "rcalc", ...
   int kind = worksheets::KindPi;
   worksheets::Worksheet inputs;  // start values, overwritten by the options given
   std::optional<double> powerWatts;
-  std::string value;  // of rcalc
+  double zOhms = 50;    // of bt and split
+  double ways = 2;      // of split, a whole number
+  bool spread = false;  // --spread: the worst case over the tolerance
+  std::string value;    // of rcalc
+  bool pairs = false;   // --pairs: the best combinations of rcalc
+  std::string series;   // --series of --pairs; empty for the tolerance's
   std::string toleranceText = "1%";
   int toleranceClass = 2;
   bool json = false;
@@ -35,21 +44,46 @@ struct ParsedRequest {
 // base, so that request lines inherit them from the command line. A word that
 // is --help or --version wins over every error.
 ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base);
+// The same into request and error, whose buffers a batch reuses from line
+// to line.
+void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
+                  CalcRequest& request, std::string& error);
 
 // A real as strtod reads it, taking the whole text; no NaN, no infinity, no
 // leading blanks.
 std::optional<double> ParseNumber(const std::string& text);
 
-// The tolerance texts of the Tolerance menu, in the order of the usage text.
+// The tolerance texts of the Tolerance menu, "exact" in any letter case too.
 bool IsToleranceText(const std::string& text);
 
-// One input of a network as the output lists it.
-struct InputValue {
-  const char* key;  // "ri_ohms", "loss_db", ...
-  std::optional<double> value;
+// One number option of a network: its word, the key the answers give its
+// value under, and the Worksheet input it sets (nullptr for --power, which no
+// worksheet has). Its range is that of the worksheet's entry field. The
+// inputs of the networks no worksheet has are the request's own (own), with
+// the range of a worksheet field (rangeOf) or their own (min, max).
+struct NumberOption {
+  std::string_view name;
+  std::string_view key;
+  double worksheets::Worksheet::*field;
+  double CalcRequest::*own = nullptr;
+  double worksheets::Worksheet::*rangeOf = nullptr;
+  double min = 0, max = 0;
+  bool whole = false;  // whole numbers only
 };
 
-// The inputs that request's network reads, in the order of its options.
-std::vector<InputValue> InputsOf(const CalcRequest& request);
+// A request word and what it asks for.
+struct NetworkEntry {
+  std::string_view word;  // empty for a worksheet, whose word is its tag
+  int kind;
+  const NumberOption* options;
+  std::size_t optionCount;
+};
+
+// The network of a request; nullptr for one that named none.
+const NetworkEntry* NetworkOf(const CalcRequest& request);
+
+// The value request gives an option: the Worksheet input, the request's own,
+// or the power.
+std::optional<double> OptionValue(const CalcRequest& request, const NumberOption& option);
 
 }  // namespace cli

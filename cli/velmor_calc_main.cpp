@@ -1,4 +1,5 @@
-#include <iostream>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@ constexpr int StatusWriteFailed = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int status = cli::RunCalc(args, std::cin, std::cout, std::cerr);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "velmor-calc: cannot write to standard output\n";
+  bool outputFailed = false;
+  const int status =
+      cli::RunCalcOnFiles(args, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, outputFailed);
+  if (outputFailed) {
+    static const char message[] = "velmor-calc: cannot write to standard output\n";
+    const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
     return StatusWriteFailed;
   }
   return status;

@@ -41,6 +41,16 @@ std::vector<ui::Key> Read(std::string_view setup, std::string_view bytes, bool u
   if (!setup.empty()) kr::AddSequence(setup, ui::KeyF9);
   std::vector<ui::Key> keys;
   ui::Key key = 0;
+  // HasKey says what Next will do.
+  const auto drain = [&] {
+    for (;;) {
+      const bool has = kr::HasKey();
+      const bool got = kr::Next(key);
+      FUZZ_CHECK(has == got);
+      if (!got) return;
+      keys.push_back(key);
+    }
+  };
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t size = bytes.size() - at;
@@ -50,15 +60,15 @@ std::vector<ui::Key> Read(std::string_view setup, std::string_view bytes, bool u
     }
     kr::Feed(bytes.substr(at, size));
     at += size;
-    while (kr::Next(key)) keys.push_back(key);
+    drain();
     if (expire && kr::Pending()) {
       FUZZ_CHECK(kr::PendingWaitMs() > 0);
       kr::Expire();
-      while (kr::Next(key)) keys.push_back(key);
+      drain();
     }
   }
   kr::Expire();
-  while (kr::Next(key)) keys.push_back(key);
+  drain();
   // Every byte read: nothing left, no wait.
   FUZZ_CHECK(!kr::Pending());
   FUZZ_CHECK(kr::PendingWaitMs() == -1);

@@ -19,6 +19,8 @@ const char* const VelmorUsageText =
     "  F5              save the settings and quit\n"
     "  Tab, Down       next field; Shift-Tab, Up: previous field\n"
     "  Esc             give the field back its previous value\n"
+    "  Insert          switch between inserting and overwriting\n"
+    "  Ctrl-L          redraw the screen\n"
     "\n"
     "Settings: velmor33.opt in the current folder holds the colours, the\n"
     "tolerance and the worksheet; without it velmor asks whether the display\n"

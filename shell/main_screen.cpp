@@ -1,6 +1,8 @@
 #include "shell/main_screen.h"
 
 #include "shell/app_settings.h"
+#include "shell/check_window.h"
+#include "shell/help_window.h"
 #include "shell/options_menu.h"
 #include "ui/colour_slots.h"
 #include "ui/entry_screen.h"
@@ -24,6 +26,8 @@ constexpr char CmdRecalc = '+';
 constexpr char CmdNextNetwork = '#';
 constexpr char CmdOptions = '$';
 constexpr char CmdQuit = '&';
+constexpr char CmdCheck = '%';  // F4: the check of the shown network
+constexpr char CmdHelp = '?';   // F1
 
 constexpr ui::Attr ConsoleAttr = 0x07;  // what a terminal shows before and after us
 constexpr int StartField = 2;
@@ -60,6 +64,8 @@ bool StartUp() {
   ui::AddCommandKey(CmdOptions, ui::KeyF3);
   ui::AddCommandKey(CmdQuit, ui::KeyF5);
   ui::AddCommandKey(CmdRecalc, ui::KeyEnter);
+  ui::AddCommandKey(CmdCheck, ui::KeyF4);
+  ui::AddCommandKey(CmdHelp, ui::KeyF1);
   return true;
 }
 
@@ -100,6 +106,14 @@ void CommandLoop() {
       worksheets::Recalculate();
     } else if (command == CmdNextNetwork) {
       NextNetwork();
+    } else if (command == CmdCheck) {
+      // Like Enter, and then the window over the new results.
+      if (worksheets::Recalculate()) {
+        ui::DrawEntryScreen(worksheets::WorksheetScreen);
+        ShowNetworkCheck();
+      }
+    } else if (command == CmdHelp) {
+      ShowHelp();
     } else if (command == CmdOptions) {
       OptionsMenu();
       if (ui::InputAborted()) return;

@@ -361,8 +361,8 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"pi", "--tolerance"}, "--tolerance needs a value"},
       {{"pi", "--ri", "--loss", "3"}, "--ri needs a value"},
       {{"rcalc"}, "rcalc needs a VALUE"},
-      {{"q"}, "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv or rcalc"},
-      {{}, "no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -"},
+      {{"q"}, "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv, bt, split or rcalc"},
+      {{}, "no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, rcalc or -"},
       {{"pi", "t"}, "unexpected argument 't'"},
       {{"rcalc", "1k", "2k"}, "unexpected argument '2k'"},
       {{"pi", "--rs", "1"}, "--rs does not apply to pi"},
@@ -375,7 +375,7 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"-", "pi"},
        "- reads the requests from standard input and takes only --json and --tolerance"},
       // The user's text is shown, but never breaks the one line.
-      {{"pi\nt"}, "unknown network 'pi?t'; use pi, t, o, h, min, rdiv, vdiv or rcalc"},
+      {{"pi\nt"}, "unknown network 'pi?t'; use pi, t, o, h, min, rdiv, vdiv, bt, split or rcalc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));

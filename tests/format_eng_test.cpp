@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,3 +142,35 @@ TEST(FixedHalfAwayTest, RoundsOnlyExactBinaryHalvesAway) {
 }
 
 }  // namespace
+
+// printf's own way to the same texts: the exact expansion read for a tie.
+std::string PrintfHalfAway(double value, int decimals) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%.*f", decimals + 30, value);
+  const std::string exact = text;
+  const std::size_t tie = exact.find('.') + 1 + static_cast<std::size_t>(decimals);
+  const bool half = exact[tie] == '5' && exact.find_first_not_of('0', tie + 1) == std::string::npos;
+  const double shown = half ? std::nextafter(value, value < 0 ? -1e308 : 1e308) : value;
+  std::snprintf(text, sizeof text, "%.*f", decimals, shown);
+  return text;
+}
+
+TEST(FixedHalfAwayTest, AgreesWithPrintfOverManyValues) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> eighths(-80000, 80000);
+  std::uniform_real_distribution<double> any(-1e7, 1e7);
+  int mismatches = 0;
+  for (int i = 0; i < 40000; ++i) {
+    // Exact binary fractions hold every tie; the others are what the arithmetic gives.
+    const double value =
+        i % 2 == 0 ? eighths(random) / 16.0 : any(random) * std::pow(10.0, i % 13 - 9);
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+      if (values::FixedHalfAway(value, decimals) != PrintfHalfAway(value, decimals) &&
+          ++mismatches <= 10)
+        ADD_FAILURE() << value << " at " << decimals << ": "
+                      << values::FixedHalfAway(value, decimals) << ", printf "
+                      << PrintfHalfAway(value, decimals);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}

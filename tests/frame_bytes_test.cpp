@@ -135,8 +135,8 @@ class Vterm {
         VTermScreenCell cell;
         vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
         const char32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-        const ui::Rgb fg = ui::VgaRgb(want.attr & 0x0F);
-        const ui::Rgb bg = ui::VgaRgb((want.attr >> 4) & 0x07);
+        const int fg = ui::VgaRgb(want.attr & 0x0F);
+        const int bg = ui::VgaRgb((want.attr >> 4) & 0x07);
         if (ch != ui::Cp437ToUnicode(want.ch) || !Same(cell.fg, fg) || !Same(cell.bg, bg))
           return "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1);
       }
@@ -150,9 +150,9 @@ class Vterm {
   }
 
  private:
-  static bool Same(const VTermColor& c, const ui::Rgb& want) {
-    return VTERM_COLOR_IS_RGB(&c) && c.rgb.red == want.r && c.rgb.green == want.g &&
-           c.rgb.blue == want.b;
+  static bool Same(const VTermColor& c, int want) {
+    return VTERM_COLOR_IS_RGB(&c) && c.rgb.red == ((want >> 16) & 0xFF) &&
+           c.rgb.green == ((want >> 8) & 0xFF) && c.rgb.blue == (want & 0xFF);
   }
   static int SetProp(VTermProp prop, VTermValue* val, void* user) {
     auto* self = static_cast<Vterm*>(user);

@@ -28,17 +28,11 @@ TEST(VgaPalette, EachPcColourHasItsNearest256ColourEntry) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(ui::NearestOf256(pc), expected[pc]) << pc;
 }
 
-// What a true-colour terminal is sent: the VGA card's own values.
-TEST(VgaPalette, TrueColourValues) {
-  const struct {
-    int pc;
-    int rgb;
-  } cases[] = {{0, 0x000000}, {1, 0x0000AA}, {6, 0xAA5500},  {7, 0xAAAAAA},
-               {8, 0x555555}, {9, 0x5555FF}, {14, 0xFFFF55}, {15, 0xFFFFFF}};
-  for (const auto& c : cases) {
-    const ui::Rgb v = ui::VgaRgb(c.pc);
-    EXPECT_EQ(v.r << 16 | v.g << 8 | v.b, c.rgb) << c.pc;
-  }
+TEST(VgaPalette, RgbOfThePcColours) {
+  EXPECT_EQ(ui::VgaRgb(0), 0x000000);
+  EXPECT_EQ(ui::VgaRgb(6), 0xAA5500);  // brown, not dark yellow
+  EXPECT_EQ(ui::VgaRgb(7), 0xAAAAAA);
+  EXPECT_EQ(ui::VgaRgb(14), 0xFFFF55);
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 #include "ui/field_check.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "base/float_chars.h"
 #include "base/text.h"
 #include "ui/field_edit.h"
 
@@ -43,37 +41,12 @@ bool OneWord(const std::string& text, bool leadingBlanks, std::string& word) {
   return word.find(' ') == std::string::npos;
 }
 
-#ifdef __EMSCRIPTEN__
-// The web build's C++ library has no charconv for doubles; its C library
-// (musl) writes and reads a point in every locale.
-std::string FixedText(double value, int decimals) {
-  char buf[400];
-  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf, n) : std::string();
-}
-bool ParseDecimal(const std::string& text, double& v) {
-  char* end = nullptr;
-  v = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(v);
-}
-#else
-std::string FixedText(double value, int decimals) {
-  char buf[400];  // the largest double has 309 integer digits
-  const auto result =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return std::string();
-  return std::string(buf, result.ptr);
-}
-// from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.
-bool ParseDecimal(const std::string& text, double& v) {
-  return std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc();
-}
-#endif
-
 // Fixed notation in the "C" way whatever the locale says about the point.
 std::string Fixed(double value, int decimals) {
-  std::string s = FixedText(value, decimals);
-  if (s.empty()) return s;
+  char buf[400];  // the largest double has 309 integer digits
+  const auto result = base::ToCharsFixed(buf, buf + sizeof buf, value, decimals);
+  if (result.ec != std::errc()) return std::string();
+  std::string s(buf, result.ptr);
   // A value that rounds to zero shows no sign.
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
@@ -119,7 +92,10 @@ FieldCheck CheckNumberField(const std::string& picture, const std::string& text,
   double v = 0;
   if (!number.empty()) {
     if (!IsDecimal(number)) return FieldCheck::InvalidNumber;
-    if (!ParseDecimal(number, v)) return FieldCheck::InvalidNumber;
+    const char* first = number.c_str();
+    // from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.
+    if (base::FromChars(first, first + number.size(), v).ec != std::errc())
+      return FieldCheck::InvalidNumber;
   }
   if (minimum != maximum && (v < minimum || v > maximum)) return FieldCheck::OutOfRange;
   value = v;

@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +45,12 @@ bool fullRedraw = true;
 bool tooSmall = false;
 bool frameHeld = false;  // a flush put off because more input was waiting
 int shownCursorVisibility = -1;
-int shownCursorShape = -1;  // 0 the terminal's own, 1 the overwrite block; -1 unknown
+int shownCursorShape = 0;  // 0 the terminal's own, 1 the overwrite block; -1 unknown
 std::array<Cell, ScreenCols * ScreenRows> shown{};
-std::array<short, 256> pairOf{};   // PC colour pair -> curses pair, 0 = not yet made
-std::array<short, 16> colourOf{};  // PC colour -> curses colour number
+// Curses pair of a foreground and a background, both PC colours 0-15 (the
+// blocks drawn as blanks need bright backgrounds); 0 = not yet made.
+std::array<short, 256> pairOf{};
+std::array<int, 16> colourOf{};  // PC colour -> curses colour number
 short nextPair = 1;
 
 // Capabilities looked up once; null where the terminal lacks them.
@@ -59,7 +60,8 @@ const char* shapeSet = nullptr;      // Ss: cursor shape (DECSCUSR)
 const char* shapeDefault = nullptr;  // Se: the user's own shape back
 
 constexpr Key RepaintKey = 0x0C;  // Ctrl-L, as in vim, less, htop and mc
-constexpr int BlockCursor = 2;    // DECSCUSR: a steady block
+constexpr int BlinkingBlock = 1;  // DECSCUSR shapes
+constexpr int SteadyBlock = 2;
 
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -98,22 +100,27 @@ short PairFor(int fg, int bg) {
   const int index = bg * 16 + fg;
   if (pairOf[index] != 0) return pairOf[index];
   if (nextPair >= COLOR_PAIRS) return 0;
-  init_pair(nextPair, colourOf[static_cast<std::size_t>(fg)],
-            colourOf[static_cast<std::size_t>(bg)]);
+  init_extended_pair(nextPair, colourOf[static_cast<std::size_t>(fg)],
+                     colourOf[static_cast<std::size_t>(bg)]);
   pairOf[index] = nextPair;
   return nextPair++;
 }
 
-// Where the terminal has 256 colours, the entries nearest the VGA palette (its
-// colours 0-15 follow the user's theme, where "grey" is often near-white);
-// with 16 the bright ones; with 8 the dark ones, bright foregrounds in bold.
+// Where the terminal takes colours as RGB (xterm-direct), the VGA colours
+// themselves; where it has 256, the entries nearest them (its colours 0-15
+// follow the user's theme, where "grey" is often near-white); with 16 the
+// bright ones; with 8 the dark ones, bright foregrounds in bold.
 void ChoosePalette() {
   for (int pc = 0; pc < 16; ++pc) {
-    short c = CursesColour(pc & 7);
-    if (COLORS >= 256) {
-      c = static_cast<short>(NearestOf256(pc));
+    int c = CursesColour(pc & 7);
+    if (COLORS > 256) {
+      // Values below 8 stand for the themed colours 0-7: black as the
+      // darkest grey (#080808) instead.
+      c = pc == 0 ? 0x080808 : VgaRgb(pc);
+    } else if (COLORS >= 256) {
+      c = NearestOf256(pc);
     } else if (pc >= 8 && brightColours) {
-      c = static_cast<short>(c + 8);
+      c += 8;
     }
     colourOf[static_cast<std::size_t>(pc)] = c;
   }
@@ -128,7 +135,7 @@ void CursesAttr(Attr a, attr_t& attrs, short& pair) {
     if (fg & 8) attrs |= A_BOLD;
     return;
   }
-  const bool ownBright = COLORS >= 256 || brightColours;
+  const bool ownBright = COLORS >= 256 || brightColours;  // bright foregrounds of their own
   if ((fg & 8) && !ownBright) attrs |= A_BOLD;
   pair = PairFor(ownBright ? fg : fg & 7, bg);
 }
@@ -295,15 +302,30 @@ const char* Capability(const char* name) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-// The cursor: hidden, or the insert or the overwrite shape. A terminal that
-// cannot set a block shows the overwrite mode as its "very visible" cursor.
+// The block the overwrite mode shows: a steady one, or a blinking one where
+// the terminal's own shape (Se, as xterm's entry has it) is the steady block.
+const char* OverwriteShape() {
+  static std::string block;
+  block = tiparm(shapeSet, SteadyBlock);
+  if (shapeDefault != nullptr && block == shapeDefault) block = tiparm(shapeSet, BlinkingBlock);
+  return block.c_str();
+}
+
+void OwnShape() {
+  Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+}
+
+// The cursor: hidden, or the insert or the overwrite shape. The terminal's
+// own shape is left alone until overwriting first asks for the block. A
+// terminal that cannot set a shape shows overwriting as its "very visible"
+// cursor.
 void ShowCursorAs(bool visible, bool overwrite) {
   const int shape = overwrite ? 1 : 0;
   if (visible && shape != shownCursorShape && shapeSet != nullptr) {
     if (overwrite)
-      Put(tiparm(shapeSet, BlockCursor));
+      Put(OverwriteShape());
     else
-      Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+      OwnShape();
     shownCursorShape = shape;
   }
   int visibility = visible ? 1 : 0;
@@ -319,19 +341,21 @@ void ShowCursorAs(bool visible, bool overwrite) {
 // out (F5, a signal, Ctrl-Z, a hang-up) and set again on return.
 void EnterModes() {
   Put(pasteOn);
-  shownCursorShape = -1;
+  // Set again by the next update: the cursor as curses shows it, and the
+  // block if it was showing (foreign bytes may have changed either).
   shownCursorVisibility = -1;
+  if (shownCursorShape == 1) shownCursorShape = -1;
 }
 
 void LeaveModes() {
   Put(pasteOff);
-  if (shownCursorShape == 1) {
+  if (shownCursorShape != 0) {
     if (shapeSet != nullptr)
-      Put(shapeDefault != nullptr ? shapeDefault : tiparm(shapeSet, 0));
+      OwnShape();
     else
       curs_set(1);
   }
-  shownCursorShape = -1;
+  shownCursorShape = 0;
 }
 
 void Draw() {
@@ -667,7 +691,7 @@ bool Open(std::string& why) {
   fullRedraw = true;
   frameHeld = false;
   shownCursorVisibility = -1;
-  shownCursorShape = -1;
+  shownCursorShape = 0;
   pairOf.fill(0);
   nextPair = 1;
   EnterModes();
@@ -698,6 +722,27 @@ void Close() {
 
 int PendingSignal() {
   return pendingSignal;
+}
+
+}  // namespace ui::terminal
+
+namespace ui::terminal {
+
+std::vector<std::string> HelpLines(const std::string& settingsFileName) {
+  constexpr std::string_view Label = "Settings     ";
+  const std::string tool = "velmor-calc  the same calculations from a shell: velmor-calc --help";
+  std::vector<char> folder(4096);
+  if (getcwd(folder.data(), folder.size()) == nullptr)
+    return {std::string(Label) + settingsFileName + " in the folder velmor was started in", tool};
+  std::string path = folder.data();
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 32 || c == 0x7F) c = '?';
+  if (path.back() != '/') path += '/';
+  path += settingsFileName;
+  const std::size_t room = HelpLineWidth - Label.size();
+  // The end of a long path says more than its start.
+  if (path.size() > room) path = "..." + path.substr(path.size() - (room - 3));
+  return {std::string(Label) + path, tool};
 }
 
 }  // namespace ui::terminal

@@ -2,6 +2,7 @@
 // The one module that talks to the terminal (through ncurses). It shows the
 // screen model, reads keys as PC key codes and sounds tones.
 #include <string>
+#include <vector>
 
 namespace ui::terminal {
 
@@ -15,6 +16,12 @@ void Close();
 
 // The signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that asked the program to end, or 0.
 int PendingSignal();
+
+// The last lines of the help window, true for this backend: where the settings
+// file lives and what else comes with the program. At most HelpLineWidth
+// characters each.
+constexpr int HelpLineWidth = 70;
+std::vector<std::string> HelpLines(const std::string& settingsFileName);
 
 // Restores the terminal on every way out of a scope.
 struct Session {

@@ -6,6 +6,10 @@ namespace ui {
 
 namespace {
 
+struct Rgb {
+  int r, g, b;
+};
+
 // PC order: black, blue, green, cyan, red, magenta, brown, grey, then bright.
 constexpr std::array<Rgb, 16> Vga = {{{0x00, 0x00, 0x00},
                                       {0x00, 0x00, 0xAA},
@@ -44,16 +48,17 @@ constexpr int Distance(Rgb a, Rgb b) {
 
 }  // namespace
 
-Rgb VgaRgb(int pcColour) {
-  return Vga[static_cast<std::size_t>(pcColour & 15)];
-}
-
 int NearestOf256(int pcColour) {
-  const Rgb want = VgaRgb(pcColour);
+  const Rgb want = Vga[static_cast<std::size_t>(pcColour & 15)];
   int best = 16;
   for (int index = 17; index < 256; ++index)
     if (Distance(Entry(index), want) < Distance(Entry(best), want)) best = index;
   return best;
+}
+
+int VgaRgb(int pcColour) {
+  const Rgb c = Vga[static_cast<std::size_t>(pcColour & 15)];
+  return c.r << 16 | c.g << 8 | c.b;
 }
 
 }  // namespace ui

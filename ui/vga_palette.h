@@ -4,15 +4,10 @@
 
 namespace ui {
 
-struct Rgb {
-  int r, g, b;
-};
-
-// PC colour 0-15 as a VGA card showed it (what a true-colour terminal is sent).
-Rgb VgaRgb(int pcColour);
-
 // The 256-colour index (16-255) nearest to PC colour 0-15. Entries 0-15 are
 // left out: they follow the user's theme, and xterm's colour 7 is near-white.
 int NearestOf256(int pcColour);
+// PC colour 0-15 as 0xRRGGBB, for terminals that take colours as RGB.
+int VgaRgb(int pcColour);
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include "values/resistor_values.h"  // CalculatorRangeMessage
 
 namespace values {
 

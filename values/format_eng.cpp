@@ -1,31 +1,72 @@
 #include "values/format_eng.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "base/float_chars.h"
 
 namespace values {
 
 namespace {
 
-std::string PrintFixed(double value, int decimals) {
-  int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  if (length <= 0) return std::string();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(&text[0], text.size(), "%.*f", decimals, value);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
+// Room for any double in fixed notation: DBL_MAX has 309 digits before the point.
+struct FixedText {
+  char text[400];
+  std::size_t length = 0;
+};
+
+// The usual case without to_chars: the value scaled by 10^decimals in long
+// double carries one rounding of 2^-64, which cannot move the rounding to a
+// whole number unless the value lies next to a half. False where it cannot tell.
+bool PrintFixedQuickly(FixedText& out, double value, int decimals) {
+  constexpr long double Scales[] = {1, 10, 100, 1000};
+  if (!(std::fabs(value) < 1e9) || decimals < 0 || decimals > 3) return false;
+  const long double scaled = std::fabs(static_cast<long double>(value)) * Scales[decimals];
+  const long double whole = std::floor(scaled);
+  const long double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
+  auto units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
+  char reversed[32];
+  int n = 0;
+  for (int i = 0; i < decimals; ++i) {
+    reversed[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) reversed[n++] = '.';
+  do {
+    reversed[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  if (std::signbit(value)) reversed[n++] = '-';
+  for (int i = 0; i < n; ++i) out.text[i] = reversed[n - 1 - i];
+  out.length = static_cast<std::size_t>(n);
+  return true;
 }
 
-// glibc prints the exact binary expansion, and a double's distance to any other double near a tie
-// shows well within thirty further digits.
+// Correctly rounded, exact ties to even, as printf's %.*f; to_chars writes
+// it without printf's cost.
+void PrintFixed(FixedText& out, double value, int decimals) {
+  if (PrintFixedQuickly(out, value, decimals)) return;
+  const std::to_chars_result r =
+      base::ToCharsFixed(out.text, out.text + sizeof out.text, value, decimals);
+  out.length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out.text) : 0;
+}
+
+// value is an exact tie at decimals places when value * 10^decimals ends in
+// exactly one half: value = odd / (2 * 10^decimals), which a double can hold
+// only as odd / 2^(decimals + 1), so its lowest set bit is worth 2^-(decimals + 1).
 bool IsExactHalf(double value, int decimals) {
-  std::string text = PrintFixed(value, decimals + 30);
-  std::size_t point = text.find('.');
-  if (point == std::string::npos) return false;
-  std::size_t tieDigit = point + 1 + static_cast<std::size_t>(decimals);
-  if (tieDigit >= text.size() || text[tieDigit] != '5') return false;
-  return text.find_first_not_of('0', tieDigit + 1) == std::string::npos;
+  if (!std::isfinite(value) || value == 0) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= std::uint64_t{1} << 52;
+  const int exponent = (biased != 0 ? biased : 1) - 1075;  // value = significand 2^exponent
+  return exponent + __builtin_ctzll(significand) == -(decimals + 1);
 }
 
 struct Band {
@@ -53,16 +94,22 @@ Band BandOf(int d) {
   return {'f', 1, 1e15};
 }
 
-}  // namespace
-
-std::string FixedHalfAway(double value, int decimals) {
+void PrintHalfAway(FixedText& out, double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (std::isfinite(value) && IsExactHalf(value, decimals)) {
     double away = value < 0 ? -std::numeric_limits<double>::infinity()
                             : std::numeric_limits<double>::infinity();
-    return PrintFixed(std::nextafter(value, away), decimals);
+    value = std::nextafter(value, away);
   }
-  return PrintFixed(value, decimals);
+  PrintFixed(out, value, decimals);
+}
+
+}  // namespace
+
+std::string FixedHalfAway(double value, int decimals) {
+  FixedText fixed;
+  PrintHalfAway(fixed, value, decimals);
+  return std::string(fixed.text, fixed.length);
 }
 
 std::string FormatEng(double x) {
@@ -70,9 +117,11 @@ std::string FormatEng(double x) {
   Band band = BandOf(Decade(x));
   double scaled = x / band.divisor * band.multiplier;
   int decimals = (band.letter == 'M' && scaled > 10) ? 1 : 2;
-  std::string text = FixedHalfAway(scaled, decimals).substr(0, 5);
-  if (band.letter != '\0') text += band.letter;
-  return text;
+  FixedText fixed;
+  PrintHalfAway(fixed, scaled, decimals);
+  if (fixed.length > 5) fixed.length = 5;
+  if (band.letter != '\0') fixed.text[fixed.length++] = band.letter;
+  return std::string(fixed.text, fixed.length);
 }
 
 }  // namespace values

@@ -1,5 +1,7 @@
 #include "values/standard_values.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 
 namespace values {
@@ -30,31 +32,64 @@ namespace {
 
 // Three digits of a series value laid out for a decade: point position and prefix follow from
 // the exponent, so the carry into exponent 5 comes out as 10.0M / 10M like any other decade.
-std::string Shape(int value, int exponent, bool threeDigits) {
-  std::string digits = std::to_string(value);
-  int place = ((exponent + 2) % 3 + 3) % 3;  // 0: d.dd, 1: dd.d, 2: ddd
-  std::string text;
+// value has three digits, 100 to 999.
+void Shape(std::string& out, int value, int exponent, bool threeDigits) {
+  const char digits[3] = {static_cast<char>('0' + value / 100),
+                          static_cast<char>('0' + value / 10 % 10),
+                          static_cast<char>('0' + value % 10)};
+  const int place = ((exponent + 2) % 3 + 3) % 3;  // 0: d.dd, 1: dd.d, 2: ddd
+  char text[8];
+  std::size_t length = 0;
   if (place == 2) {
-    text = digits;
+    for (const char d : digits) text[length++] = d;
   } else {
-    std::size_t whole = static_cast<std::size_t>(place) + 1;
-    text = digits.substr(0, whole);
-    std::size_t fraction = (threeDigits ? 3 : 2) - whole;
-    if (fraction > 0) text += "." + digits.substr(whole, fraction);
+    const int whole = place + 1;
+    for (int i = 0; i < whole; ++i) text[length++] = digits[i];
+    const int fraction = (threeDigits ? 3 : 2) - whole;
+    if (fraction > 0) {
+      text[length++] = '.';
+      for (int i = 0; i < fraction; ++i) text[length++] = digits[whole + i];
+    }
   }
   if (exponent >= 4) {
-    text += 'M';
+    text[length++] = 'M';
   } else if (exponent >= 1) {
-    text += 'k';
+    text[length++] = 'k';
   }
-  return text;
+  out.assign(text, length);
 }
 
-std::string SeriesText(int mantissa, int exponent, const std::string& table, int step,
-                       bool threeDigits) {
-  int nearest = NearestStandard(mantissa, table, step);
-  if (nearest >= 1000) return Shape(100, exponent + 1, threeDigits);
-  return Shape(nearest, exponent, threeDigits);
+// The table ends with its closing 1000 at index N - 1.
+template <std::size_t N>
+int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) {
+  const std::int16_t* entries = table.data();
+  constexpr int closing = static_cast<int>(N) - 1;
+  if (step != 2) step = 1;
+  if (mantissa >= 1000) return 1000;
+  if (mantissa < entries[1]) return entries[1];
+  // The entries of the series (every step-th from 1) ascend to the closing
+  // 1000: halve the range to the pair that brackets the mantissa.
+  int lo = 0, hi = (closing - 1) / step;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    if (entries[1 + mid * step] <= mantissa) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  const int i = 1 + lo * step;
+  int below = mantissa - entries[i];
+  int above = entries[i + step] - mantissa;
+  return above < below ? entries[i + step] : entries[i];
+}
+
+template <std::size_t N>
+void SeriesText(std::string& out, int mantissa, int exponent,
+                const std::array<std::int16_t, N>& table, int step, bool threeDigits) {
+  int nearest = NearestIn(table, mantissa, step);
+  if (nearest >= 1000) return Shape(out, 100, exponent + 1, threeDigits);
+  Shape(out, nearest, exponent, threeDigits);
 }
 
 bool Fail(StdValueSet& set) {
@@ -65,85 +100,116 @@ bool Fail(StdValueSet& set) {
 }  // namespace
 
 int NearestStandard(int mantissa, const std::string& table, int step) {
-  const std::int16_t* entries = nullptr;
-  if (table == "Fine") {
-    entries = FineTable.data();
-  } else if (table == "Coarse") {
-    entries = CoarseTable.data();
-  } else {
-    return mantissa;
-  }
-  if (step != 2) step = 1;
-  if (mantissa >= 1000) return 1000;
-  if (mantissa < entries[1]) return entries[1];
-  int i = 1;
-  while (!(entries[i] <= mantissa && mantissa < entries[i + step])) i += step;
-  int below = mantissa - entries[i];
-  int above = entries[i + step] - mantissa;
-  return above < below ? entries[i + step] : entries[i];
+  if (table == "Fine") return NearestIn(FineTable, mantissa, step);
+  if (table == "Coarse") return NearestIn(CoarseTable, mantissa, step);
+  return mantissa;
 }
 
-bool StandardValues(const std::string& text, StdValueSet& set) {
-  if (text.size() > 7) return Fail(set);
-  std::string value = text;
+namespace {
+
+// Reads the text into mantissa and exponent; false when it fails.
+bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
+  if (text.size() > 7) return false;
+  // The text's characters in a small buffer; the steps cut and shift it in place.
+  char value[8];
+  std::size_t size = text.size();
+  std::copy(text.begin(), text.end(), value);
 
   int exponent = 0;
-  if (!value.empty()) {
-    char last = value.back();
+  if (size > 0) {
+    char last = value[size - 1];
     if (last == 'k' || last == 'K') {
       exponent = 3;
-      value.pop_back();
+      --size;
     } else if (last == 'm' || last == 'M') {
       exponent = 6;
-      value.pop_back();
+      --size;
     } else if (last == '.') {
-      value.pop_back();
+      --size;
     }
   }
 
-  for (char c : value) {
-    if (!base::IsDigit(c) && c != '.') return Fail(set);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (!base::IsDigit(value[i]) && value[i] != '.') return false;
   }
 
-  value.erase(0, value.find_first_not_of('0'));
-  if (value.empty()) return Fail(set);
+  const auto dropLeadingZeros = [&value, &size]() {
+    std::size_t zeros = 0;
+    while (zeros < size && value[zeros] == '0') ++zeros;
+    std::copy(value + zeros, value + size, value);
+    size -= zeros;
+    return zeros;
+  };
+  dropLeadingZeros();
+  if (size == 0) return false;
 
-  std::size_t point = value.find('.');
-  bool hasPoint = point != std::string::npos;
+  const char* pointAt = std::find(value, value + size, '.');
+  const bool hasPoint = pointAt != value + size;
+  const int point = static_cast<int>(pointAt - value);
   if (hasPoint) {
-    value.erase(point, 1);
-    std::size_t zeros = value.find_first_not_of('0');
-    if (zeros == std::string::npos) return Fail(set);
-    value.erase(0, zeros);
+    std::copy(value + point + 1, value + size, value + point);
+    --size;
+    const std::size_t zeros = dropLeadingZeros();
+    if (size == 0) return false;
     exponent -= static_cast<int>(zeros);
   }
 
-  int significant = static_cast<int>(value.size());
+  int significant = static_cast<int>(size);
   bool roundUp = false;
   if (significant > 3) {
     // A second point is below '5' in character order, so it never rounds up.
     roundUp = value[3] > '5' || (value[3] == '5' && significant > 4 && value[4] > '5');
-    value.resize(3);
+    size = 3;
   }
 
   // The point's position counted from 1 is point + 1; digits before it, less 3.
-  exponent += hasPoint ? static_cast<int>(point) - 3 : significant - 3;
-  value.append(3 - value.size(), '0');
+  exponent += hasPoint ? point - 3 : significant - 3;
+  while (size < 3) value[size++] = '0';
 
   int mantissa = 0;
   if (base::IsDigit(value[0]) && base::IsDigit(value[1]) && base::IsDigit(value[2]))
-    mantissa = std::stoi(value);
+    mantissa = (value[0] - '0') * 100 + (value[1] - '0') * 10 + (value[2] - '0');
   if (roundUp) ++mantissa;
 
-  if (exponent < -2 || exponent > 4 || mantissa < 100) return Fail(set);
+  if (exponent < -2 || exponent > 4 || mantissa < 100) return false;
 
   ParsedMantissa = static_cast<std::int16_t>(mantissa);
   ParsedExponent = static_cast<std::int16_t>(exponent);
+  mantissaOut = mantissa;
+  exponentOut = exponent;
+  return true;
+}
 
-  set.e192 = SeriesText(mantissa, exponent, "Fine", 1, true);
-  set.e96 = SeriesText(mantissa, exponent, "Fine", 2, true);
-  set.e24 = SeriesText(mantissa, exponent, "Coarse", 1, false);
-  set.e12 = SeriesText(mantissa, exponent, "Coarse", 2, false);
+void SeriesTextOf(std::string& out, int series, int mantissa, int exponent) {
+  switch (series) {
+    case 0:
+      return SeriesText(out, mantissa, exponent, FineTable, 1, true);
+    case 1:
+      return SeriesText(out, mantissa, exponent, FineTable, 2, true);
+    case 2:
+      return SeriesText(out, mantissa, exponent, CoarseTable, 1, false);
+    default:
+      return SeriesText(out, mantissa, exponent, CoarseTable, 2, false);
+  }
+}
+
+}  // namespace
+
+bool StandardValues(const std::string& text, StdValueSet& set) {
+  int mantissa = 0, exponent = 0;
+  if (!ParseValue(text, mantissa, exponent)) return Fail(set);
+  for (int series = 0; series < 4; ++series)
+    SeriesTextOf(set.*SeriesTexts[static_cast<std::size_t>(series)], series, mantissa, exponent);
+  return false;
+}
+
+bool StandardValue(const std::string& text, int series, std::string& value) {
+  int mantissa = 0, exponent = 0;
+  if (!ParseValue(text, mantissa, exponent)) {
+    value.clear();
+    return true;
+  }
+  SeriesTextOf(value, series, mantissa, exponent);
   return false;
 }
 

@@ -24,13 +24,13 @@ void AppendMove(std::string& out, int row, int col) {
   out += 'H';
 }
 
-void AppendRgb(std::string& out, const char* kind, const ui::Rgb& c) {
+void AppendRgb(std::string& out, const char* kind, int rgb) {
   out += kind;
-  AppendNumber(out, c.r);
+  AppendNumber(out, (rgb >> 16) & 0xFF);
   out += ';';
-  AppendNumber(out, c.g);
+  AppendNumber(out, (rgb >> 8) & 0xFF);
   out += ';';
-  AppendNumber(out, c.b);
+  AppendNumber(out, rgb & 0xFF);
 }
 
 // The blink bit (0x80) is shown as nothing, as a PC with blink turned off does.

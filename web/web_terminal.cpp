@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/display.h"
 #include "ui/key_reader.h"
@@ -112,6 +113,12 @@ void Close() {
 
 int PendingSignal() {
   return 0;
+}
+
+// The settings live in the browser, and velmor-calc is not in the page.
+std::vector<std::string> HelpLines(const std::string& settingsFileName) {
+  return {"Settings     " + settingsFileName + " in this browser's storage (localStorage)",
+          "velmor-calc  the same calculations from a shell, in the native build"};
 }
 
 }  // namespace ui::terminal

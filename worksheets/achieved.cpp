@@ -45,8 +45,12 @@ Ladder LadderOf(int kind, double r1, double r2, double r3) {
   }
 }
 
+// a parallel b as the smaller over 1 + smaller / larger: nothing overflows
+// or underflows before the result itself would.
 double Parallel(double a, double b) {
-  return a * b / (a + b);
+  const double lo = a < b ? a : b;
+  const double hi = a < b ? b : a;
+  return lo / (1 + lo / hi);
 }
 
 double Join(const Element& e, double beyond) {
@@ -64,24 +68,32 @@ std::array<double, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
   return beyond;
 }
 
-// Walks the voltage v1 at the input through the ladder; calls visit(element,
-// watts) for each element and returns the voltage across the load.
-template <typename Visit>
-double WalkVoltage(const Ladder& ladder, const std::array<double, 4>& beyond, double v1,
-                   Visit visit) {
-  double v = v1;
-  for (int k = 0; k < ladder.count; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    const Element& e = ladder.parts[i];
-    if (e.shunt) {
-      visit(e, v * v / e.ohms);
-    } else {
-      const double amperes = v / beyond[i];
-      visit(e, amperes * amperes * e.ohms);
-      v -= amperes * e.ohms;
-    }
-  }
-  return v;
+// How the power entering element k divides: `taken` goes into the element,
+// `passed` on towards the load, as x / (x + y) shares of two positive
+// resistances, so neither is a difference that could cancel.
+struct Split {
+  double taken = 0;
+  double passed = 1;
+  // ln(1 / passed) = ln(1 + y / x), kept apart from passed, which can underflow.
+  double logLoss = 0;
+};
+
+// ln(1 + y / x) for x, y > 0, also where y / x overflows.
+double LogOnePlusRatio(double x, double y) {
+  const double ratio = y / x;
+  return std::isfinite(ratio) ? std::log1p(ratio) : std::log(y) - std::log(x);
+}
+
+Split SplitAt(const Element& e, double next) {
+  // A series element and the rest share one current: by resistance. A shunt
+  // element and the rest share one voltage: by conductance.
+  const double mine = e.shunt ? next : e.ohms;
+  const double rest = e.shunt ? e.ohms : next;
+  Split split;
+  split.taken = mine / (mine + rest);
+  split.passed = rest / (mine + rest);
+  split.logLoss = LogOnePlusRatio(rest, mine);
+  return split;
 }
 
 }  // namespace
@@ -144,8 +156,14 @@ PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, doub
   PadFigures figures;
   figures.RinOhms = beyond[0];
   figures.RoutOhms = towardsSource;
-  const double v2 = WalkVoltage(ladder, beyond, 1.0, [](const Element&, double) {});
-  figures.LossDb = 10 * std::log10((1.0 / figures.RinOhms) / (v2 * v2 / ro));
+  // The power reaching the load over the power entering is the product of
+  // what each element passes on; its logarithm is a sum of terms >= 0.
+  double logLoss = 0;
+  for (int k = 0; k < ladder.count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    logLoss += SplitAt(ladder.parts[i], beyond[i + 1]).logLoss;
+  }
+  figures.LossDb = 10 * logLoss / std::log(10.0);
   figures.ReturnLossInDb = ReturnLossDb(figures.RinOhms, ri);
   figures.ReturnLossOutDb = ReturnLossDb(figures.RoutOhms, ro);
   return figures;
@@ -156,31 +174,41 @@ PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, doub
   const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
   PadPowers powers;
   powers.InputWatts = inputWatts;
-  const double v1 = std::sqrt(inputWatts * beyond[0]);
-  const double v2 = WalkVoltage(ladder, beyond, v1, [&powers](const Element& e, double watts) {
+  // Shares of the input power, each at most 1: no power figure overflows
+  // where the input power does not.
+  double entering = inputWatts;
+  for (int k = 0; k < ladder.count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const Element& e = ladder.parts[i];
+    const Split split = SplitAt(e, beyond[i + 1]);
     double& slot = e.resistor == 1   ? powers.R1Watts
                    : e.resistor == 2 ? powers.R2Watts
                                      : powers.R3Watts;
-    slot = watts * e.share;
-  });
-  powers.LoadWatts = v2 * v2 / ro;
+    slot = entering * split.taken * e.share;
+    entering *= split.passed;
+  }
+  powers.LoadWatts = entering;
   return powers;
 }
 
 ResistorDividerFigures AnalyseResistorDivider(double r1, double r3) {
   ResistorDividerFigures figures;
-  figures.LossDb = 20 * std::log10((r1 + r3) / r3);
+  figures.LossDb = 20 * LogOnePlusRatio(r3, r1) / std::log(10.0);
   figures.RsOhms = Parallel(r1, r3);
   return figures;
 }
 
 VoltageDividerFigures AnalyseVoltageDivider(double r1, double r3, double vplus, double vminus) {
   VoltageDividerFigures figures;
-  const double amperes = (vplus - vminus) / (r1 + r3);
-  figures.VoutVolts = vminus + (vplus - vminus) * r3 / (r1 + r3);
+  const double volts = vplus - vminus;
+  const double total = r1 + r3;
+  const double amperes = volts / total;
+  // From the nearer supply, so that the smaller share is the one rounded.
+  figures.VoutVolts = r3 <= r1 ? vminus + volts * (r3 / total) : vplus - volts * (r1 / total);
   figures.CurrentMa = amperes * 1000;
-  figures.R1Watts = amperes * amperes * r1;
-  figures.R3Watts = amperes * amperes * r3;
+  // I (I R): the current squared can underflow where the power does not.
+  figures.R1Watts = amperes * (amperes * r1);
+  figures.R3Watts = amperes * (amperes * r3);
   return figures;
 }
 

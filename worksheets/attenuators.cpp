@@ -22,6 +22,10 @@ double MinLossDb(double ri, double ro) {
   const double hi = ri > ro ? ri : ro;
   const double lo = ri > ro ? ro : ri;
   const double k = hi / lo;
+  // Where the ratio overflows (a load of a few 1e-308 ohm) sqrt(k) + sqrt(k - 1)
+  // is 2 sqrt(k) to the last digit: taken in logarithms, it stays finite.
+  if (std::isinf(k))
+    return (10 * (std::log(hi) - std::log(lo)) + 20 * std::log(2.0)) / std::log(10.0);
   return 20 * std::log(std::sqrt(k) + std::sqrt(k - 1)) / std::log(10.0);
 }
 

@@ -72,12 +72,6 @@ void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
   if (formula != nullptr) formula->run(w, ctx);
 }
 
-std::string ShownText(double ohms, const std::string& engText, int toleranceClass) {
-  if (toleranceClass == 0) return engText;
-  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + "*";
-  return RoundToTolerance(engText, toleranceClass);
-}
-
 // On the Pi and O worksheets R2 stands to the right of its resistor; on the
 // others R3 does.
 bool R2StandsRight(int networkKind) {
@@ -92,28 +86,37 @@ std::string FieldText(const std::string& shown, bool right) {
 }
 }  // namespace
 
+std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
+  if (toleranceClass == 0) return engText;
+  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + ExactMark;
+  return RoundToTolerance(engText, toleranceClass);
+}
+
 void ReportStatus(CalcContext& ctx, const std::string& text) {
   ctx.Messages.push_back(text);
 }
 
-std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
-  values::StdValueSet set;
-  if (values::StandardValues(engText, set)) return engText;
-  switch (toleranceClass) {
-    case 1:
-      return set.e192;
-    case 2:
-      return set.e96;
-    case 3:
-      return set.e24;
-    case 4:
-      return set.e12;
-    default:
-      return engText;
-  }
+namespace {
+// The series index of StdValueSet that a tolerance class rounds to; -1 for exact.
+int SeriesOfClass(int toleranceClass) {
+  return toleranceClass >= 1 && toleranceClass <= 4 ? toleranceClass - 1 : -1;
+}
+}  // namespace
+
+const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass) {
+  const int series = SeriesOfClass(toleranceClass);
+  if (series < 0) return nullptr;
+  return &(set.*values::SeriesTexts[static_cast<std::size_t>(series)]);
 }
 
-void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
+  const int series = SeriesOfClass(toleranceClass);
+  std::string rounded;
+  if (series < 0 || values::StandardValue(engText, series, rounded)) return engText;
+  return rounded;
+}
+
+void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
   ctx.CalcError = false;
   ReportStatus(ctx, "");
   RunFormula(w, networkKind, ctx);
@@ -126,11 +129,14 @@ void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcConte
     w.R1Eng = base::Cut(values::FormatEng(w.R1), ResultTextMax);
     w.R2Eng = base::Cut(values::FormatEng(w.R2), ResultTextMax);
     w.R3Eng = base::Cut(values::FormatEng(w.R3), ResultTextMax);
-    w.R1Shown = base::Cut(ShownText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
-    w.R2Shown = base::Cut(ShownText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
-    w.R3Shown = base::Cut(ShownText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
+    w.R1Shown = base::Cut(ShownValueText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
+    w.R2Shown = base::Cut(ShownValueText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
+    w.R3Shown = base::Cut(ShownValueText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
   }
+}
 
+void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+  CalculateResults(w, networkKind, toleranceClass, ctx);
   const bool r2Right = R2StandsRight(networkKind);
   w.R1Field = FieldText(w.R1Shown, false);
   w.R2Field = FieldText(w.R2Shown, r2Right);

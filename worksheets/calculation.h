@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "values/standard_values.h"
 #include "worksheets/worksheet.h"
 
 namespace worksheets {
@@ -23,9 +24,25 @@ void ReportStatus(CalcContext& ctx, const std::string& text);
 // Steps of the driver for one network kind with one tolerance class: fills the
 // result texts of w. This is Recalculate without the screen.
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
+// The same up to the shown texts, without the padded field texts, for callers
+// that show no worksheet.
+void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
+
+// The text a resistor of ohms is shown with, from its engineering text: the
+// standard value of toleranceClass, or the engineering text itself at exact
+// tolerance, and marked "*" where there is no standard value to round to.
+std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass);
 
 // The standard value of toleranceClass for an engineering text; the text itself
 // when it cannot be rounded.
 std::string RoundToTolerance(const std::string& engText, int toleranceClass);
+
+// The text of set that toleranceClass rounds to: E192 for 1, E96 for 2, E24 for
+// 3, E12 for 4; nullptr for 0 (exact), which rounds to none.
+const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass);
+
+// What marks a shown value that is not rounded (below 1 ohm, 10 Mohm or more);
+// worksheets/tolerances.h holds the legend that explains it.
+constexpr char ExactMark = '*';
 
 }  // namespace worksheets

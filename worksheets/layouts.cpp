@@ -157,4 +157,12 @@ const WorksheetLayout& LayoutOf(int networkKind) {
   return *Layouts[static_cast<std::size_t>(networkKind) % Layouts.size()];
 }
 
+const InputSpec* InputSpecOf(double Worksheet::*value) {
+  for (const WorksheetLayout* layout : Layouts)
+    for (int i = 0; i < layout->inputCount; ++i)
+      if (layout->inputs[static_cast<std::size_t>(i)].value == value)
+        return &layout->inputs[static_cast<std::size_t>(i)];
+  return nullptr;
+}
+
 }  // namespace worksheets

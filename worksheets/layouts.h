@@ -63,6 +63,10 @@ struct WorksheetLayout {
 // Indexed by NetworkKind.
 const WorksheetLayout& LayoutOf(int networkKind);
 
+// The entry field of a Worksheet input (its picture and range); nullptr for a
+// member that no worksheet edits.
+const InputSpec* InputSpecOf(double Worksheet::*value);
+
 // The origin every worksheet is placed against (interior column and row of the
 // worksheet window), and the window itself.
 constexpr int OriginCol = 14, OriginRow = 3;

@@ -2,11 +2,16 @@
 
 namespace worksheets {
 
-int ToleranceClassOf(std::string_view text) {
+const ToleranceEntry* FindTolerance(std::string_view text) {
   for (const ToleranceEntry& entry : Tolerances) {
-    if (entry.text == text) return entry.toleranceClass;
+    if (entry.text == text) return &entry;
   }
-  return 0;
+  return nullptr;
+}
+
+int ToleranceClassOf(std::string_view text) {
+  const ToleranceEntry* entry = FindTolerance(text);
+  return entry != nullptr ? entry->toleranceClass : 0;
 }
 
 }  // namespace worksheets

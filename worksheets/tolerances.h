@@ -7,22 +7,26 @@
 namespace worksheets {
 
 struct ToleranceEntry {
-  std::string_view text;
-  // 0 exact, 1 E192, 2 E96, 3 E24, 4 E12.
-  int toleranceClass;
+  std::string_view text;    // as the menu and the settings file write it
+  int toleranceClass;       // 0 exact, 1 E192, 2 E96, 3 E24, 4 E12
+  std::string_view series;  // "E192", ...; empty for Exact
+  double percent;           // the tolerance of the resistors; 0 for Exact
 };
 
-// In the order of the Tolerance menu.
-constexpr std::array<ToleranceEntry, 8> Tolerances = {{
-    {"Exact", 0},
-    {"10%", 4},
-    {"5%", 3},
-    {"2%", 3},
-    {"1%", 2},
-    {"0.5%", 1},
-    {"0.2%", 1},
-    {"0.1%", 1},
+// In the order of the Tolerance menu: exact first, then the widest tolerance.
+inline constexpr std::array<ToleranceEntry, 8> Tolerances = {{
+    {"Exact", 0, "", 0},
+    {"10%", 4, "E12", 10},
+    {"5%", 3, "E24", 5},
+    {"2%", 3, "E24", 2},
+    {"1%", 2, "E96", 1},
+    {"0.5%", 1, "E192", 0.5},
+    {"0.2%", 1, "E192", 0.2},
+    {"0.1%", 1, "E192", 0.1},
 }};
+
+// The entry of a tolerance text; nullptr for an unknown text.
+const ToleranceEntry* FindTolerance(std::string_view text);
 
 // ToleranceClass of a tolerance text: 0 exact (also for an unknown text),
 // 1 E192, 2 E96, 3 E24, 4 E12.

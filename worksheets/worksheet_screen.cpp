@@ -125,10 +125,11 @@ void ShowStatus(const std::string& text) {
   if (!text.empty()) ui::Tone(330, 200);
 }
 
-void Recalculate() {
+bool Recalculate() {
   CalcContext ctx;
   CalculateSheet(Sheet, NetworkKind, ToleranceClass, ctx);
   for (const std::string& message : ctx.Messages) ShowStatus(message);
+  return !ctx.CalcError;
 }
 
 }  // namespace worksheets

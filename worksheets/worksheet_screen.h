@@ -17,7 +17,8 @@ void DrawWorksheet(int networkKind, int originCol, int originRow);
 void ShowStatus(const std::string& text);
 
 // Calculates the worksheet on display and shows its messages; the fields show
-// the new texts the next time the entry screen is drawn.
-void Recalculate();
+// the new texts the next time the entry screen is drawn. False when the
+// calculation failed and the results are blank.
+bool Recalculate();
 
 }  // namespace worksheets

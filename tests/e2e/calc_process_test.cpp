@@ -3,12 +3,15 @@
 // status is what a shell sees.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -111,7 +114,7 @@ TEST_F(CalcProcessTest, StatusOfEachOutcome) {
       {{},
        2,
        true,
-       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, rcalc or -\n"},
+       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, rcalc or -\n"},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -201,6 +204,100 @@ TEST_F(CalcProcessTest, VelmorUsageThatCannotBeWrittenIsNoSuccess) {
     EXPECT_EQ(o.status, 3);
     EXPECT_EQ(o.err, "velmor: cannot write to standard output\n");
   }
+}
+
+TEST_F(CalcProcessTest, MixedBatchAnswersByteForByte) {
+  // The program's own input and output path, beside the unit test of the same
+  // batch through streams.
+  const std::string data = std::string(VELMOR_SOURCE_DIR) + "/tests/data/";
+  const std::string batch = ReadFile(data + "calc_batch.txt");
+  const Outcome text = Spawn({"-"}, batch);
+  EXPECT_EQ(text.status, 2);
+  EXPECT_TRUE(text.out == ReadFile(data + "calc_batch.text.out"));
+  EXPECT_TRUE(text.err == ReadFile(data + "calc_batch.text.err"));
+  const Outcome json = Spawn({"--json", "-"}, batch);
+  EXPECT_EQ(json.status, 2);
+  EXPECT_TRUE(json.out == ReadFile(data + "calc_batch.json.out"));
+  EXPECT_EQ(json.err, "");
+}
+
+// velmor-calc - as a co-process: each request written to its pipe is answered
+// before the next is written, although answers to a file go out in blocks.
+class CalcCoProcess {
+ public:
+  CalcCoProcess() {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    const std::string binary = CalcBinary();
+    char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("-"), nullptr};
+    spawned_ = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~CalcCoProcess() {
+    Close();
+    if (from_ >= 0) close(from_);
+    if (spawned_) waitpid(pid_, nullptr, 0);
+  }
+  bool spawned() const { return spawned_; }
+  void Write(const std::string& line) {
+    ASSERT_EQ(write(to_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  void Close() {
+    if (to_ >= 0) close(to_);
+    to_ = -1;
+  }
+  // What has come out once it holds `lines` line ends, or by the deadline.
+  std::string ReadLines(int lines, int deadlineMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (std::count(got_.begin(), got_.end(), '\n') < lines) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            end - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) break;
+      struct pollfd p = {from_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(from_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got_;
+  }
+  void Forget() { got_.clear(); }
+
+ private:
+  pid_t pid_ = -1;
+  bool spawned_ = false;
+  int to_ = -1, from_ = -1;
+  std::string got_;
+};
+
+TEST(CalcCoProcessTest, EachLineIsAnsweredBeforeTheNextIsWritten) {
+  constexpr int DeadlineMs = 5000;
+  CalcCoProcess calc;
+  ASSERT_TRUE(calc.spawned());
+  calc.Write("pi\n");
+  const std::string pi = calc.ReadLines(5, DeadlineMs);  // request, R1 to R3, achieved
+  EXPECT_EQ(pi.rfind("request network=pi ", 0), 0u) << pi;
+  EXPECT_NE(pi.find("\nachieved "), std::string::npos) << pi;
+  calc.Forget();
+  calc.Write("rcalc 4.7k --json\n");
+  const std::string rcalc = calc.ReadLines(1, DeadlineMs);
+  EXPECT_EQ(rcalc.rfind("{\"network\":\"rcalc\",", 0), 0u) << rcalc;
+  calc.Forget();
+  // Half a line waits for the rest of it.
+  calc.Write("vdiv --vout");
+  calc.Write(" 4\n");
+  EXPECT_NE(calc.ReadLines(4, DeadlineMs).find("vout_volts=4"), std::string::npos);
+  calc.Close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr const char* kPasteOff = "\x1b[?2004l";
 
 struct Terminal {
   const char* term;
-  int grey;    // the loss field's background: -2 where the terminal has no colours
+  int grey;    // the loss field's background: -2 not checked (no colours, or RGB ones)
   bool paste;  // its terminfo entry has bracketed paste
 };
 
@@ -229,20 +230,32 @@ TEST_P(Terminals, BlocksWithoutUtf8AreReverseBlanksNeverHashes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Terminals,
-                         testing::Values(Terminal{"xterm", 7, true},
-                                         Terminal{"xterm-256color", vga::Grey, true},
-                                         Terminal{"screen", 7, false},
-                                         Terminal{"tmux-256color", vga::Grey, true},
-                                         Terminal{"linux", 7, false}, Terminal{"vt220", -2, false},
-                                         Terminal{"vt100", -2, false}, Terminal{"putty", 7, true},
-                                         Terminal{"rxvt-unicode", 7, false}),
-                         [](const testing::TestParamInfo<Terminal>& info) {
-                           std::string name = info.param.term;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , Terminals,
+    testing::Values(Terminal{"xterm", 7, true}, Terminal{"xterm-256color", vga::Grey, true},
+                    Terminal{"screen", 7, false}, Terminal{"tmux-256color", vga::Grey, true},
+                    Terminal{"linux", 7, false}, Terminal{"vt220", -2, false},
+                    Terminal{"vt100", -2, false}, Terminal{"putty", 7, true},
+                    Terminal{"rxvt-unicode", 7, false}, Terminal{"xterm-direct", -2, true}),
+    [](const testing::TestParamInfo<Terminal>& info) {
+      std::string name = info.param.term;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
+// Refused keys typed ahead sound their tones without each one's pause: a
+// held key must not leave the program seconds behind the user.
+TEST(TypedAhead, RefusedKeysDoNotLeaveTheProgramBehind) {
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
+  const auto start = std::chrono::steady_clock::now();
+  s.WriteRaw(std::string(30, 'x') + "\x1bOQ");  // 30 refusals of 100 ms each, then F2
+  ASSERT_TRUE(s.WaitForText(" T Attenuator ", kDeadlineMs)) << s.ScreenText();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  EXPECT_GT(s.BellCount(), 0);
+}
 
 // no-color.org: drawn as on a terminal without colours, the file untouched.
 TEST(NoColor, SetAndNotEmptyDrawsWithoutColours) {
@@ -288,6 +301,61 @@ TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
     EXPECT_EQ(ExitCode(s), 128 + sig);
     EXPECT_GT(s.Received().rfind(kPasteOff), s.Received().rfind(kPasteOn));
   }
+}
+
+// Whatever cursor the overwrite mode asked for (the loss fields always
+// overwrite; Insert switches the others) is given back on every way out.
+TEST(TerminalModes, TheCursorIsGivenItsOwnShapeOnEveryWayOut) {
+  struct Shapes {
+    const char* term;
+    std::string block, own;  // as the terminal database has them
+  };
+  const Shapes shapes[] = {{"xterm-256color", "\x1b[1 q", "\x1b[2 q"},  // Ss and Se
+                           {"screen", "\x1b[34l", "\x1b[34h"}};         // cvvis and cnorm
+  // Whether the last of the two in the bytes is the block.
+  const auto blockShown = [](const std::string& out, const Shapes& t) {
+    const size_t block = out.rfind(t.block), own = out.rfind(t.own);
+    return block != std::string::npos && (own == std::string::npos || own < block);
+  };
+  for (const Shapes& t : shapes) {
+    for (const char* way : {"F5", "SIGTERM", "Ctrl-Z"}) {
+      SCOPED_TRACE(std::string(t.term) + ", " + way);
+      SessionOptions options = WithSettings(kYellowSettings);
+      options.env.push_back({"TERM", t.term});
+      PtySession s;
+      ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+      s.WriteRaw("\t\x1b[2~");  // to Ro, overwriting
+      ASSERT_TRUE(s.WaitForQuiet(50, kDeadlineMs));
+      const std::string before = s.Received();
+      if (std::string(way) == "Ctrl-Z") {
+        // Without a shell above, the program is not stopped: it gives the
+        // terminal back and takes it again at once.
+        s.ResetReceived();
+        s.WriteRaw("\x1a");
+        ASSERT_TRUE(s.WaitForQuiet(100, kDeadlineMs));
+        const std::string& out = s.Received();
+        const size_t back = out.find("\x1b[?1049h");  // the screen taken again
+        ASSERT_NE(back, std::string::npos) << testing::PrintToString(out.substr(0, 200));
+        EXPECT_EQ(out.substr(0, back).find(t.own) != std::string::npos, blockShown(before, t));
+        s.SendFunctionKey(5);
+      } else if (std::string(way) == "SIGTERM") {
+        s.Signal(SIGTERM);
+      } else {
+        s.SendFunctionKey(5);
+      }
+      ASSERT_TRUE(s.WaitExit(kDeadlineMs).has_value());
+      EXPECT_FALSE(blockShown(s.Received(), t));
+    }
+  }
+}
+
+// Close gives back the signal handlers and the mask that were there before
+// Open, curses' own included, even after two rounds.
+TEST(TerminalModes, CloseGivesBackTheSignalHandlersAndMask) {
+  PtySession s;
+  ASSERT_TRUE(s.Start({SIGNALS_PROBE})) << s.Error();
+  EXPECT_EQ(ExitCode(s), 0) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("signals as before"), std::string::npos) << s.ScreenText();
 }
 
 }  // namespace

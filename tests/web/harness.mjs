@@ -85,6 +85,15 @@ export async function waitForText(page, text, timeout = 10000) {
   }
 }
 
+// Waits until one text has left the screen and another stands on it.
+export async function waitForChange(page, gone, shown, timeout = 10000) {
+  await page.waitForFunction((g, t) => {
+    const b = window.velmor.terminal.buffer.active;
+    const text = Array.from({ length: 25 }, (_, y) => b.getLine(y).translateToString()).join('\n');
+    return !text.includes(g) && text.includes(t);
+  }, { timeout, polling: 'raf' }, gone, shown);
+}
+
 // Types into the terminal as a user would (puppeteer key names).
 export async function press(page, ...keys) {
   for (const key of keys) await page.keyboard.press(key);

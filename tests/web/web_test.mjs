@@ -5,7 +5,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import {
-  cellColours, launch, press, screenText, serve, siteDir, waitForText,
+  cellColours, launch, press, screenText, serve, siteDir, waitForChange, waitForText,
 } from './harness.mjs';
 
 const Yellow = 0xffff55, Blue = 0x0000aa;
@@ -206,11 +206,7 @@ describe('Velmor in a browser', () => {
     await press(page, 'Enter');
     await page.waitForFunction(() => window.tonesHeard.includes(220), { timeout: 5000 });
     await press(page, 'Escape');
-    await page.waitForFunction(() => {
-      const b = window.velmor.terminal.buffer.active;
-      const text = Array.from({ length: 25 }, (_, y) => b.getLine(y).translateToString()).join('');
-      return !text.includes('Standard Resistor') && text.includes(' Options ');
-    }, { timeout: 5000 });
+    await waitForChange(page, 'Standard Resistor', ' Options ');
     await context.close();
   });
 
@@ -349,6 +345,16 @@ describe('Velmor in a browser', () => {
     await waitForText(page, ' Pi Attenuator ');
     await press(page, '1', '0', 'Enter');
     await waitForText(page, '71.5');
+    await context.close();
+  });
+
+  test("F1 opens the help, whose last lines are the page's own; Esc closes it", async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await press(page, 'F1');
+    await waitForText(page, "Settings     velmor33.opt in this browser's storage (localStorage)");
+    await waitForText(page, 'velmor-calc  the same calculations from a shell, in the native build');
+    await press(page, 'Escape');
+    await waitForChange(page, 'Esc closes the help', ' Pi Attenuator ');
     await context.close();
   });
 });

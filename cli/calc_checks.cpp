@@ -1,0 +1,173 @@
+#include "cli/calc_checks.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+#include "values/format_eng.h"
+#include "worksheets/bridged_t.h"
+#include "worksheets/calculation.h"
+#include "worksheets/splitter.h"
+#include "worksheets/tolerances.h"
+
+namespace cli {
+
+namespace {
+
+// The Pi and T pads' checks and messages, for Z in place of Ri.
+constexpr double MinLoss = 0.1, MaxLoss = 50, MinZ = 1, MaxZ = 1000;
+constexpr const char* LossMessage = "*** Loss Range is 0.1 to 50 dB ***";
+constexpr const char* ZMessage = "*** Z range is 1 to 1000 ***";
+
+constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
+
+ResistorAnswer Resistor(int number, std::string_view role, std::string_view roleTag, double ohms,
+                        int toleranceClass) {
+  ResistorAnswer r;
+  r.number = number;
+  r.name = ResistorNames[static_cast<std::size_t>(number)];
+  r.role = role;
+  r.roleTag = roleTag;
+  r.ohms = ohms;
+  r.eng = base::Cut(values::FormatEng(ohms), worksheets::ResultTextMax);
+  r.shown =
+      base::Cut(worksheets::ShownValueText(ohms, r.eng, toleranceClass), worksheets::ResultTextMax);
+  r.builtOhms = worksheets::BuiltOhms(ohms, r.shown, toleranceClass);
+  return r;
+}
+
+// As the worksheets report: every failing check shows its message, the last stays.
+bool Refused(CalcAnswer& answer, bool lossOk, bool zOk) {
+  if (lossOk && zOk) return false;
+  answer.status = StatusRefused;
+  answer.error = zOk ? LossMessage : ZMessage;
+  return true;
+}
+
+double SpreadFraction(const CalcAnswer& answer) {
+  return answer.request.toleranceClass == 0
+             ? 0
+             : worksheets::ToleranceFraction(answer.request.toleranceText);
+}
+
+void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
+  const double z = request.zOhms, loss = request.inputs.LossDb;
+  if (Refused(answer, loss >= MinLoss && loss <= MaxLoss, z >= MinZ && z <= MaxZ)) return;
+  const worksheets::BridgedTValues design = worksheets::DesignBridgedT(z, loss);
+  const int tc = request.toleranceClass;
+  answer.resistors = {Resistor(1, "series, source side", "series-source", design[0], tc),
+                      Resistor(2, "series, load side", "series-load", design[1], tc),
+                      Resistor(3, "bridge, input to output", "bridge", design[2], tc),
+                      Resistor(4, "shunt", "shunt", design[3], tc)};
+  worksheets::BridgedTValues built{};
+  for (std::size_t i = 0; i < built.size(); ++i) built[i] = answer.resistors[i].builtOhms;
+  answer.pad = worksheets::AnalyseBridgedT(built, z);
+  const double fraction = SpreadFraction(answer);
+  if (request.spread && fraction > 0)
+    answer.padSpread = worksheets::BridgedTWorstCase(built, z, fraction);
+}
+
+void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
+  const double z = request.zOhms;
+  const int ways = static_cast<int>(request.ways);
+  if (Refused(answer, true, z >= MinZ && z <= MaxZ)) return;
+  const double arm = worksheets::DesignSplitterArm(z, ways);
+  answer.resistors = {Resistor(1, "each arm, the input's and every output's", "each-arm", arm,
+                               request.toleranceClass)};
+  const double built = answer.resistors[0].builtOhms;
+  answer.pad = worksheets::AnalyseSplitter(
+      std::vector<double>(static_cast<std::size_t>(ways) + 1, built), z, 1);
+  const double fraction = SpreadFraction(answer);
+  if (request.spread && fraction > 0)
+    answer.padSpread = worksheets::SplitterWorstCase(built, ways, z, fraction);
+}
+
+double BuiltOf(const CalcAnswer& answer, int resistor) {
+  for (const ResistorAnswer& r : answer.resistors)
+    if (r.number == resistor) return r.builtOhms;
+  return 0;
+}
+
+// The value of an rcalc text in full, as the calculator reads it: digits with
+// a point and a final k (kilo) or m, M (mega); nullopt for what else it takes.
+std::optional<double> AskedOhms(std::string text) {
+  double scale = 1;
+  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) scale = 1e3;
+  if (!text.empty() && (text.back() == 'm' || text.back() == 'M')) scale = 1e6;
+  if (scale != 1) text.pop_back();
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+      text.find('.') != text.rfind('.'))
+    return std::nullopt;
+  return std::strtod(text.c_str(), nullptr) * scale;
+}
+
+}  // namespace
+
+void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer) {
+  if (request.kind == BridgedTKind) {
+    AnswerBridgedT(request, answer);
+  } else {
+    AnswerSplitter(request, answer);
+  }
+}
+
+void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w) {
+  const double fraction = SpreadFraction(answer);
+  if (!answer.request.spread || fraction <= 0 || answer.status != StatusResults) return;
+  const int kind = answer.request.kind;
+  const double r1 = BuiltOf(answer, 1), r2 = BuiltOf(answer, 2), r3 = BuiltOf(answer, 3);
+  if (kind == worksheets::KindRdiv) {
+    answer.resistorDividerSpread = worksheets::ResistorDividerWorstCase(r1, r3, fraction);
+  } else if (kind == worksheets::KindVdiv) {
+    answer.voltageDividerSpread =
+        worksheets::VoltageDividerWorstCase(r1, r3, w.Vplus, w.Vminus, fraction);
+  } else {
+    const bool min = kind == worksheets::KindMin;
+    answer.padSpread = worksheets::PadWorstCase(kind, r1, r2, r3, min ? w.PadRi : w.Ri,
+                                                min ? w.PadRo : w.Ro, fraction);
+  }
+}
+
+void AddCombinations(CalcAnswer& answer) {
+  const CalcRequest& request = answer.request;
+  if (!request.pairs || answer.status != StatusResults) return;
+  // The series the tolerance rounds to; E192, the finest, at Exact.
+  const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
+  answer.combinationSeries = !request.series.empty() ? request.series
+                             : tolerance != nullptr && !tolerance->series.empty()
+                                 ? std::string(tolerance->series)
+                                 : std::string(values::SeriesNames.back());
+  // A text the calculator reads but not in full (a second point) stands for
+  // the three digits it keeps: the resistance its noise is that of.
+  const std::optional<double> asked = AskedOhms(request.value);
+  if (asked) {
+    answer.askedOhms = *asked;
+  } else {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.3g",
+                  answer.calculator.noiseVolts * answer.calculator.noiseVolts / values::FourKT);
+    answer.askedOhms = std::strtod(digits, nullptr);
+  }
+  answer.combinations =
+      values::BestCombinations(answer.askedOhms, values::SeriesValues(answer.combinationSeries));
+}
+
+WorstList WorstRanges(const CalcAnswer& answer) {
+  if (answer.padSpread)
+    return {{"loss_db", answer.padSpread->LossDb},
+            {"rin_ohms", answer.padSpread->RinOhms},
+            {"rout_ohms", answer.padSpread->RoutOhms}};
+  if (answer.resistorDividerSpread)
+    return {{"loss_db", answer.resistorDividerSpread->LossDb},
+            {"rs_ohms", answer.resistorDividerSpread->RsOhms}};
+  if (answer.voltageDividerSpread)
+    return {{"vout_volts", answer.voltageDividerSpread->VoutVolts},
+            {"current_ma", answer.voltageDividerSpread->CurrentMa}};
+  return {};
+}
+
+}  // namespace cli

@@ -1,0 +1,162 @@
+#include "cli/calc_figures.h"
+
+namespace cli {
+
+void FigureList::Number(std::string_view jsonKey, std::string_view textKey, double number) {
+  items[count++] = Figure{jsonKey, textKey, true, false, number, {}, {}};
+}
+
+void FigureList::Number(std::string_view key, double number) {
+  Number(key, key, number);
+}
+
+void FigureList::Text(std::string_view jsonKey, std::string_view textKey, std::string_view text) {
+  items[count++] = Figure{jsonKey, textKey, true, true, 0, text, {}};
+}
+
+void FigureList::Absent(std::string_view jsonKey, std::string_view textKey,
+                        std::string_view absentText) {
+  items[count++] = Figure{jsonKey, textKey, false, false, 0, {}, absentText};
+}
+
+namespace {
+
+// A return loss is absent where the port matches.
+void ReturnLoss(FigureList& list, std::string_view key, const std::optional<double>& db) {
+  if (db) {
+    list.Number(key, key, *db);
+  } else {
+    list.Absent(key, key, "matched");
+  }
+}
+
+// A figure that is there, or absent in both forms.
+void NumberIf(FigureList& list, bool present, std::string_view jsonKey, std::string_view textKey,
+              double number) {
+  if (present) {
+    list.Number(jsonKey, textKey, number);
+  } else {
+    list.Absent(jsonKey, textKey);
+  }
+}
+
+void TextIf(FigureList& list, bool present, std::string_view jsonKey, std::string_view textKey,
+            std::string_view text) {
+  if (present) {
+    list.Text(jsonKey, textKey, text);
+  } else {
+    list.Absent(jsonKey, textKey);
+  }
+}
+
+bool Refused(const CalcAnswer& answer) {
+  return answer.status != StatusResults;
+}
+
+}  // namespace
+
+FigureList InputFigures(const CalcAnswer& answer) {
+  FigureList list;
+  const CalcRequest& request = answer.request;
+  if (request.kind == RcalcKind) {
+    list.Text("value", "value", request.value);
+    return list;
+  }
+  const NetworkEntry* network = NetworkOf(request);
+  if (network == nullptr) return list;
+  for (std::size_t i = 0; i < network->optionCount; ++i) {
+    const NumberOption& option = network->options[i];
+    const std::optional<double> value = OptionValue(request, option);
+    NumberIf(list, value.has_value(), option.key, option.key, value.value_or(0));
+  }
+  return list;
+}
+
+FigureList PadLossFigures(const CalcAnswer& answer) {
+  FigureList list;
+  list.present = answer.request.kind == worksheets::KindMin;
+  if (!list.present) return list;
+  const bool ok = !Refused(answer);
+  NumberIf(list, ok, "loss_db", "db", answer.padLossDb);
+  TextIf(list, ok, "pad_loss_text", "text", answer.padLossText);
+  return list;
+}
+
+FigureList SeriesFigures(const CalcAnswer& answer) {
+  FigureList list;
+  const values::StdValueSet& set = answer.calculator.set;
+  const bool ok = !answer.calculator.failed;
+  const std::string* shown = worksheets::SeriesValueOf(set, answer.request.toleranceClass);
+  const std::array<std::pair<std::string_view, const std::string*>, 5> series = {
+      {{"e192", &set.e192},
+       {"e96", &set.e96},
+       {"e24", &set.e24},
+       {"e12", &set.e12},
+       {"shown", shown}}};
+  for (const auto& [key, text] : series)
+    TextIf(list, ok && text != nullptr, key, key,
+           text ? std::string_view(*text) : std::string_view());
+  return list;
+}
+
+FigureList NoiseFigures(const CalcAnswer& answer) {
+  FigureList list;
+  const values::CalculatorResult& c = answer.calculator;
+  TextIf(list, !c.failed, "noise", "text", c.noiseText);
+  NumberIf(list, !c.failed, "noise_volts", "volts", c.noiseVolts);
+  return list;
+}
+
+FigureList ResistorFigures(const ResistorAnswer& r) {
+  FigureList list;
+  list.Number("ohms", r.ohms);
+  list.Text("eng", "eng", r.eng);
+  list.Text("shown", "shown", r.shown);
+  list.Number("shown_ohms", r.builtOhms);
+  return list;
+}
+
+FigureList AchievedFigures(const CalcAnswer& answer) {
+  FigureList list;
+  if (answer.pad) {
+    const worksheets::PadFigures& f = *answer.pad;
+    list.Number("rin_ohms", f.RinOhms);
+    list.Number("rout_ohms", f.RoutOhms);
+    list.Number("loss_db", f.LossDb);
+    ReturnLoss(list, "return_loss_in_db", f.ReturnLossInDb);
+    ReturnLoss(list, "return_loss_out_db", f.ReturnLossOutDb);
+  } else if (answer.resistorDivider) {
+    list.Number("loss_db", answer.resistorDivider->LossDb);
+    list.Number("rs_ohms", answer.resistorDivider->RsOhms);
+  } else if (answer.voltageDivider) {
+    list.Number("vout_volts", answer.voltageDivider->VoutVolts);
+    list.Number("current_ma", answer.voltageDivider->CurrentMa);
+  } else {
+    list.present = false;
+  }
+  return list;
+}
+
+FigureList PowerFigures(const CalcAnswer& answer) {
+  FigureList list;
+  if (answer.padPowers) {
+    const worksheets::PadPowers& p = *answer.padPowers;
+    list.Number("input", "input_w", p.InputWatts);
+    list.Number("R1", "R1_w", p.R1Watts);
+    if (answer.request.kind != worksheets::KindMin) list.Number("R2", "R2_w", p.R2Watts);
+    list.Number("R3", "R3_w", p.R3Watts);
+    list.Number("load", "load_w", p.LoadWatts);
+  } else if (answer.voltageDivider) {
+    list.Number("R1", "R1_w", answer.voltageDivider->R1Watts);
+    list.Number("R3", "R3_w", answer.voltageDivider->R3Watts);
+  } else {
+    list.present = false;
+  }
+  return list;
+}
+
+bool HasPowerKey(const CalcAnswer& answer) {
+  return answer.pad.has_value() || answer.voltageDivider.has_value();
+}
+
+}  // namespace cli

@@ -1,0 +1,283 @@
+#include "cli/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace cli {
+
+namespace {
+
+// The digits and decimal exponent of a scientific text such as "-1.2345e+02".
+struct Digits {
+  char text[24];
+  int count = 0;
+  int exponent = 0;
+};
+
+// to_chars writes a positive value as "d", "d.ddd" and "e+XX" or "e-XXX".
+void ReadScientific(Digits& d, const char* first, const char* last) {
+  const char* p = first;
+  d.text[0] = *p++;
+  d.count = 1;
+  if (*p == '.')
+    for (++p; *p != 'e'; ++p) d.text[d.count++] = *p;
+  const bool negative = p[1] == '-';
+  int exponent = 0;
+  for (p += 2; p < last; ++p) exponent = exponent * 10 + (*p - '0');
+  d.exponent = negative ? -exponent : exponent;
+}
+
+Digits ScientificDigits(double magnitude, int precision) {
+  char text[48];
+  const std::to_chars_result r =
+      precision < 0
+          ? std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific)
+          : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
+                          precision);
+  Digits d;
+  ReadScientific(d, text, r.ptr);
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;  // %g drops them
+  return d;
+}
+
+bool IsPowerOfTwo(double magnitude) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  return (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+}
+
+// printf's %g layout of the digits at the given precision.
+void AppendGeneral(OutputBuffer& out, const Digits& d, int precision) {
+  const int x = d.exponent;
+  if (x < -4 || x >= precision) {
+    out.push_back(d.text[0]);
+    if (d.count > 1) {
+      out.push_back('.');
+      out.append(d.text + 1, static_cast<std::size_t>(d.count - 1));
+    }
+    out.push_back('e');
+    out.push_back(x < 0 ? '-' : '+');
+    const int e = x < 0 ? -x : x;
+    if (e < 10) out.push_back('0');
+    char text[8];
+    out.append(text, std::to_chars(text, text + sizeof text, e).ptr);
+  } else if (x < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-x - 1), '0');
+    out.append(d.text, static_cast<std::size_t>(d.count));
+  } else if (d.count <= x + 1) {
+    out.append(d.text, static_cast<std::size_t>(d.count));
+    out.append(static_cast<std::size_t>(x + 1 - d.count), '0');
+  } else {
+    out.append(d.text, static_cast<std::size_t>(x + 1));
+    out.push_back('.');
+    out.append(d.text + x + 1, static_cast<std::size_t>(d.count - x - 1));
+  }
+}
+
+// A whole number below limit in magnitude: its digits, as both %g forms
+// write it. Inputs and standard values mostly are.
+bool AppendWhole(OutputBuffer& out, double value, double limit) {
+  if (!(std::fabs(value) < limit) || value != std::trunc(value) ||
+      (value == 0 && std::signbit(value)))
+    return false;
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
+  return true;
+}
+
+using Wide = unsigned __int128;
+
+// 10^0 to 10^22: with a 53-bit significand the products stay below 2^127.
+constexpr int WidePowers = 23;
+constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
+  std::array<Wide, WidePowers> powers{};
+  Wide p = 1;
+  for (Wide& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The value scaled to `digits` whole digits, exactly, by integer arithmetic
+// on its significand m and exponent e (value = m 2^e): value = (whole + rest
+// / den) 10^(exponent - digits + 1), with 0 <= rest < den. False for a value
+// that is not normal or whose products would not fit in 128 bits.
+struct Scaled {
+  int digits = 0;
+  std::uint64_t whole = 0;
+  Wide rest = 0, den = 1;
+  int exponent = 0;
+};
+
+bool ScaleTo(double magnitude, int digits, Scaled& x) {
+  if (!std::isfinite(magnitude) || magnitude < std::numeric_limits<double>::min()) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = static_cast<int>(bits >> 52) - 1075;
+  if (e > 11 || e < -90) return false;
+  // floor(log10(2) * binary exponent), to within one.
+  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = digits - 1 - exponent;  // the power of ten that scales the value
+    if (k >= WidePowers || -k >= WidePowers) return false;
+    Wide num = m, den = 1;
+    if (k >= 0) {
+      num *= PowersOfTen[static_cast<std::size_t>(k)];
+    } else {
+      den = PowersOfTen[static_cast<std::size_t>(-k)];
+    }
+    if (e >= 0) {
+      num <<= e;
+    } else {
+      den <<= -e;
+    }
+    // den is a power of two where the value has fewer digits before the point.
+    const Wide whole = e < 0 && k >= 0 ? num >> -e : num / den;
+    if (whole < PowersOfTen[static_cast<std::size_t>(digits - 1)]) {
+      --exponent;
+      continue;
+    }
+    if (whole >= PowersOfTen[static_cast<std::size_t>(digits)]) {
+      ++exponent;
+      continue;
+    }
+    x.digits = digits;
+    x.whole = static_cast<std::uint64_t>(whole);
+    x.rest = num - whole * den;
+    x.den = den;
+    x.exponent = exponent;
+    return true;
+  }
+  return false;
+}
+
+// x correctly rounded to `precision` digits (at most x.digits), exact ties to
+// even as printf rounds them: units 10^(exponent - precision + 1).
+struct Rounded {
+  std::uint64_t units = 0;
+  int exponent = 0;
+};
+
+Rounded RoundScaled(const Scaled& x, int precision) {
+  const auto q =
+      static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(x.digits - precision)]);
+  Rounded r{x.whole / q, x.exponent};
+  const Wide twice = 2 * (static_cast<Wide>(x.whole % q) * x.den + x.rest);
+  const Wide half = static_cast<Wide>(q) * x.den;
+  if (twice > half || (twice == half && (r.units & 1) != 0)) ++r.units;
+  if (r.units == static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(precision)])) {
+    r.units /= 10;
+    ++r.exponent;
+  }
+  return r;
+}
+
+Digits DigitsOf(const Rounded& r, int precision) {
+  Digits d;
+  d.exponent = r.exponent;
+  std::uint64_t rest = r.units;
+  for (int i = precision - 1; i >= 0; --i) {
+    d.text[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  d.count = precision;
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+// Whether units 10^power reads back as magnitude: with units below 2^53 and
+// the power of ten exact in a double, one multiplication or division is the
+// correctly rounded reading. -1 where that cannot tell.
+int ReadsBack(const Rounded& r, int precision, double magnitude) {
+  const int power = r.exponent - precision + 1;
+  if (r.units >= (std::uint64_t{1} << 53) || power > 22 || power < -22) return -1;
+  const auto scale =
+      static_cast<double>(PowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)]);
+  const auto units = static_cast<double>(r.units);
+  return (power >= 0 ? units * scale : units / scale) == magnitude ? 1 : 0;
+}
+
+// printf's loop of precisions 15 to 17 by exact arithmetic; false where it
+// cannot tell.
+bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
+  // From 1e-6 up the remainder times 100 still fits in 128 bits.
+  Scaled x;
+  if (!(magnitude >= 1e-6) || !ScaleTo(magnitude, 17, x)) return false;
+  for (int precision = 15; precision <= 17; ++precision) {
+    const Rounded r = RoundScaled(x, precision);
+    const int reads = precision == 17 ? 1 : ReadsBack(r, precision, magnitude);
+    if (reads < 0) return false;
+    if (reads == 1) {
+      AppendGeneral(out, DigitsOf(r, precision), precision);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void AppendShortest(OutputBuffer& out, double value) {
+  if (AppendWhole(out, value, 1e15)) return;
+  if (std::signbit(value)) out.push_back('-');
+  const double magnitude = std::fabs(value);
+  const std::size_t start = out.size();
+  if (AppendPrintfShortest(out, magnitude)) return;
+  while (out.size() > start) out.pop_back();
+  if (magnitude != 0 && magnitude < std::numeric_limits<double>::min()) {
+    // Subnormals carry fewer digits than 15; printf's 15 are then longer than
+    // the shortest text. Rare enough to take printf's own way.
+    for (int precision = 15;; ++precision) {
+      char text[48];
+      const std::to_chars_result r = std::to_chars(text, text + sizeof text - 1, magnitude,
+                                                   std::chars_format::general, precision);
+      *r.ptr = '\0';
+      if (precision == 17 || std::strtod(text, nullptr) == magnitude) {
+        out.append(text, r.ptr);
+        return;
+      }
+    }
+  }
+  Digits d = ScientificDigits(magnitude, -1);
+  // Up to 15 digits the shortest text is also what 15 digits of rounding give.
+  // With 16, the correctly rounded 16 digits can fall outside the half-width
+  // interval below a power of two, where printf needs 17; elsewhere they agree.
+  int precision = 15;
+  if (d.count == 16) {
+    precision = 16;
+    if (IsPowerOfTwo(magnitude)) {
+      const Digits rounded = ScientificDigits(magnitude, 15);
+      if (rounded.count != d.count || std::memcmp(rounded.text, d.text, 16) != 0) {
+        d = ScientificDigits(magnitude, 16);
+        precision = 17;
+      }
+    }
+  } else if (d.count == 17) {
+    precision = 17;
+  }
+  AppendGeneral(out, d, precision);
+}
+
+void AppendSevenDigits(OutputBuffer& out, double value) {
+  if (AppendWhole(out, value, 1e7)) return;
+  Scaled x;
+  if (ScaleTo(std::fabs(value), 7, x)) {
+    if (value < 0) out.push_back('-');
+    AppendGeneral(out, DigitsOf(RoundScaled(x, 7), 7), 7);
+    return;
+  }
+  char text[48];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+  out.append(text, r.ptr);
+}
+
+}  // namespace cli

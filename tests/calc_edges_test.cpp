@@ -1,0 +1,295 @@
+// velmor-calc at the edges of what its options take: the achieved figures
+// against long-double arithmetic on closed forms, and a sweep of extreme
+// inputs in which every answer with results holds finite numbers only.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/calc_cli.h"
+#include "tests/json_reader.h"
+
+namespace cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct CalcRun {
+  int status = -1;
+  std::string out, err;
+  testjson::Value json;
+};
+
+CalcRun Calc(Args args, bool json) {
+  if (json) args.push_back("--json");
+  std::istringstream in;
+  std::ostringstream out, err;
+  CalcRun run;
+  run.status = RunCalc(args, in, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  // A usage error on the command line goes to standard error, also with --json.
+  if (json && run.status != 2) {
+    EXPECT_TRUE(testjson::ReadJson(run.out, run.json)) << run.out;
+  }
+  return run;
+}
+
+std::string Joined(const Args& args) {
+  std::string text;
+  for (const std::string& a : args) text += a + " ";
+  return text;
+}
+
+using Real = long double;
+
+Real Par(Real a, Real b) {
+  return a * b / (a + b);
+}
+
+// The figures of a built pad by its own closed forms: input resistance with
+// the load, output resistance with the source, and the voltage ratio V2/V1
+// as a product of dividers, none of them a difference.
+struct Closed {
+  Real rin, rout, loss;
+};
+
+Closed MinPad(Real r1, Real r3, Real ri, Real ro) {
+  const Real loadSide = Par(r3, ro);
+  const Real rin = r1 + loadSide;
+  const Real gain = loadSide / rin;
+  return {rin, Par(r3, r1 + ri), 10 * std::log10(ro / (rin * gain * gain))};
+}
+
+Closed PiPad(Real r1, Real r2, Real r3, Real ri, Real ro) {
+  const Real loadSide = Par(r2, ro);
+  const Real gain = loadSide / (r3 + loadSide);
+  const Real rin = Par(r1, r3 + loadSide);
+  return {rin, Par(r2, r3 + Par(r1, ri)), 10 * std::log10(ro / (rin * gain * gain))};
+}
+
+Closed TPad(Real r1, Real r2, Real r3, Real ri, Real ro) {
+  const Real middle = Par(r3, r2 + ro);
+  const Real rin = r1 + middle;
+  const Real gain = (middle / rin) * (ro / (r2 + ro));
+  return {rin, r2 + Par(r3, r1 + ri), 10 * std::log10(ro / (rin * gain * gain))};
+}
+
+Real Shown(const testjson::Value& answer, const char* name) {
+  for (const testjson::Value& r : answer["resistors"].items)
+    if (r["name"].text == name) return r["shown_ohms"].number;
+  ADD_FAILURE() << "no " << name;
+  return 0;
+}
+
+void ExpectClose(double got, Real want, double relative, const char* what) {
+  EXPECT_LE(std::fabs(static_cast<Real>(got) - want), std::fabs(want) * relative)
+      << what << ": " << got << " against " << static_cast<double>(want);
+}
+
+TEST(CalcEdgesTest, AchievedFiguresAgainstLongDoubleClosedForms) {
+  enum Form { Min, Pi, T };
+  struct Case {
+    Args args;
+    Form form;
+    double ri, ro;
+  };
+  const std::vector<Case> cases = {
+      {{"min", "--ri", "1000", "--ro", "9.99e-06"}, Min, 1000, 9.99e-06},
+      {{"min", "--ri", "50", "--ro", "5e-11", "--tolerance", "Exact"}, Min, 50, 5e-11},
+      {{"min", "--ri", "50", "--ro", "1e-30", "--tolerance", "Exact"}, Min, 50, 1e-30},
+      {{"min", "--ri", "50", "--ro", "1e-40", "--tolerance", "Exact"}, Min, 50, 1e-40},
+      {{"min", "--ri", "75", "--ro", "1e-300"}, Min, 75, 1e-300},
+      {{"min", "--ri", "1000", "--ro", "999.9999999", "--tolerance", "Exact"},
+       Min,
+       1000,
+       999.9999999},
+      {{"pi", "--ri", "1000", "--ro", "1", "--loss", "36.1"}, Pi, 1000, 1},
+      {{"pi", "--ri", "50", "--ro", "50", "--loss", "0.1", "--tolerance", "Exact"}, Pi, 50, 50},
+      {{"t", "--ri", "1", "--ro", "1000", "--loss", "36.1", "--tolerance", "10%"}, T, 1, 1000},
+      {{"t", "--ri", "600", "--ro", "600", "--loss", "20", "--tolerance", "Exact"}, T, 600, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CalcRun run = Calc(c.args, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const testjson::Value& a = run.json["achieved"];
+    Closed want{};
+    if (c.form == Min) {
+      want = MinPad(Shown(run.json, "R1"), Shown(run.json, "R3"), c.ri, c.ro);
+    } else if (c.form == Pi) {
+      want = PiPad(Shown(run.json, "R1"), Shown(run.json, "R2"), Shown(run.json, "R3"), c.ri, c.ro);
+    } else {
+      want = TPad(Shown(run.json, "R1"), Shown(run.json, "R2"), Shown(run.json, "R3"), c.ri, c.ro);
+    }
+    ExpectClose(a["rin_ohms"].number, want.rin, 1e-14, "rin_ohms");
+    ExpectClose(a["rout_ohms"].number, want.rout, 1e-14, "rout_ohms");
+    ExpectClose(a["loss_db"].number, want.loss, 1e-13, "loss_db");
+  }
+}
+
+TEST(CalcEdgesTest, PowersStayFiniteAndAddUpWhereTheInputPowerIsHuge) {
+  struct Case {
+    Args args;
+    std::vector<const char*> resistors;
+  };
+  const std::vector<Case> cases = {
+      {{"pi", "--loss", "10", "--power", "1e307"}, {"R1", "R2", "R3"}},
+      {{"t", "--loss", "10", "--power", "1.7976931348623157e308"}, {"R1", "R2", "R3"}},
+      {{"min", "--ri", "75", "--ro", "50", "--power", "1e307"}, {"R1", "R3"}},
+      {{"min", "--ri", "50", "--ro", "1e-300", "--power", "1e300"}, {"R1", "R3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CalcRun run = Calc(c.args, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const testjson::Value& p = run.json["achieved"]["power_w"];
+    Real sum = p["load"].number;
+    for (const char* r : c.resistors) {
+      ASSERT_EQ(p[r].kind, testjson::Value::Number) << r;
+      sum += p[r].number;
+    }
+    ExpectClose(p["input"].number, sum, 1e-13, "the powers' sum");
+  }
+}
+
+TEST(CalcEdgesTest, ATinyResistorsEngTextSaysWhatItIs) {
+  const CalcRun run = Calc({"min", "--ri", "50", "--ro", "4.9e-322"}, true);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const testjson::Value& r3 = run.json["resistors"][1];
+  EXPECT_EQ(r3["eng"].text, "4.89e-322");
+  EXPECT_EQ(r3["shown"].text, "0.00f*");  // as the worksheet shows it
+  EXPECT_EQ(r3["shown_ohms"].number, r3["ohms"].number);
+}
+
+TEST(CalcEdgesTest, AResistorThatRoundsToNothingIsRefused) {
+  struct Case {
+    Args args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      // V+ - Vo is lost in the rounding of V+ - V-: the two quotients are equal.
+      {{"vdiv", "--vplus", "2e-299", "--vminus", "-518", "--vout", "0", "--ibias", "39"},
+       "R1 comes out at 0 ohm or less: the inputs lie within the rounding of the arithmetic"},
+      // Vo - V- over 10 A underflows.
+      {{"vdiv", "--vplus", "1", "--vminus", "0", "--vout", "5e-324", "--ibias", "10000"},
+       "R3 comes out at 0 ohm or less: the inputs lie within the rounding of the arithmetic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CalcRun text = Calc(c.args, false);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err, std::string("velmor-calc: ") + c.message + "\n");
+    const CalcRun json = Calc(c.args, true);
+    EXPECT_EQ(json.json["error"].text, c.message);
+    EXPECT_TRUE(json.json["resistors"].items.empty());
+  }
+}
+
+// An option's values: mostly spread over the decades the calculation takes,
+// from 1e-300 to 1e300 where it takes them; sometimes its edges, or anything
+// the option takes (0 and the smallest doubles too), which may be refused.
+struct Sweep {
+  const char* name;
+  double min, max;         // what the option takes
+  double lowest, highest;  // magnitudes the calculation takes
+  bool bothSigns = false;
+};
+
+double Draw(std::mt19937_64& random, const Sweep& s) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double choice = unit(random);
+  double value = 0;
+  if (choice < 0.7) {
+    const double lo = std::log10(s.lowest), hi = std::log10(s.highest);
+    value = std::pow(10.0, lo + (hi - lo) * unit(random));
+  } else if (choice < 0.85) {
+    const double edges[] = {s.lowest, s.highest, 5e-324, 2.2250738585072014e-308, 0};
+    value = edges[std::uniform_int_distribution<int>(0, 4)(random)];
+  } else {
+    value = s.max * unit(random);
+  }
+  if (s.bothSigns && unit(random) < 0.3) value = -value;
+  return std::fmin(std::fmax(value, s.min), s.max);
+}
+
+bool NullAllowed(const std::string& path) {
+  for (const char* allowed : {"/inputs/power_w", "/achieved/return_loss_in_db",
+                              "/achieved/return_loss_out_db", "/achieved/power_w", "/error"})
+    if (path == allowed) return true;
+  return false;
+}
+
+void ExpectNoNullFigures(const testjson::Value& v, const std::string& path) {
+  if (v.IsNull()) {
+    EXPECT_TRUE(NullAllowed(path)) << path << " is null";
+  }
+  for (const auto& [key, member] : v.members) ExpectNoNullFigures(member, path + "/" + key);
+  for (const testjson::Value& item : v.items) ExpectNoNullFigures(item, path + "[]");
+}
+
+TEST(CalcEdgesTest, EveryAnswerWithResultsHasFiniteFiguresAndAPositiveLoss) {
+  const Sweep pad[] = {{"--ri", 0, 1e5, 1, 1000},
+                       {"--ro", 0, 1e5, 1, 1000},
+                       {"--loss", 0, 100, 0.1, 50},
+                       {"--power", 0, 1.7976931348623157e308, 1e-300, 1e300}};
+  const Sweep min[] = {{"--ri", 0, 1e5, 1e-300, 1000},
+                       {"--ro", 0, 1e5, 1e-300, 1000},
+                       {"--power", 0, 1.7976931348623157e308, 1e-300, 1e300}};
+  const Sweep rdiv[] = {{"--loss", 0, 100, 0.1, 50}, {"--rs", 0, 1e4, 0.001, 1000}};
+  const Sweep vdiv[] = {{"--vplus", -1000, 1000, 1e-300, 1000, true},
+                        {"--vminus", -1000, 1000, 1e-300, 1000, true},
+                        {"--vout", -1000, 1000, 1e-300, 1000, true},
+                        {"--ibias", -1e6, 1e6, 0.001, 10000, false}};
+  struct Network {
+    const char* word;
+    const Sweep* options;
+    int count;
+  };
+  const Network networks[] = {{"pi", pad, 4},  {"t", pad, 4},     {"o", pad, 4},    {"h", pad, 4},
+                              {"min", min, 3}, {"rdiv", rdiv, 2}, {"vdiv", vdiv, 4}};
+  const char* tolerances[] = {"Exact", "0.1%", "1%", "5%", "10%"};
+  std::mt19937_64 random(2026);
+  int results = 0;
+  for (const Network& n : networks) {
+    for (int i = 0; i < 1500; ++i) {
+      Args args = {n.word, "--tolerance", tolerances[i % 5]};
+      for (int k = 0; k < n.count; ++k) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", Draw(random, n.options[k]));
+        args.push_back(n.options[k].name);
+        args.push_back(text);
+      }
+      const CalcRun json = Calc(args, true);
+      ASSERT_LE(json.status, 2);
+      if (json.status != 0) continue;
+      ++results;
+      SCOPED_TRACE(Joined(args));
+      ExpectNoNullFigures(json.json, "");
+      const CalcRun text = Calc(args, false);
+      EXPECT_EQ(text.out.find("inf"), std::string::npos) << text.out;
+      EXPECT_EQ(text.out.find("nan"), std::string::npos) << text.out;
+      for (const testjson::Value& r : json.json["resistors"].items) {
+        EXPECT_GT(r["ohms"].number, 0) << r["name"].text;
+        EXPECT_GT(r["shown_ohms"].number, 0) << r["name"].text;
+      }
+      const testjson::Value& loss = json.json["achieved"]["loss_db"];
+      if (!loss.IsNull()) {
+        EXPECT_GT(loss.number, 0);
+      }
+      if (json.json.Has("loss_db")) {
+        EXPECT_GT(json.json["loss_db"].number, 0);
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(results, 1000);  // the sweep reaches the calculation, not just its checks
+}
+
+}  // namespace
+}  // namespace cli

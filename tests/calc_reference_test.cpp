@@ -1,0 +1,65 @@
+// A fixed mixed batch answered byte for byte as the reference files hold it:
+// a change to the writers or the arithmetic that alters any answer shows here.
+// After a change meant to alter answers, regenerate the references with
+//   build/velmor-calc - < tests/data/calc_batch.txt > tests/data/calc_batch.text.out
+//     2> tests/data/calc_batch.text.err   (one command line)
+//   build/velmor-calc --json - < tests/data/calc_batch.txt > tests/data/calc_batch.json.out
+// and say in the commit which answers changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/calc_cli.h"
+
+namespace cli {
+namespace {
+
+std::string DataFile(const std::string& name) {
+  std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first line where two texts part, for a readable failure.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  std::istringstream a(got), b(want);
+  std::string x, y;
+  for (int line = 1;; ++line) {
+    const bool more = static_cast<bool>(std::getline(a, x));
+    const bool wanted = static_cast<bool>(std::getline(b, y));
+    if (!more && !wanted) return "no line differs";
+    if (x != y || more != wanted)
+      return "line " + std::to_string(line) + ":\n  got  " + x + "\n  want " + y;
+  }
+}
+
+TEST(CalcReferenceTest, MixedBatchAnswersByteForByte) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;  // nullptr: nothing on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"-"}, "calc_batch.text.out", "calc_batch.text.err"},
+      {{"--json", "-"}, "calc_batch.json.out", nullptr},
+  };
+  const std::string batch = DataFile("calc_batch.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::istringstream in(batch);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCalc(c.args, in, out, err), 2);  // the batch holds usage errors
+    const std::string wantOut = DataFile(c.out);
+    const std::string wantErr = c.err ? DataFile(c.err) : "";
+    EXPECT_TRUE(out.str() == wantOut) << FirstDifference(out.str(), wantOut);
+    EXPECT_TRUE(err.str() == wantErr) << FirstDifference(err.str(), wantErr);
+  }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,118 @@
+// F1 in the screen model: what the help window lists, the lines the backend
+// gives it, and the worksheet back cell for cell after Esc.
+#include "shell/help_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_script.h"
+#include "shell/main_screen.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/terminal.h"
+#include "velmor_screen.h"
+
+// The tests are the backend here: lines that say where they came from.
+namespace ui::terminal {
+std::vector<std::string> HelpLines(const std::string& settingsFileName) {
+  return {"Settings     test folder/" + settingsFileName, "velmor-calc  test line"};
+}
+}  // namespace ui::terminal
+
+namespace {
+
+using screen_script::Keys;
+using screen_script::Probe;
+using screen_script::Text;
+
+constexpr int kInnerWidth = shell::HelpRight - shell::HelpLeft - 1;
+
+std::string Interior() {
+  std::string all;
+  for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
+    all += Text(row, shell::HelpLeft + 1, kInnerWidth) + "\n";
+  return all;
+}
+
+TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
+  ASSERT_TRUE(velmor_screen::StartWithSettings(velmor_screen::SchemeSettings("Yel", "1%", "T")));
+  std::string shown, title;
+  Keys({ui::KeyF1});
+  Probe([&] {
+    shown = Interior();
+    title = Text(shell::HelpTop, shell::HelpLeft, shell::HelpRight - shell::HelpLeft + 1);
+  });
+  Keys({ui::KeyEsc});
+  shell::CommandLoop();
+  ASSERT_TRUE(velmor_screen::PlayedOut());
+  EXPECT_NE(title.find(" Velmor Help "), std::string::npos);
+  for (const char* word : {"Enter",
+                           "F1",
+                           "F2",
+                           "F3",
+                           "F4",
+                           "F5",
+                           "Esc",
+                           "Tab",
+                           "PgUp",
+                           "0.1%",
+                           "0.2%",
+                           "0.5%",
+                           "E192",
+                           "1%",
+                           "E96",
+                           "2%",
+                           "5%",
+                           "E24",
+                           "10%",
+                           "E12",
+                           "Exact",
+                           "*  ",
+                           "Settings     test folder/velmor33.opt",
+                           "velmor-calc  test line",
+                           "Esc closes the help"})
+    EXPECT_NE(shown.find(word), std::string::npos) << word;
+  // No line runs into the frame: the last column of the interior stays blank.
+  for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
+    EXPECT_EQ(ui::CellAt(shell::HelpRight - 1, row).ch, ' ') << "row " << row;
+}
+
+TEST(HelpWindow, EscF1OrEnterCloseItAndTheScreenComesBack) {
+  for (const ui::Key closer : {ui::KeyEsc, ui::KeyF1, ui::KeyEnter}) {
+    SCOPED_TRACE(closer);
+    ASSERT_TRUE(
+        velmor_screen::StartWithSettings(velmor_screen::SchemeSettings("Gry", "Exact", "Rdiv")));
+    ui::ScreenModel before, during, after;
+    Probe([&] { before = ui::Screen; });
+    Keys({ui::KeyF1});
+    Probe([&] { during = ui::Screen; });
+    Keys({ui::KeyF5, closer});  // F5 does not quit from the help
+    Probe([&] { after = ui::Screen; });
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    EXPECT_NE(velmor_screen::DiffOutside(before, during), "");
+    EXPECT_EQ(velmor_screen::DiffOutside(before, after), "");
+    EXPECT_EQ(
+        velmor_screen::DiffOutside(
+            before, during, {shell::HelpLeft, shell::HelpTop, shell::HelpRight, shell::HelpBottom}),
+        "");
+  }
+}
+
+TEST(HelpWindow, RestoresCellsWindowAndAttributeExactly) {
+  screen_script::ResetToolkitTest();
+  screen_script::FillPattern();
+  ui::SetWindow(5, 6, 30, 12);
+  ui::CurrentAttr = 0x3C;
+  const ui::ScreenModel before = ui::Screen;
+  Keys({ui::KeyEsc});
+  shell::ShowHelp();
+  EXPECT_EQ(velmor_screen::DiffOutside(before, ui::Screen), "");
+  EXPECT_EQ(ui::CurrentWindow().x1, 5);
+  EXPECT_EQ(ui::CurrentWindow().y1, 6);
+  EXPECT_EQ(ui::CurrentAttr, 0x3C);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// F4 on the worksheets in the screen model: the window's figures against
+// plain series and parallel arithmetic, no window for a failing sheet or a
+// refused field, and the screen beneath back cell for cell.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "screen_script.h"
+#include "shell/check_window.h"
+#include "ui/colour_slots.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "values/format_eng.h"
+#include "velmor_screen.h"
+#include "worksheets/calculation.h"
+#include "worksheets/worksheet.h"
+
+namespace {
+
+using screen_script::Keys;
+using screen_script::Probe;
+using screen_script::Text;
+using worksheets::Sheet;
+
+const char* const kNetworkTags[] = {"Pi", "T", "Min", "O", "H", "Rdiv", "Vdiv"};
+const screen_script::ToneHeard kStatusTone{330, 200};
+const screen_script::ToneHeard kRefuseTone{700, 100};
+
+double Par(double a, double b) {
+  return a * b / (a + b);
+}
+std::string Fixed(double value, int decimals) {
+  return base::RealToText(value, 1, decimals);
+}
+std::string Ohm(double ohms) {
+  return values::FormatEng(ohms) + " ohm";
+}
+std::string ReturnLoss(double z, double r) {
+  return Fixed(20 * std::log10(std::fabs((z + r) / (z - r))), 1) + " dB";
+}
+// Power in over power into the load: v1 across the input, v2 across the load.
+std::string LossText(double rin, double v1, double v2, double load) {
+  return Fixed(10 * std::log10((v1 * v1 / rin) / (v2 * v2 / load)), 2) + " dB";
+}
+
+// The rows of the window's interior that hold the figures, blanks cut at the end.
+std::vector<std::string> WindowLines() {
+  std::vector<std::string> lines;
+  for (int row = shell::CheckTop + 2; row < shell::CheckBottom - 1; ++row) {
+    std::string text = Text(row, shell::CheckLeft + 2, shell::CheckRight - shell::CheckLeft - 2);
+    text.erase(text.find_last_not_of(' ') + 1);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+bool WindowShown() {
+  return ui::CellAt(shell::CheckLeft, shell::CheckTop).ch == 0xDA &&
+         Text(shell::CheckTop, 30, 40).find(" Shown Network Check ") != std::string::npos;
+}
+
+// The first line starting with label after the line that starts with after.
+std::string LineOf(const std::vector<std::string>& lines, const std::string& label,
+                   const std::string& after = "") {
+  bool past = after.empty();
+  for (const std::string& line : lines) {
+    if (!past) {
+      past = line.rfind(after, 0) == 0;
+      continue;
+    }
+    if (line.rfind(label + " ", 0) == 0) return line;
+  }
+  return "(no line " + label + ")";
+}
+
+int TonesOf(const screen_script::ToneHeard& tone) {
+  int n = 0;
+  for (const screen_script::ToneHeard& t : screen_script::tones) n += t == tone;
+  return n;
+}
+
+bool Start(int kind, const std::string& tolerance) {
+  return velmor_screen::StartWithSettings(
+             velmor_screen::SchemeSettings("Whi", tolerance, kNetworkTags[kind])) &&
+         worksheets::NetworkKind == kind;
+}
+
+// The window's lines after F4 on a worksheet at its start values; Esc closes it.
+std::vector<std::string> CheckedLines(int kind, const std::string& tolerance) {
+  std::vector<std::string> lines;
+  if (!Start(kind, tolerance)) return lines;
+  Keys({ui::KeyF4});
+  Probe([&] { lines = WindowLines(); });
+  Keys({ui::KeyEsc});
+  shell::CommandLoop();
+  EXPECT_TRUE(velmor_screen::PlayedOut());
+  return lines;
+}
+
+// One worksheet at its start values, the words each figure line must hold.
+struct FigureCase {
+  int kind;
+  std::string tolerance;
+  std::vector<std::pair<std::string, std::vector<std::string>>> expected;  // label, words
+};
+
+std::vector<FigureCase> FigureCases() {
+  std::vector<FigureCase> cases;
+  {  // Pi 50/50/3 dB at 5%: 300, 300 and 18 ohm.
+    const double rx = Par(300, 50), rin = Par(300, 18 + rx);
+    const double v2 = rx / (18 + rx);
+    cases.push_back({worksheets::KindPi,
+                     "5%",
+                     {{"Built", {"R1 300", "R2 300", "R3 18"}},
+                      {"Loss", {"3.00 dB", LossText(rin, 1, v2, 50)}},
+                      {"Rin", {"50.00 ohm", Ohm(rin), ReturnLoss(rin, 50)}},
+                      {"Rout", {Ohm(rin), ReturnLoss(rin, 50)}}}});
+  }
+  {  // T at 5%: 8.2, 8.2 and 150 ohm.
+    const double rx = Par(150, 8.2 + 50), rin = 8.2 + rx;
+    const double v2 = (rx / rin) * 50 / (8.2 + 50);
+    cases.push_back({worksheets::KindT,
+                     "5%",
+                     {{"Loss", {"3.00 dB", LossText(rin, 1, v2, 50)}},
+                      {"Rin", {Ohm(rin), ReturnLoss(rin, 50)}},
+                      {"Rout", {Ohm(rin)}}}});
+  }
+  {  // O at 5%: shunts 300, a series 9.1 in each line.
+    const double rx = Par(300, 50), rin = Par(300, 18.2 + rx);
+    const double v2 = rx / (18.2 + rx);
+    cases.push_back({worksheets::KindO,
+                     "5%",
+                     {{"Built", {"R3 9.1 each"}},
+                      {"Loss", {LossText(rin, 1, v2, 50)}},
+                      {"Rin", {Ohm(rin), ReturnLoss(rin, 50)}}}});
+  }
+  {  // H at 5%: 4.3 in each line on both sides, 150 across.
+    const double rx = Par(150, 8.6 + 50), rin = 8.6 + rx;
+    const double v2 = (rx / rin) * 50 / (8.6 + 50);
+    cases.push_back({worksheets::KindH,
+                     "5%",
+                     {{"Built", {"R1 4.3 each", "R2 4.3 each", "R3 150"}},
+                      {"Loss", {LossText(rin, 1, v2, 50)}},
+                      {"Rin", {Ohm(rin)}}}});
+  }
+  {  // Min 75 to 50 at 5%: 43 in series, 91 across the load.
+    const double rin = 43 + Par(91, 50), rout = Par(91, 43 + 75);
+    const double v2 = Par(91, 50) / rin;
+    cases.push_back({worksheets::KindMin,
+                     "5%",
+                     {{"Loss", {LossText(rin, 1, v2, 50)}},
+                      {"Rin", {"75.00 ohm", Ohm(rin), ReturnLoss(rin, 75)}},
+                      {"Rout", {"50.00 ohm", Ohm(rout), ReturnLoss(rout, 50)}}}});
+  }
+  {  // Rdiv 3 dB, 1 kilohm at 5%: 1.5k and 3.3k.
+    cases.push_back({worksheets::KindRdiv,
+                     "5%",
+                     {{"Loss", {"3.00 dB", Fixed(20 * std::log10(4800.0 / 3300), 2) + " dB"}},
+                      {"Rs", {Ohm(1000), Ohm(Par(1500, 3300))}}}});
+  }
+  {  // Vdiv 15 V to 0 V, 5 V at 10 mA at 5%: 1.0k and 510.
+    cases.push_back({worksheets::KindVdiv,
+                     "5%",
+                     {{"Vo", {"5.0000 V", Fixed(15 * 510.0 / 1510, 4) + " V"}},
+                      {"Current", {"10.00mA", values::FormatEng(15.0 / 1510) + "A"}}}});
+  }
+  {  // Exact: the designed network itself, matched, and no spread.
+    cases.push_back({worksheets::KindPi,
+                     "Exact",
+                     {{"Loss", {"3.00 dB   ", "3.00 dB"}},
+                      {"Rin", {"matched"}},
+                      {"Worst", {"none", "Exact"}}}});
+  }
+  return cases;
+}
+
+TEST(NetworkCheckScreen, FiguresOfEveryWorksheet) {
+  for (const FigureCase& c : FigureCases()) {
+    SCOPED_TRACE(std::string(kNetworkTags[c.kind]) + " at " + c.tolerance);
+    const std::vector<std::string> lines = CheckedLines(c.kind, c.tolerance);
+    for (const auto& [label, words] : c.expected) {
+      const std::string line = LineOf(lines, label);
+      for (const std::string& word : words)
+        EXPECT_NE(line.find(word), std::string::npos) << "'" << word << "' in '" << line << "'";
+    }
+    EXPECT_EQ(TonesOf(kStatusTone), 0);
+  }
+}
+
+TEST(NetworkCheckScreen, PowerSharesOfThePiPad) {
+  const std::vector<std::string> lines = CheckedLines(worksheets::KindPi, "5%");
+  // 1 V across the input: 300 across it, 18 in series with 300 || 50.
+  const double rx = Par(300, 50), rin = Par(300, 18 + rx), pin = 1 / rin;
+  const double amps = 1 / (18 + rx), v2 = amps * rx;
+  auto share = [&](double watts) { return Fixed(100 * watts / pin, 1) + "%"; };
+  const std::string expected = "R1 " + share(1 / 300.0) + "  R2 " + share(v2 * v2 / 300) + "  R3 " +
+                               share(amps * amps * 18) + "  load " + share(v2 * v2 / 50);
+  EXPECT_EQ(LineOf(lines, "R1", "Share"), expected);
+}
+
+TEST(NetworkCheckScreen, TheSpreadBracketsTheAchievedFigure) {
+  const std::vector<std::string> lines = CheckedLines(worksheets::KindT, "10%");
+  EXPECT_EQ(LineOf(lines, "Worst").substr(0, 35), "Worst case, each resistor at +/-10%");
+  // At 10% the T pad is 8.2, 8.2 and 150: all high or all low bound Rin.
+  auto rin = [](double f) { return 8.2 * f + Par(150 * f, 8.2 * f + 50); };
+  const std::string spread = LineOf(lines, "Rin", "Worst");
+  EXPECT_NE(spread.find(values::FormatEng(rin(0.9)) + " to " + Ohm(rin(1.1))), std::string::npos)
+      << spread;
+}
+
+struct RefusedCase {
+  const char* what;
+  int kind;
+  std::function<void()> keys;
+  screen_script::ToneHeard tone;
+};
+
+TEST(NetworkCheckScreen, NoWindowWhenTheSheetFailsOrTheFieldIsRefused) {
+  const std::vector<RefusedCase> cases = {
+      {"a loss the pads cannot have", worksheets::KindPi,
+       [] {
+         screen_script::Type("60");
+         Keys({ui::KeyF4});
+       },
+       kStatusTone},
+      {"Ri above Ro on the minimum-loss pad", worksheets::KindMin,
+       [] {
+         screen_script::Type("40");
+         Keys({ui::KeyF4});
+       },
+       kStatusTone},
+      {"an output voltage out of the field's range", worksheets::KindVdiv,
+       [] {
+         screen_script::Type("5000");
+         Keys({ui::KeyF4});
+       },
+       kRefuseTone},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Start(c.kind, "1%"));
+    bool shown = true;
+    c.keys();
+    Probe([&] { shown = WindowShown(); });
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(TonesOf(c.tone), 1);
+  }
+}
+
+TEST(NetworkCheckScreen, F4StoresTheEditedFieldAndRecalculatesFirst) {
+  ASSERT_TRUE(Start(worksheets::KindPi, "1%"));
+  std::vector<std::string> lines;
+  std::string r3Field;
+  screen_script::Type("10");
+  Keys({ui::KeyF4});
+  Probe([&] { lines = WindowLines(); });
+  Keys({ui::KeyEsc});
+  Probe([&] { r3Field = Sheet.R3Field; });
+  shell::CommandLoop();
+  ASSERT_TRUE(velmor_screen::PlayedOut());
+  EXPECT_EQ(Sheet.LossDb, 10);
+  EXPECT_EQ(LineOf(lines, "Loss").find("Loss        10.00 dB"), 0u) << LineOf(lines, "Loss");
+  EXPECT_EQ(r3Field, " 71.5");
+}
+
+TEST(NetworkCheckScreen, EscOrEnterClosesAndTheWorksheetComesBack) {
+  for (const ui::Key closer : {ui::KeyEsc, ui::KeyEnter}) {
+    SCOPED_TRACE(closer);
+    ASSERT_TRUE(Start(worksheets::KindH, "2%"));
+    ui::ScreenModel before, during, after;
+    Probe([&] { before = ui::Screen; });
+    Keys({ui::KeyF4});
+    Probe([&] { during = ui::Screen; });
+    Keys({ui::KeyF2, closer});  // F2 does nothing while the window is up
+    Probe([&] { after = ui::Screen; });
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    EXPECT_EQ(worksheets::NetworkKind, worksheets::KindH);
+    EXPECT_NE(velmor_screen::DiffOutside(before, during), "");
+    // Beneath the window only the fields change, and they show the same texts.
+    EXPECT_EQ(velmor_screen::DiffOutside(before, after), "");
+    // Outside the frame nothing was touched, the command bar included.
+    EXPECT_EQ(velmor_screen::DiffOutside(
+                  before, during,
+                  {shell::CheckLeft, shell::CheckTop, shell::CheckRight, shell::CheckBottom}),
+              "");
+  }
+}
+
+TEST(NetworkCheckScreen, RestoresCellsWindowAndAttributeExactly) {
+  ASSERT_TRUE(Start(worksheets::KindVdiv, "10%"));
+  screen_script::FillPattern();
+  ui::SetWindow(19, 4, 60, 20);
+  ui::CurrentAttr = 0x5A;
+  ui::PlaceCursor(40, 15);
+  const ui::ScreenModel before = ui::Screen;
+  bool shown = false;
+  Probe([&] {
+    shown = WindowShown() &&
+            ui::CellAt(shell::CheckLeft + 1, shell::CheckTop + 1).attr == ui::ScreenAttr;
+  });
+  Keys({ui::KeyEsc});
+  shell::ShowNetworkCheck();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(velmor_screen::DiffOutside(before, ui::Screen), "");
+  EXPECT_EQ(ui::CurrentWindow().x1, 19);
+  EXPECT_EQ(ui::CurrentWindow().y2, 20);
+  EXPECT_EQ(ui::CurrentAttr, 0x5A);
+  EXPECT_EQ(ui::Screen.cursorCol, 40);
+  EXPECT_EQ(ui::Screen.cursorRow, 15);
+  EXPECT_EQ(ui::Screen.cursorVisible, before.cursorVisible);
+}
+
+}  // namespace

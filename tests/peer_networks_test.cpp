@@ -1,0 +1,130 @@
+// The bridged-T pad and the star splitter: exact designs give the asked loss
+// and a perfect match; built ones against arithmetic done here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "worksheets/bridged_t.h"
+#include "worksheets/splitter.h"
+#include "worksheets/worksheet.h"
+
+namespace worksheets {
+namespace {
+
+double Par(double a, double b) {
+  return a * b / (a + b);
+}
+
+TEST(BridgedTTest, ExactValuesGiveTheAskedLossAndAPerfectMatch) {
+  for (double z : {1.0, 50.0, 75.0, 600.0, 1000.0})
+    for (double loss : {0.1, 3.0, 6.0, 20.0, 50.0}) {
+      SCOPED_TRACE(std::to_string(z) + " ohm, " + std::to_string(loss) + " dB");
+      const BridgedTValues r = DesignBridgedT(z, loss);
+      const double k = std::pow(10.0, loss / 20);
+      EXPECT_DOUBLE_EQ(r[0], z);
+      EXPECT_DOUBLE_EQ(r[1], z);
+      EXPECT_NEAR(r[2] * r[3], z * z, z * z * 1e-12);  // bridge times shunt is Z squared
+      EXPECT_NEAR(r[2], z * (k - 1), z * k * 1e-12);
+      const PadFigures f = AnalyseBridgedT(r, z);
+      EXPECT_NEAR(f.LossDb, loss, 1e-9);
+      EXPECT_NEAR(f.RinOhms, z, z * 1e-9);
+      EXPECT_NEAR(f.RoutOhms, z, z * 1e-9);
+      EXPECT_FALSE(f.ReturnLossInDb.has_value());
+      EXPECT_FALSE(f.ReturnLossOutDb.has_value());
+    }
+}
+
+// With the bridge open the network is a T pad; with a shorted shunt the input
+// sees the first arm and, in parallel, the bridge and the load.
+TEST(BridgedTTest, BuiltValuesAgainstSeriesAndParallelArithmetic) {
+  const PadFigures open = AnalyseBridgedT({10, 20, 1e300, 100}, 50);
+  EXPECT_NEAR(open.RinOhms, 10 + Par(100, 20 + 50), 1e-9);
+  EXPECT_NEAR(open.RoutOhms, 20 + Par(100, 10 + 50), 1e-9);
+  const double v2 = (Par(100, 70) / open.RinOhms) * 50 / 70;
+  EXPECT_NEAR(open.LossDb, 10 * std::log10((1 / open.RinOhms) / (v2 * v2 / 50)), 1e-9);
+  const PadFigures shorted = AnalyseBridgedT({51, 51, 21, 1e-12}, 50);
+  EXPECT_NEAR(shorted.RinOhms, Par(51, 21 + Par(51, 50)), 1e-6);
+}
+
+TEST(SplitterTest, ExactArmsGiveTheAskedLossAndAPerfectMatch) {
+  for (int ways = MinWays; ways <= MaxWays; ++ways) {
+    SCOPED_TRACE(ways);
+    const double arm = DesignSplitterArm(50, ways);
+    const std::vector<double> arms(static_cast<std::size_t>(ways + 1), arm);
+    for (int k = 1; k <= ways; ++k) {
+      const PadFigures f = AnalyseSplitter(arms, 50, k);
+      EXPECT_NEAR(f.LossDb, 20 * std::log10(ways), 1e-9);  // 6.02 dB for two ways
+      EXPECT_NEAR(f.RinOhms, 50, 1e-9);
+      EXPECT_NEAR(f.RoutOhms, 50, 1e-9);
+      EXPECT_FALSE(f.ReturnLossInDb.has_value());
+    }
+  }
+}
+
+TEST(SplitterTest, BuiltArmsAgainstSeriesAndParallelArithmetic) {
+  // Two ways at 50 ohm, each arm built as 16.9 in place of 16.67.
+  const PadFigures f = AnalyseSplitter({16.9, 16.9, 16.9}, 50, 1);
+  EXPECT_NEAR(f.RinOhms, 16.9 + (16.9 + 50) / 2, 1e-12);
+  const double node = ((16.9 + 50) / 2) / f.RinOhms, load = node * 50 / 66.9;
+  EXPECT_NEAR(f.LossDb, 10 * std::log10((1 / f.RinOhms) / (load * load / 50)), 1e-12);
+  // Unequal arms: output 2 sees the input arm and output 1's arm, each with its port.
+  const PadFigures g = AnalyseSplitter({10, 20, 30}, 50, 2);
+  EXPECT_NEAR(g.RoutOhms, 30 + Par(10 + 50, 20 + 50), 1e-12);
+  EXPECT_NEAR(g.RinOhms, 10 + Par(20 + 50, 30 + 50), 1e-12);
+}
+
+// The splitter's worst case leans on the outputs being alike; every corner of
+// every arm, over every output, must give the same ranges.
+TEST(PeerWorstCaseTest, SplitterAgainstEveryCorner) {
+  for (int ways : {2, 3, 5}) {
+    SCOPED_TRACE(ways);
+    const double arm = 33, z = 50, t = 0.1;
+    double lossLo = 1e9, lossHi = -1e9, rinLo = 1e9, rinHi = -1e9, routLo = 1e9, routHi = -1e9;
+    const int n = ways + 1;
+    for (int corner = 0; corner < (1 << n); ++corner) {
+      std::vector<double> arms;
+      for (int i = 0; i < n; ++i) arms.push_back(arm * ((corner >> i & 1) ? 1 + t : 1 - t));
+      for (int k = 1; k <= ways; ++k) {
+        const PadFigures f = AnalyseSplitter(arms, z, k);
+        lossLo = std::min(lossLo, f.LossDb);
+        lossHi = std::max(lossHi, f.LossDb);
+        rinLo = std::min(rinLo, f.RinOhms);
+        rinHi = std::max(rinHi, f.RinOhms);
+        routLo = std::min(routLo, f.RoutOhms);
+        routHi = std::max(routHi, f.RoutOhms);
+      }
+    }
+    const PadSpread s = SplitterWorstCase(arm, ways, z, t);
+    EXPECT_DOUBLE_EQ(s.LossDb.lo, lossLo);
+    EXPECT_DOUBLE_EQ(s.LossDb.hi, lossHi);
+    EXPECT_DOUBLE_EQ(s.RinOhms.lo, rinLo);
+    EXPECT_DOUBLE_EQ(s.RinOhms.hi, rinHi);
+    EXPECT_DOUBLE_EQ(s.RoutOhms.lo, routLo);
+    EXPECT_DOUBLE_EQ(s.RoutOhms.hi, routHi);
+  }
+}
+
+TEST(PeerWorstCaseTest, TheNominalFigureLiesInsideItsRange) {
+  const BridgedTValues bt = {50, 50, 20.5, 121};
+  const PadFigures bf = AnalyseBridgedT(bt, 50);
+  const PadSpread bs = BridgedTWorstCase(bt, 50, 0.05);
+  const double arm = 30;  // four ways at 50 ohm
+  const PadFigures sf = AnalyseSplitter(std::vector<double>(5, arm), 50, 1);
+  const PadSpread ss = SplitterWorstCase(arm, 4, 50, 0.05);
+  for (const auto& [spread, f] : {std::pair{bs, bf}, {ss, sf}}) {
+    EXPECT_LT(spread.LossDb.lo, f.LossDb);
+    EXPECT_GT(spread.LossDb.hi, f.LossDb);
+    EXPECT_LT(spread.RinOhms.lo, f.RinOhms);
+    EXPECT_GT(spread.RinOhms.hi, f.RinOhms);
+    EXPECT_LT(spread.RoutOhms.lo, f.RoutOhms);
+    EXPECT_GT(spread.RoutOhms.hi, f.RoutOhms);
+  }
+  // Rin is largest with every arm high: the input arm plus the others in parallel.
+  EXPECT_NEAR(ss.RinOhms.hi, 31.5 + (31.5 + 50) / 4, 1e-9);
+  EXPECT_NEAR(ss.RinOhms.lo, 28.5 + (28.5 + 50) / 4, 1e-9);
+}
+
+}  // namespace
+}  // namespace worksheets

@@ -1,0 +1,61 @@
+#pragma once
+// The best combinations of two or three standard resistors for a resistance:
+// in series, in parallel and in the two mixed forms, beside the single
+// nearest value. Pure arithmetic on the series tables.
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace values {
+
+// The series a combination can be made of, smallest first.
+constexpr std::array<std::string_view, 5> SeriesNames = {"E12", "E24", "E48", "E96", "E192"};
+
+// The values of a series of SeriesNames from 1 ohm up to and including 10
+// megohm, ascending; empty for any other name.
+const std::vector<double>& SeriesValues(std::string_view series);
+
+enum class CombinationForm {
+  Single,          // a
+  Series,          // a + b
+  Parallel,        // a || b
+  Series3,         // a + b + c
+  Parallel3,       // a || b || c
+  SeriesParallel,  // (a + b) || c
+  ParallelSeries,  // a + (b || c)
+};
+constexpr int CombinationFormCount = 7;
+
+// "single", "series", "parallel", "series3", "parallel3", "series-parallel",
+// "parallel-series".
+std::string_view FormName(CombinationForm form);
+// How many values the form joins.
+int FormValueCount(CombinationForm form);
+
+struct Combination {
+  CombinationForm form = CombinationForm::Single;
+  // Ascending where the form is symmetric in them; for (a + b) || c and
+  // a + (b || c) the order of the formula, with a <= b or b <= c.
+  std::array<double, 3> values{};
+  int count = 0;
+  double ohms = 0;      // the combined value
+  double errorPct = 0;  // (ohms - asked) / asked, in percent
+};
+
+// The combined value of the first FormValueCount(form) values, in the order
+// of the formula.
+double CombinedOhms(CombinationForm form, const std::array<double, 3>& values);
+
+// True when a is the better answer for asked: the smaller error, on equal
+// errors the one below the asked value, then the smaller values in order.
+bool BetterCombination(const Combination& a, const Combination& b, double asked);
+
+// The best combination of a form over every combination of values of the
+// series (repeats allowed). asked > 0 and the series not empty.
+Combination BestOfForm(CombinationForm form, double asked, const std::vector<double>& series);
+
+// BestOfForm of every form, in the order of CombinationForm; empty when asked
+// is not above 0 or the series is empty.
+std::vector<Combination> BestCombinations(double asked, const std::vector<double>& series);
+
+}  // namespace values
