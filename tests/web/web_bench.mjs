@@ -8,6 +8,7 @@ import { launch, press, serve, siteDir, waitForText } from './harness.mjs';
 
 const Starts = 7;
 const Keys = 50;
+const KeyPauseMs = 50;
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -70,6 +71,9 @@ try {
         });
       });
       for (let k = 0; k < Keys; ++k) {
+        // At a fast typist's pace (20 keys a second), not one on the heels of
+        // the last frame, whose drawing may still hold the page.
+        await new Promise((resolve) => setTimeout(resolve, KeyPauseMs));
         await press(page, k % 2 === 0 ? '5' : 'Backspace');
         await page.waitForFunction((n) => window.keyFrames.length === n, { timeout: 5000 },
                                    k + 1);
@@ -98,4 +102,4 @@ const widths = [40, 26, 22, 6];
 console.log();
 for (const r of rows) console.log(r.map((c, i) => String(c).padEnd(widths[i])).join(' ').trimEnd());
 console.log(`(web: headless chromium; first frame median of ${Starts} fresh starts, ` +
-            `key to frame median of ${Keys} keys)`);
+            `key to frame median of ${Keys} keys ${KeyPauseMs} ms apart)`);

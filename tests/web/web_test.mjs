@@ -285,6 +285,9 @@ describe('Velmor in a browser', () => {
       const { context, page } = await onWorksheet(browser, server.url + query);
       const hasWebgl = await page.evaluate(
           () => !!document.createElement('canvas').getContext('webgl2'));
+      // WebGL takes over once the first frame stands.
+      if (canvas && hasWebgl)
+        await page.waitForSelector('.xterm-screen canvas', { timeout: 5000 });
       const drawnOnCanvas = await page.evaluate(
           () => document.querySelector('.xterm-screen canvas') !== null);
       assert.equal(drawnOnCanvas, canvas && hasWebgl, query || 'default');

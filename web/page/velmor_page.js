@@ -110,13 +110,18 @@
   term.open(screenBox);
   // WebGL draws the line and block characters as shapes, joined without
   // seams, on whole pixels; where it is missing or lost (or ?renderer=dom
-  // asks for it) xterm.js's own DOM renderer draws the same cells.
+  // asks for it) xterm.js's own DOM renderer draws the same cells. It takes
+  // over after the first frame, which the DOM renderer shows sooner.
   const wantWebgl = new URLSearchParams(window.location.search).get('renderer') !== 'dom';
-  if (wantWebgl && typeof WebglAddon === 'object') {
+  let webglLoaded = false;
+  function useWebgl() {
+    if (webglLoaded || !wantWebgl || typeof WebglAddon !== 'object') return;
+    webglLoaded = true;
     try {
       const webgl = new WebglAddon.WebglAddon();
       webgl.onContextLoss(() => webgl.dispose());
       term.loadAddon(webgl);
+      fit();
     } catch (e) { /* no WebGL2 here: the DOM renderer stays */ }
   }
   term.attachCustomKeyEventHandler((event) => {
@@ -192,6 +197,7 @@
           const shown = term.onRender(() => {
             shown.dispose();
             performance.mark('velmor-first-frame');
+            setTimeout(useWebgl, 0);
           });
         }
         term.write(bytes);
