@@ -4,7 +4,8 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test asan asan-test format clean package package-check doc-examples
+.PHONY: all deps build run test asan asan-test format clean package package-check doc-examples \
+        web web-deps web-test
 
 all: build
 
@@ -17,7 +18,7 @@ $(BUILD)/CMakeCache.txt: | deps
 # Warnings stop the build only under `make test` (and so in CI); the option
 # then stays on in that build folder.
 WERROR :=
-test asan-test: WERROR := -DVELMOR_WERROR=ON
+test asan-test web-test: WERROR := -DVELMOR_WERROR=ON
 
 build: deps $(BUILD)/CMakeCache.txt
 	$(if $(WERROR),cmake -S . -B $(BUILD) $(WERROR) >/dev/null)
@@ -28,10 +29,12 @@ run: build
 
 # The whole suite twice: as built, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the end-to-end tests run the sanitized
-# program and the fuzz corpus is replayed once more.
-test: build asan
+# program and the fuzz corpus is replayed once more. Then the browser build
+# in headless chromium.
+test: build asan web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+	VELMOR_SITE=$(WEB) node --test tests/web/
 
 $(ASAN)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
@@ -42,6 +45,21 @@ asan: deps $(ASAN)/CMakeCache.txt
 
 asan-test: asan
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# The browser build: $(WEB) is the whole site (index.html and its files, and
+# velmor-single.html that also runs opened from disk); $(WASM) holds the
+# emscripten build. Both install their own tools, as make test does.
+WEB  ?= build-web
+WASM ?= build-wasm
+
+web-deps:
+	@sh scripts/install-web-deps.sh
+
+web: web-deps
+	JOBS=$(JOBS) WERROR="$(WERROR)" sh scripts/build-web.sh $(WASM) $(WEB)
+
+web-test: web
+	VELMOR_SITE=$(WEB) node --test tests/web/
 
 package: build
 	cd $(BUILD) && cpack -G DEB
@@ -58,8 +76,9 @@ doc-examples: build
 
 # Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
 .PHONY: bench
-bench: build
+bench: build web
 	./$(BUILD)/velmor_bench
+	VELMOR_SITE=$(WEB) node tests/web/web_bench.mjs
 
 # libFuzzer (clang++) on each target for FUZZ_SECONDS. New inputs go to the
 # scratch corpus under $(FUZZ); the committed seeds in fuzz/corpus are only read.
@@ -83,4 +102,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WEB) $(WASM)

@@ -26,6 +26,8 @@ present() {
     clang) has_tool clang++ ;;
     groff-base) has_tool groff ;;
     man-db) has_tool man ;;
+    emscripten) has_tool em++ ;;
+    nodejs) has_tool node ;;
     libncurses-dev) has_module ncursesw || has_header ncursesw/curses.h ;;
     libvterm-dev) has_module vterm ;;
     libgtest-dev) has_header gtest/gtest.h ;;

@@ -2,9 +2,9 @@
 #include "ui/field_check.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "base/float_chars.h"
 #include "base/text.h"
 #include "ui/field_edit.h"
 
@@ -44,8 +44,7 @@ bool OneWord(const std::string& text, bool leadingBlanks, std::string& word) {
 // Fixed notation in the "C" way whatever the locale says about the point.
 std::string Fixed(double value, int decimals) {
   char buf[400];  // the largest double has 309 integer digits
-  const auto result =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  const auto result = base::ToCharsFixed(buf, buf + sizeof buf, value, decimals);
   if (result.ec != std::errc()) return std::string();
   std::string s(buf, result.ptr);
   // A value that rounds to zero shows no sign.
@@ -95,7 +94,7 @@ FieldCheck CheckNumberField(const std::string& picture, const std::string& text,
     if (!IsDecimal(number)) return FieldCheck::InvalidNumber;
     const char* first = number.c_str();
     // from_chars takes no leading "+" and knows no locale: exactly the texts IsDecimal lets in.
-    if (std::from_chars(first, first + number.size(), v).ec != std::errc())
+    if (base::FromChars(first, first + number.size(), v).ec != std::errc())
       return FieldCheck::InvalidNumber;
   }
   if (minimum != maximum && (v < minimum || v > maximum)) return FieldCheck::OutOfRange;

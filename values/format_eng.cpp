@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/float_chars.h"
+
 namespace values {
 
 namespace {
@@ -48,8 +50,8 @@ bool PrintFixedQuickly(FixedText& out, double value, int decimals) {
 // it without printf's cost.
 void PrintFixed(FixedText& out, double value, int decimals) {
   if (PrintFixedQuickly(out, value, decimals)) return;
-  const std::to_chars_result r = std::to_chars(out.text, out.text + sizeof out.text, value,
-                                               std::chars_format::fixed, decimals);
+  const std::to_chars_result r =
+      base::ToCharsFixed(out.text, out.text + sizeof out.text, value, decimals);
   out.length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out.text) : 0;
 }
 
