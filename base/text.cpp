@@ -1,8 +1,9 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
+
+#include "base/float_chars.h"
 
 namespace base {
 
@@ -17,8 +18,8 @@ bool IsBlankish(char c) {
 std::string RealToText(double value, int width, int decimals) {
   constexpr std::size_t Room = 63;
   char buf[400];  // any double with up to 80 decimals
-  const std::to_chars_result r = std::to_chars(
-      buf, buf + sizeof buf, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+  const std::to_chars_result r =
+      ToCharsFixed(buf, buf + sizeof buf, value, decimals < 0 ? 0 : decimals);
   const std::size_t length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buf) : 0;
   std::string text;
   if (width > 0 && static_cast<std::size_t>(width) > length)
