@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/colour_slots.h"
@@ -9,6 +10,7 @@
 #include "ui/entry_screen.h"
 #include "ui/screen.h"
 #include "worksheets/layouts.h"
+#include "worksheets/network_tags.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"
 
@@ -234,7 +236,22 @@ TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
       EXPECT_EQ(f.fieldAttr, want.isProtected ? 0x2F : 0x7E);
     }
     EXPECT_TRUE(WorksheetScreen.wrap);
-    EXPECT_EQ(NetworkTag, std::string(LayoutOf(table.kind).tag));
+    EXPECT_EQ(NetworkKindOf(NetworkTag), table.kind);
+  }
+}
+
+// The tag a drawn worksheet leaves for the settings file is the one the file's
+// reader takes back to that worksheet, letter for letter.
+TEST_F(WorksheetScreens, EachWorksheetLeavesTheTagThatReadsBackToIt) {
+  const std::vector<std::pair<int, std::string>> tags = {
+      {KindPi, "Pi"}, {KindT, "T"},       {KindMin, "Min"},  {KindO, "O"},
+      {KindH, "H"},   {KindRdiv, "Rdiv"}, {KindVdiv, "Vdiv"}};
+  for (const auto& [kind, tag] : tags) {
+    SCOPED_TRACE(tag);
+    NetworkTag = "?";
+    Draw(kind);
+    EXPECT_EQ(NetworkTag, tag);
+    EXPECT_EQ(NetworkKindOf(NetworkTag), kind);
   }
 }
 
