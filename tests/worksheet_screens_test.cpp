@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen_script.h"
 #include "ui/colour_slots.h"
 #include "ui/cp437.h"
 #include "ui/entry_screen.h"
@@ -17,25 +18,7 @@
 namespace {
 
 using namespace worksheets;
-
-// The screen cells of a row as UTF-8, for comparing with the figures.
-std::string Utf8Row(int row, int fromCol, int toCol) {
-  std::string out;
-  for (int col = fromCol; col <= toCol; ++col) {
-    const char32_t u = ui::Cp437ToUnicode(ui::CellAt(col, row).ch);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
-}
+using screen_script::Utf8Row;
 
 std::size_t Utf8Length(const std::string& s) {
   std::size_t n = 0;
