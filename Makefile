@@ -84,7 +84,8 @@ bench: build web
 # scratch corpus under $(FUZZ); the committed seeds in fuzz/corpus are only read.
 FUZZ         ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := fuzz_standard_values fuzz_settings_reader fuzz_field_check fuzz_key_reader
+# Every fuzz/fuzz_*.cpp is a target, as fuzz/CMakeLists.txt builds them.
+FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp)))
 
 .PHONY: fuzz
 fuzz:

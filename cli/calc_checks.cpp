@@ -18,11 +18,6 @@ namespace cli {
 
 namespace {
 
-// The Pi and T pads' checks and messages, for Z in place of Ri.
-constexpr double MinLoss = 0.1, MaxLoss = 50, MinZ = 1, MaxZ = 1000;
-constexpr const char* LossMessage = "*** Loss Range is 0.1 to 50 dB ***";
-constexpr const char* ZMessage = "*** Z range is 1 to 1000 ***";
-
 constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
 
 ResistorAnswer Resistor(int number, std::string_view role, std::string_view roleTag, double ohms,
@@ -40,11 +35,19 @@ ResistorAnswer Resistor(int number, std::string_view role, std::string_view role
   return r;
 }
 
+// The attenuators' checks, for Z in place of Ri and Ro.
+bool LossInRange(double db) {
+  return db >= worksheets::AttenuatorMinLossDb && db <= worksheets::AttenuatorMaxLossDb;
+}
+bool ZInRange(double ohms) {
+  return ohms >= worksheets::AttenuatorMinOhms && ohms <= worksheets::AttenuatorMaxOhms;
+}
+
 // As the worksheets report: every failing check shows its message, the last stays.
 bool Refused(CalcAnswer& answer, bool lossOk, bool zOk) {
   if (lossOk && zOk) return false;
   answer.status = StatusRefused;
-  answer.error = zOk ? LossMessage : ZMessage;
+  answer.error = zOk ? worksheets::AttenuatorLossMessage : worksheets::AttenuatorOhmsMessage("Z");
   return true;
 }
 
@@ -56,7 +59,7 @@ double SpreadFraction(const CalcAnswer& answer) {
 
 void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
   const double z = request.zOhms, loss = request.inputs.LossDb;
-  if (Refused(answer, loss >= MinLoss && loss <= MaxLoss, z >= MinZ && z <= MaxZ)) return;
+  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
   const worksheets::BridgedTValues design = worksheets::DesignBridgedT(z, loss);
   const int tc = request.toleranceClass;
   answer.resistors = {Resistor(1, "series, source side", "series-source", design[0], tc),
@@ -74,7 +77,7 @@ void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
 void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
   const double z = request.zOhms;
   const int ways = static_cast<int>(request.ways);
-  if (Refused(answer, true, z >= MinZ && z <= MaxZ)) return;
+  if (Refused(answer, true, ZInRange(z))) return;
   const double arm = worksheets::DesignSplitterArm(z, ways);
   answer.resistors = {Resistor(1, "each arm, the input's and every output's", "each-arm", arm,
                                request.toleranceClass)};

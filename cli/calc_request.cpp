@@ -284,20 +284,6 @@ void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& netw
 
 }  // namespace
 
-std::optional<double> ParseNumber(const std::string& text) {
-  return ReadNumber(text);
-}
-
-bool IsToleranceText(const std::string& text) {
-  return ToleranceOf(text) != nullptr;
-}
-
-ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base) {
-  ParsedRequest parsed;
-  ParseRequest(words, base, parsed.request, parsed.error);
-  return parsed;
-}
-
 void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error) {
   error.clear();

@@ -35,26 +35,13 @@ struct CalcRequest {
   bool fromStdin = false;  // the word "-"
 };
 
-struct ParsedRequest {
-  CalcRequest request;
-  std::string error;  // empty when the words made a request
-};
-
-// Reads words (without the program name). --json and --tolerance start from
-// base, so that request lines inherit them from the command line. A word that
-// is --help or --version wins over every error.
-ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base);
-// The same into request and error, whose buffers a batch reuses from line
-// to line.
+// Reads words (without the program name) into request and error (empty when
+// the words made a request), whose buffers a batch reuses from line to line.
+// --json and --tolerance start from base, so that request lines inherit them
+// from the command line. A word that is --help or --version wins over every
+// error.
 void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error);
-
-// A real as strtod reads it, taking the whole text; no NaN, no infinity, no
-// leading blanks.
-std::optional<double> ParseNumber(const std::string& text);
-
-// The tolerance texts of the Tolerance menu, "exact" in any letter case too.
-bool IsToleranceText(const std::string& text);
 
 // One number option of a network: its word, the key the answers give its
 // value under, and the Worksheet input it sets (nullptr for --power, which no

@@ -4,7 +4,9 @@
 
 namespace shell {
 
-const char* const VelmorUsageText =
+namespace {
+
+constexpr const char* VelmorUsageText =
     "Usage: velmor\n"
     "       velmor --help | --version\n"
     "Designs Pi, T, O and H attenuators, minimum-loss pads and resistor and\n"
@@ -26,6 +28,8 @@ const char* const VelmorUsageText =
     "tolerance and the worksheet; without it velmor asks whether the display\n"
     "has colour and writes it.\n"
     "For scripts: velmor-calc --help.\n";
+
+}  // namespace
 
 int AnswerCommandLine(int argc, const char* const* args, std::FILE* out, std::FILE* err) {
   if (argc <= 0) return -1;

@@ -12,8 +12,6 @@ constexpr int StatusUsage = 2;
 // The usage or the version could not be written.
 constexpr int StatusWriteFailed = 3;
 
-extern const char* const VelmorUsageText;
-
 // Answers args (the program name left out) when there are any: the usage or
 // the version on out and 0, or the usage on err and StatusUsage. Returns -1
 // for an empty command line, on which the full-screen program runs.

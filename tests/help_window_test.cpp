@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/terminal.h"
 #include "velmor_screen.h"
+#include "worksheets/tolerances.h"
 
 // The tests are the backend here: lines that say where they came from.
 namespace ui::terminal {
@@ -77,6 +80,46 @@ TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
   // No line runs into the frame: the last column of the interior stays blank.
   for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
     EXPECT_EQ(ui::CellAt(shell::HelpRight - 1, row).ch, ' ') << "row " << row;
+}
+
+// The Tolerance row names every tolerance of the menu, each followed by the
+// series the table rounds it to before any other series comes.
+TEST(HelpWindow, ToleranceRowPairsEachTextWithItsSeries) {
+  ASSERT_TRUE(velmor_screen::StartWithSettings(velmor_screen::SchemeSettings("Yel", "1%", "Pi")));
+  std::string row;
+  Keys({ui::KeyF1});
+  Probe([&] {
+    for (int r = shell::HelpTop + 1; r < shell::HelpBottom; ++r) {
+      const std::string text = Text(r, shell::HelpLeft + 1, kInnerWidth);
+      if (text.find(" Tolerance ") == 0) row = text;
+    }
+  });
+  Keys({ui::KeyEsc});
+  shell::CommandLoop();
+  ASSERT_TRUE(velmor_screen::PlayedOut());
+  ASSERT_NE(row, "");
+  std::istringstream words(row);
+  std::vector<std::string> pending, named;
+  for (std::string word; words >> word;) {
+    if (word == "Tolerance") continue;
+    if (word[0] != 'E') {
+      pending.push_back(word);
+      continue;
+    }
+    for (const std::string& text : pending) {
+      const worksheets::ToleranceEntry* entry = worksheets::FindTolerance(text);
+      ASSERT_NE(entry, nullptr) << text;
+      EXPECT_EQ(entry->series, word) << text;
+      named.push_back(text);
+    }
+    pending.clear();
+  }
+  EXPECT_TRUE(pending.empty());
+  for (const worksheets::ToleranceEntry& entry : worksheets::Tolerances) {
+    if (entry.series.empty()) continue;
+    EXPECT_NE(std::find(named.begin(), named.end(), std::string(entry.text)), named.end())
+        << entry.text;
+  }
 }
 
 TEST(HelpWindow, EscF1OrEnterCloseItAndTheScreenComesBack) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/cp437.h"
 #include "ui/display.h"
 #include "ui/entry_screen.h"
 #include "ui/insert_mode.h"
@@ -119,6 +120,26 @@ inline bool AllAttr(int row, int col, int length, ui::Attr attr) {
     if (ui::CellAt(c, row).attr != attr) return false;
   return true;
 }
+// The cells of a row from fromCol to toCol as a UTF-8 terminal shows them,
+// for comparing with the figures of the pages.
+inline std::string Utf8Row(int row, int fromCol, int toCol) {
+  std::string out;
+  for (int col = fromCol; col <= toCol; ++col) {
+    const char32_t u = ui::Cp437ToUnicode(ui::CellAt(col, row).ch);
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
 // Fills the screen with a pattern that no drawing makes by accident, so that
 // both what changed and what did not can be told.
 inline void FillPattern() {

@@ -2,38 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "screen_script.h"
 #include "ui/colour_slots.h"
 #include "ui/cp437.h"
 #include "ui/entry_screen.h"
 #include "ui/screen.h"
 #include "worksheets/layouts.h"
+#include "worksheets/network_tags.h"
 #include "worksheets/worksheet.h"
 #include "worksheets/worksheet_screen.h"
 
 namespace {
 
 using namespace worksheets;
-
-// The screen cells of a row as UTF-8, for comparing with the figures.
-std::string Utf8Row(int row, int fromCol, int toCol) {
-  std::string out;
-  for (int col = fromCol; col <= toCol; ++col) {
-    const char32_t u = ui::Cp437ToUnicode(ui::CellAt(col, row).ch);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
-}
+using screen_script::Utf8Row;
 
 std::size_t Utf8Length(const std::string& s) {
   std::size_t n = 0;
@@ -234,7 +219,22 @@ TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
       EXPECT_EQ(f.fieldAttr, want.isProtected ? 0x2F : 0x7E);
     }
     EXPECT_TRUE(WorksheetScreen.wrap);
-    EXPECT_EQ(NetworkTag, std::string(LayoutOf(table.kind).tag));
+    EXPECT_EQ(NetworkKindOf(NetworkTag), table.kind);
+  }
+}
+
+// The tag a drawn worksheet leaves for the settings file is the one the file's
+// reader takes back to that worksheet, letter for letter.
+TEST_F(WorksheetScreens, EachWorksheetLeavesTheTagThatReadsBackToIt) {
+  const std::vector<std::pair<int, std::string>> tags = {
+      {KindPi, "Pi"}, {KindT, "T"},       {KindMin, "Min"},  {KindO, "O"},
+      {KindH, "H"},   {KindRdiv, "Rdiv"}, {KindVdiv, "Vdiv"}};
+  for (const auto& [kind, tag] : tags) {
+    SCOPED_TRACE(tag);
+    NetworkTag = "?";
+    Draw(kind);
+    EXPECT_EQ(NetworkTag, tag);
+    EXPECT_EQ(NetworkKindOf(NetworkTag), kind);
   }
 }
 

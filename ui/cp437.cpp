@@ -7,12 +7,12 @@ namespace ui {
 namespace {
 
 // Codes 0-31 and 127-255; 32-126 are ASCII. Code 0 shows blank, as on the PC.
-constexpr std::array<char32_t, 32> kLow = {
+constexpr std::array<char32_t, 32> LowCodes = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
     0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 
-constexpr std::array<char32_t, 129> kHigh = {
+constexpr std::array<char32_t, 129> HighCodes = {
     0x2302,  // 127
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
     0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
@@ -29,15 +29,15 @@ constexpr std::array<char32_t, 129> kHigh = {
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) {
-  if (code < 32) return kLow[code];
+  if (code < 32) return LowCodes[code];
   if (code < 127) return code;
-  return kHigh[code - 127];
+  return HighCodes[code - 127];
 }
 
 int UnicodeToCp437(char32_t ch) {
   if (ch >= 32 && ch < 127) return static_cast<int>(ch);
   for (int code = 128; code < 256; ++code)
-    if (kHigh[static_cast<std::size_t>(code - 127)] == ch) return code;
+    if (HighCodes[static_cast<std::size_t>(code - 127)] == ch) return code;
   return -1;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/text.h"
 #include "worksheets/worksheet.h"
 
 namespace worksheets {
@@ -119,7 +120,7 @@ std::optional<double> ParseShownOhms(const std::string& text) {
   for (const char c : number) {
     if (c == '.' && !point) {
       point = true;
-    } else if (c >= '0' && c <= '9') {
+    } else if (base::IsDigit(c)) {
       digits = digits * 10 + (c - '0');
       if (point) divisor *= 10;
       anyDigit = true;

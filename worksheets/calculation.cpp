@@ -12,30 +12,25 @@
 namespace worksheets {
 
 namespace {
-constexpr double MinLoss = 0.1;  // dB
-constexpr double MaxLoss = 50;   // dB
-constexpr double MinOhms = 1;
-constexpr double MaxOhms = 1000;
 // Below this and from ExactValueLimit on there is no standard value to round to.
 constexpr double LowerExactLimit = 1;
 constexpr double ExactValueLimit = 10000000;
 constexpr int ResultPadWidth = 5;
 
 bool OutsideRange(double ohms) {
-  return ohms > MaxOhms || ohms < MinOhms;
+  return ohms > AttenuatorMaxOhms || ohms < AttenuatorMinOhms;
 }
 
 // The loss and resistance checks of the four attenuators. Both are made, so a
 // bad loss and a bad resistance each get their message.
 void CheckAttenuator(const Worksheet& w, CalcContext& ctx) {
-  if (w.LossDb > MaxLoss || w.LossDb < MinLoss) {
+  if (w.LossDb > AttenuatorMaxLossDb || w.LossDb < AttenuatorMinLossDb) {
     ctx.CalcError = true;
-    ReportStatus(ctx, "*** Loss Range is 0.1 to 50 dB ***");
+    ReportStatus(ctx, AttenuatorLossMessage);
   }
   if (OutsideRange(w.Ri) || OutsideRange(w.Ro)) {
     ctx.CalcError = true;
-    ReportStatus(ctx, OutsideRange(w.Ri) ? "*** Ri range is 1 to 1000 ***"
-                                         : "*** Ro range is 1 to 1000 ***");
+    ReportStatus(ctx, AttenuatorOhmsMessage(OutsideRange(w.Ri) ? "Ri" : "Ro"));
   }
 }
 
@@ -85,6 +80,10 @@ std::string FieldText(const std::string& shown, bool right) {
       ResultTextMax);
 }
 }  // namespace
+
+std::string AttenuatorOhmsMessage(std::string_view name) {
+  return "*** " + std::string(name) + " range is 1 to 1000 ***";
+}
 
 std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
   if (toleranceClass == 0) return engText;

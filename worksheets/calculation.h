@@ -2,6 +2,7 @@
 // The calculation of one worksheet, apart from the screen: checks, the network
 // formulas, engineering texts, the tolerance step and the padded field texts.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "values/standard_values.h"
@@ -40,6 +41,15 @@ std::string RoundToTolerance(const std::string& engText, int toleranceClass);
 // The text of set that toleranceClass rounds to: E192 for 1, E96 for 2, E24 for
 // 3, E12 for 4; nullptr for 0 (exact), which rounds to none.
 const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass);
+
+// The input checks of the four attenuators, which velmor-calc's bridged-T pad
+// and splitter make too, with Z for Ri and Ro.
+constexpr double AttenuatorMinLossDb = 0.1, AttenuatorMaxLossDb = 50;
+constexpr double AttenuatorMinOhms = 1, AttenuatorMaxOhms = 1000;
+constexpr const char* AttenuatorLossMessage = "*** Loss Range is 0.1 to 50 dB ***";
+// The message for the resistance of that name outside its range, such as
+// "*** Ri range is 1 to 1000 ***".
+std::string AttenuatorOhmsMessage(std::string_view name);
 
 // What marks a shown value that is not rounded (below 1 ohm, 10 Mohm or more);
 // worksheets/tolerances.h holds the legend that explains it.

@@ -71,7 +71,6 @@ constexpr ResultSpec RightOf(std::string W::*text, int dx) {
 
 constexpr WorksheetLayout PiLayout{
     " Pi Attenuator ",
-    "Pi",
     false,
     {PiTop, PiBranch, PiBody, PiBody, PiBranch, PiBottom},
     {RiInput, RoInput, LossInput},
@@ -81,7 +80,6 @@ constexpr WorksheetLayout PiLayout{
 
 constexpr WorksheetLayout TLayout{
     " T Attenuator ",
-    "T",
     false,
     {TTop, TBranch, TBody1, TBody2, TBranch, TBottom},
     {RiInput, RoInput, LossInput},
@@ -91,7 +89,6 @@ constexpr WorksheetLayout TLayout{
 
 constexpr WorksheetLayout MinLayout{
     " Minimum Loss Pad ",
-    "Min",
     true,
     {MinTop, MinBranch, MinBody1, MinBody2, MinBranch, MinBottom},
     {InputSpec{&W::PadRi, "<-- Ri", -4, 9, 6, 9, "9999", 0, 100000, 0},
@@ -102,7 +99,6 @@ constexpr WorksheetLayout MinLayout{
     3};
 
 constexpr WorksheetLayout OLayout{" O Attenuator ",
-                                  "O",
                                   false,
                                   {PiTop, PiBranch, PiBody, PiBody, PiBranch, OBottom},
                                   {RiInput, RoInput, LossInput},
@@ -113,7 +109,6 @@ constexpr WorksheetLayout OLayout{" O Attenuator ",
 
 constexpr WorksheetLayout HLayout{
     " H Attenuator ",
-    "H",
     false,
     {TTop, TBranch, TBody1, TBody2, TBranch, HBottom},
     {RiInput, RoInput, LossInput},
@@ -124,7 +119,6 @@ constexpr WorksheetLayout HLayout{
 
 constexpr WorksheetLayout RdivLayout{
     " Resistor Divider ",
-    "Rdiv",
     true,
     {RdivTop, RdivBranch, RdivBody1, RdivBody2, RdivBranch, RdivBottom},
     {InputSpec{&W::LossDb, "Loss (dB) ", -4, 8, 10, 8, "99.9", 0, 100, 1},
@@ -136,7 +130,6 @@ constexpr WorksheetLayout RdivLayout{
 
 constexpr WorksheetLayout VdivLayout{
     " Voltage Divider ",
-    "Vdiv",
     true,
     {VdivTop, MinBranch, MinBody1, MinBody2, MinBranch, VdivBottom},
     {InputSpec{&W::Vplus, VoltagePrompts[0], -1, 7, 6, 7, "#######", -1000, 1000, 5},

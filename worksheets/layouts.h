@@ -1,5 +1,5 @@
 #pragma once
-// The seven worksheets as data: title, tag, schematic runs and fields, with
+// The seven worksheets as data: title, schematic runs and fields, with
 // offsets from the worksheet origin. One routine draws them all.
 #include <array>
 #include <cstdint>
@@ -51,7 +51,6 @@ struct ResultSpec {
 
 struct WorksheetLayout {
   std::string_view title;
-  std::string_view tag;
   bool rightJustify = false;
   std::array<SchematicRow, 6> rows{};
   std::array<InputSpec, 4> inputs{};

@@ -6,6 +6,7 @@
 #include "ui/sound.h"
 #include "worksheets/calculation.h"
 #include "worksheets/layouts.h"
+#include "worksheets/network_tags.h"
 #include "worksheets/tolerances.h"
 #include "worksheets/worksheet.h"
 
@@ -92,7 +93,8 @@ void DrawWorksheet(int networkKind, int originCol, int originRow) {
 
   ui::SetFieldColor(ui::InputAttr);
   ui::SetProtected(false);
-  NetworkTag = std::string(layout.tag);
+  // The tag the settings file stores, from the one table that reads it back.
+  NetworkTag = std::string(NetworkTagOf(networkKind));
 }
 
 namespace {

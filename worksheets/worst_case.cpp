@@ -58,10 +58,8 @@ void ForEachCorner(int kind, double r1, double r2, double r3, double fraction, V
 }  // namespace
 
 double ToleranceFraction(std::string_view toleranceText) {
-  if (ToleranceClassOf(toleranceText) == 0 || toleranceText.empty() || toleranceText.back() != '%')
-    return 0;
-  const std::string number(toleranceText.substr(0, toleranceText.size() - 1));
-  return std::strtod(number.c_str(), nullptr) / 100;
+  const ToleranceEntry* entry = FindTolerance(toleranceText);
+  return entry != nullptr ? entry->percent / 100 : 0;
 }
 
 void WidenSpread(PadSpread& spread, const PadFigures& figures, bool first) {
