@@ -180,8 +180,10 @@ struct Fd {
 // Followed the way the kernel follows them, at most this many links.
 constexpr int MaxLinks = 40;
 
+// Never through a link: a folder checked as no link and swapped for one
+// before it is opened fails here rather than being followed.
 Fd OpenFolder(int at, const char* name) {
-  return Fd(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return Fd(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // A link the user may have made: their own, or root's (as a system's links are).
