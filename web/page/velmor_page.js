@@ -18,9 +18,10 @@
     ['Enter', '\r'],
   ];
   // VGA colours, PC order mapped to the ANSI slots for anything not drawn in
-  // true colour.
+  // true colour. The cursor is white: the fields it stands on are grey in
+  // every scheme, where a grey cursor would not show.
   const Theme = {
-    background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa',
+    background: '#000000', foreground: '#aaaaaa', cursor: '#ffffff',
     black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
     blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
     brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55',
