@@ -229,6 +229,32 @@ describe('Velmor in a browser', () => {
     await context.close();
   });
 
+  test('the very first key sounds its tone where audio starts a moment after it is made', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await recordTones(page);
+    // As the Web Audio standard has it (and Firefox does): a new context says
+    // "suspended" until its start has been reported back.
+    await page.evaluateOnNewDocument(() => {
+      const Made = window.AudioContext;
+      window.AudioContext = class extends Made {
+        constructor(...args) {
+          super(...args);
+          this.starting = true;
+          setTimeout(() => { this.starting = false; }, 50);
+        }
+        get state() { return this.starting ? 'suspended' : super.state; }
+      };
+    });
+    await page.goto(server.url);
+    await page.evaluate((text) => localStorage.setItem('velmor33.opt', text), SavedSettings);
+    await page.reload();
+    await waitForText(page, ' T Attenuator ');
+    await press(page, 'x');  // refused in the loss field
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    await context.close();
+  });
+
   test('the calculator window, deepest of the waits, and its rejected entry', async () => {
     const { context, page } = await onWorksheet(browser, server.url);
     await press(page, 'F3');

@@ -78,7 +78,9 @@
     },
     tone(hertz, milliseconds) {
       const ctx = this.context;
-      if (!ctx || ctx.state !== 'running') return;
+      // A context made for this very key may still say "suspended" while it
+      // starts; what is scheduled on it sounds once it runs.
+      if (!ctx || ctx.state === 'closed') return;
       this.stop();
       const osc = ctx.createOscillator();
       const gain = ctx.createGain();
