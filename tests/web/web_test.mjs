@@ -41,6 +41,43 @@ async function recordTones(page) {
 
 const focused = (page) => page.evaluate(() => document.activeElement.className);
 
+// How well the cursor shows: the largest difference of one colour channel
+// (0-255) between its cell as drawn with the cursor and as drawn without.
+async function cursorContrast(page) {
+  const cell = await page.evaluate(() => {
+    const t = window.velmor.terminal;
+    t.options.cursorBlink = false;  // no picture taken between two blinks
+    const r = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const w = r.width / 80, h = r.height / 25;
+    return { x: r.left + t.buffer.active.cursorX * w, y: r.top + t.buffer.active.cursorY * h,
+             width: w, height: h };
+  });
+  const drawn = (sequence) => page.evaluate((s) => new Promise((resolve) => {
+    window.velmor.terminal.write(s, () => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }), sequence).then(() => page.screenshot({ clip: cell, encoding: 'base64' }));
+  const withCursor = await drawn('');
+  const without = await drawn('\x1b[?25l');
+  await drawn('\x1b[?25h');
+  return page.evaluate(async (a, b) => {
+    const pixels = async (png) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      return g.getImageData(0, 0, image.width, image.height).data;
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    let most = 0;
+    for (let i = 0; i < p.length; ++i)
+      if (i % 4 !== 3) most = Math.max(most, Math.abs(p[i] - q[i]));
+    return most;
+  }, withCursor, without);
+}
+
 // After F5: exit status 0 and the page saying so.
 async function expectEnded(page) {
   assert.equal(await page.evaluate(() => window.velmor.exited), 0);
@@ -192,6 +229,32 @@ describe('Velmor in a browser', () => {
     await context.close();
   });
 
+  test('the very first key sounds its tone where audio starts a moment after it is made', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await recordTones(page);
+    // As the Web Audio standard has it (and Firefox does): a new context says
+    // "suspended" until its start has been reported back.
+    await page.evaluateOnNewDocument(() => {
+      const Made = window.AudioContext;
+      window.AudioContext = class extends Made {
+        constructor(...args) {
+          super(...args);
+          this.starting = true;
+          setTimeout(() => { this.starting = false; }, 50);
+        }
+        get state() { return this.starting ? 'suspended' : super.state; }
+      };
+    });
+    await page.goto(server.url);
+    await page.evaluate((text) => localStorage.setItem('velmor33.opt', text), SavedSettings);
+    await page.reload();
+    await waitForText(page, ' T Attenuator ');
+    await press(page, 'x');  // refused in the loss field
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    await context.close();
+  });
+
   test('the calculator window, deepest of the waits, and its rejected entry', async () => {
     const { context, page } = await onWorksheet(browser, server.url);
     await press(page, 'F3');
@@ -322,6 +385,19 @@ describe('Velmor in a browser', () => {
     assert.match(await page.$eval('#problem', (e) => e.textContent), /WebAssembly/);
     assert.equal(await page.$eval('#screen', (e) => e.getBoundingClientRect().height), 0);
     await context.close();
+  });
+
+  test('the cursor stands out from the grey fields, block and underline, in both renderers', async () => {
+    for (const query of ['', '?renderer=dom']) {
+      const { context, page } = await onWorksheet(browser, server.url + query);
+      if (!query) await page.waitForSelector('.xterm-screen canvas', { timeout: 5000 }).catch(() => {});
+      // The loss field's blank first cell under the block, then Ri's digit
+      // over the underline.
+      assert.ok(await cursorContrast(page) >= 64, `block ${query || 'default'}`);
+      await press(page, 'Tab');
+      assert.ok(await cursorContrast(page) >= 64, `underline ${query || 'default'}`);
+      await context.close();
+    }
   });
 
   test('the cursor shows insert (underline) and overwrite (block), Insert switching', async () => {

@@ -18,9 +18,10 @@
     ['Enter', '\r'],
   ];
   // VGA colours, PC order mapped to the ANSI slots for anything not drawn in
-  // true colour.
+  // true colour. The cursor is white: the fields it stands on are grey in
+  // every scheme, where a grey cursor would not show.
   const Theme = {
-    background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa',
+    background: '#000000', foreground: '#aaaaaa', cursor: '#ffffff',
     black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
     blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
     brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55',
@@ -77,7 +78,9 @@
     },
     tone(hertz, milliseconds) {
       const ctx = this.context;
-      if (!ctx || ctx.state !== 'running') return;
+      // A context made for this very key may still say "suspended" while it
+      // starts; what is scheduled on it sounds once it runs.
+      if (!ctx || ctx.state === 'closed') return;
       this.stop();
       const osc = ctx.createOscillator();
       const gain = ctx.createGain();
