@@ -364,6 +364,12 @@ describe('Velmor in a browser', () => {
     assert.notEqual(await focused(page), 'xterm-helper-textarea');
     await page.click('#screen');
     assert.equal(await focused(page), 'xterm-helper-textarea');
+    // Beside the screen, on the page's own background, too: F5 then ends the
+    // program and does not reload the page.
+    await page.mouse.click(2, 2);
+    assert.equal(await focused(page), 'xterm-helper-textarea');
+    await page.keyboard.press('F5');
+    await page.evaluate(() => window.velmor.exited);
     await context.close();
   });
 

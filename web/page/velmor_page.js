@@ -131,7 +131,14 @@
     if (ProgramKeys.has(event.key)) event.preventDefault();
     return true;
   });
-  screenBox.addEventListener('mousedown', () => term.focus());
+  // A click anywhere on the running page gives the screen the focus back, so
+  // that F5 after a click beside the screen still reaches the program and
+  // does not reload the page. Beside the screen the click takes no focus.
+  document.addEventListener('mousedown', (event) => {
+    if (screenBox.hidden || event.target.closest('button, a')) return;
+    if (!screenBox.contains(event.target)) event.preventDefault();
+    term.focus();
+  });
 
   // The largest whole font size at which the 80x25 screen, the buttons and
   // the line under them fit the window.
