@@ -235,6 +235,58 @@ TEST(AchievedPadTest, BalancedPadsAreTheirUnbalancedEquivalents) {
   EXPECT_DOUBLE_EQ(h.LossDb, t.LossDb);
 }
 
+// Within a few units of the 15th digit of want, or of the last place of a
+// subnormal double, which holds fewer digits.
+void ExpectDigits(double got, long double want, const char* what) {
+  const long double allowed = std::fmax(4e-15L * std::fabs(want), 5e-324L);
+  EXPECT_LE(std::fabs(static_cast<long double>(got) - want), allowed)
+      << what << ": " << got << " against " << static_cast<double>(want);
+}
+
+// Figures and powers from exact rational arithmetic on the resistances,
+// worked apart from the program. Resistances of a few 1e-323 ohm are
+// subnormal doubles, with a few digits only: worked on as they are, every
+// division by them rounded away most of the figures' digits, 5e-324 gave an
+// infinite loss, and the share passed on beyond R1 of the fourth pad, 4e-25
+// of the input, underflowed on its own: its load's 1e-25 W came out at 0.
+TEST(AchievedPadTest, SubnormalResistancesKeepTheFiguresDigits) {
+  struct Case {
+    int kind;
+    double r1, r2, r3, ri, ro, watts;
+    long double rin, rout, loss, w1, w2, w3, load;
+  };
+  const std::vector<Case> cases = {
+      {KindMin, 49.9, 0, 4.89125e-322, 50, 4.89125e-322, 1, 49.899999999999998579L,
+       4.8912498938283407873e-322L, 3236.1074068546960604L, 1, 0, 2.4505259989119944522e-324L,
+       2.4505259989119944522e-324L},
+      {KindMin, 7.4e-323, 0, 1e-322, 1.24e-322, 6e-323, 1e300, 1.1116477031428047244e-322L,
+       6.5875419445499539224e-323L, 6.8124123737558721815L, 6.6666666666666670167e+299L, 0,
+       1.2500000000000000656e+299L, 2.0833333333333334427e+299L},
+      {KindMin, 50, 0, 5e-324, 50, 5e-324, 1.7976931348623157e308, 50, 4.9406564584124654418e-324L,
+       3256.0724533877978485L, 1.7976931348623157081e+308L, 0, 4.4408920985006256687e-18L,
+       4.4408920985006256687e-18L},
+      {KindMin, 49.9, 0, 2e-323, 50, 2e-323, 1e300, 49.899999999999998579L,
+       1.9762625833649861767e-323L, 3250.0431588873919356L, 1.0000000000000000525e+300L, 0,
+       9.9011151471191700238e-26L, 9.9011151471191700238e-26L},
+      {KindPi, 2.2e-320, 3.3e-320, 1e-320, 2e-320, 3e-320, 1e-300, 1.1856394777199554651e-320L,
+       1.2635596745164522742e-320L, 8.309282248422702758L, 5.3890882977907454804e-301L,
+       1.3418133071359025835e-301L, 1.7931479539731062454e-301L, 1.4759504411002459413e-301L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.r1 << " " << c.r3 << " " << c.ri
+                                    << " " << c.ro << " " << c.watts << " W");
+    const PadFigures f = AnalysePad(c.kind, c.r1, c.r2, c.r3, c.ri, c.ro);
+    ExpectDigits(f.RinOhms, c.rin, "rin");
+    ExpectDigits(f.RoutOhms, c.rout, "rout");
+    ExpectDigits(f.LossDb, c.loss, "loss");
+    const PadPowers p = PadPowersAt(c.kind, c.r1, c.r2, c.r3, c.ro, c.watts);
+    ExpectDigits(p.R1Watts, c.w1, "R1");
+    ExpectDigits(p.R2Watts, c.w2, "R2");
+    ExpectDigits(p.R3Watts, c.w3, "R3");
+    ExpectDigits(p.LoadWatts, c.load, "load");
+  }
+}
+
 TEST(PadPowersTest, WhatEntersIsDissipatedOrReachesTheLoad) {
   struct Case {
     int kind;

@@ -1,7 +1,10 @@
 #include "worksheets/achieved.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 #include "worksheets/worksheet.h"
 
@@ -68,15 +71,18 @@ std::array<double, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
   return beyond;
 }
 
-// How the power entering element k divides: `taken` goes into the element,
-// `passed` on towards the load, as x / (x + y) shares of two positive
-// resistances, so neither is a difference that could cancel.
+// How the power entering element k divides: mine / (mine + rest) of it goes
+// into the element, rest / (mine + rest) on towards the load, shares of two
+// positive resistances, so neither is a difference that could cancel. A
+// series element and the rest share one current: by resistance. A shunt
+// element and the rest share one voltage: by conductance.
 struct Split {
-  double taken = 0;
-  double passed = 1;
-  // ln(1 / passed) = ln(1 + y / x), kept apart from passed, which can underflow.
-  double logLoss = 0;
+  double mine = 0, rest = 0;
 };
+
+Split SplitAt(const Element& e, double next) {
+  return e.shunt ? Split{next, e.ohms} : Split{e.ohms, next};
+}
 
 // ln(1 + y / x) for x, y > 0, also where y / x overflows.
 double LogOnePlusRatio(double x, double y) {
@@ -84,16 +90,55 @@ double LogOnePlusRatio(double x, double y) {
   return std::isfinite(ratio) ? std::log1p(ratio) : std::log(y) - std::log(x);
 }
 
-Split SplitAt(const Element& e, double next) {
-  // A series element and the rest share one current: by resistance. A shunt
-  // element and the rest share one voltage: by conductance.
-  const double mine = e.shunt ? next : e.ohms;
-  const double rest = e.shunt ? e.ohms : next;
-  Split split;
-  split.taken = mine / (mine + rest);
-  split.passed = rest / (mine + rest);
-  split.logLoss = LogOnePlusRatio(rest, mine);
-  return split;
+// Every figure of a network is unchanged when all its resistances are
+// multiplied by one power of two (the resistances by it, the rest not at
+// all), and that product is exact. The exponent that centres the resistances
+// on 1: a load of 1e-320 ohm beside 1000 ohm then meets no subnormal number,
+// where a double has lost digits, on the way to the figures.
+int CentringExponent(std::initializer_list<double> ohms) {
+  double lo = std::numeric_limits<double>::max(), hi = 0;
+  for (const double r : ohms) {
+    if (!(r > 0) || std::isinf(r)) continue;
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+  }
+  if (hi == 0) return 0;
+  return -(std::ilogb(lo) + std::ilogb(hi)) / 2;
+}
+
+Ladder Scaled(Ladder ladder, int exponent) {
+  for (Element& e : ladder.parts) e.ohms = std::ldexp(e.ohms, exponent);
+  return ladder;
+}
+
+// A positive number as m * 2^e, with m from frexp: a product of power shares
+// that underflows on the way (a load of 1e-323 ohm passes on 1e-325 of the
+// power) keeps its digits until the one rounding at the end.
+struct Wide {
+  double m = 0;
+  int e = 0;
+};
+
+Wide WideOf(double x) {
+  Wide w;
+  w.m = std::frexp(x, &w.e);
+  return w;
+}
+
+Wide Times(const Wide& a, const Wide& b) {
+  Wide w = WideOf(a.m * b.m);
+  w.e += a.e + b.e;
+  return w;
+}
+
+Wide Over(const Wide& a, const Wide& b) {
+  Wide w = WideOf(a.m / b.m);
+  w.e += a.e - b.e;
+  return w;
+}
+
+double ValueOf(const Wide& w) {
+  return std::ldexp(w.m, w.e);
 }
 
 }  // namespace
@@ -144,7 +189,10 @@ std::optional<double> ReturnLossDb(double z, double r) {
 }
 
 PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro) {
-  const Ladder ladder = LadderOf(kind, r1, r2, r3);
+  const int scale = CentringExponent({r1, kind == KindMin ? r1 : r2, r3, ri, ro});
+  ri = std::ldexp(ri, scale);
+  ro = std::ldexp(ro, scale);
+  const Ladder ladder = Scaled(LadderOf(kind, r1, r2, r3), scale);
   const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
 
   // From the output the source side is seen: the elements nearest the source
@@ -154,40 +202,45 @@ PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, doub
     towardsSource = Join(ladder.parts[static_cast<std::size_t>(k)], towardsSource);
 
   PadFigures figures;
-  figures.RinOhms = beyond[0];
-  figures.RoutOhms = towardsSource;
+  figures.RinOhms = std::ldexp(beyond[0], -scale);
+  figures.RoutOhms = std::ldexp(towardsSource, -scale);
   // The power reaching the load over the power entering is the product of
-  // what each element passes on; its logarithm is a sum of terms >= 0.
+  // what each element passes on; its logarithm is a sum of terms >= 0, each
+  // ln(1 + mine / rest), kept apart from the share, which can underflow.
   double logLoss = 0;
   for (int k = 0; k < ladder.count; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    logLoss += SplitAt(ladder.parts[i], beyond[i + 1]).logLoss;
+    const Split split = SplitAt(ladder.parts[i], beyond[i + 1]);
+    logLoss += LogOnePlusRatio(split.rest, split.mine);
   }
   figures.LossDb = 10 * logLoss / std::log(10.0);
-  figures.ReturnLossInDb = ReturnLossDb(figures.RinOhms, ri);
-  figures.ReturnLossOutDb = ReturnLossDb(figures.RoutOhms, ro);
+  figures.ReturnLossInDb = ReturnLossDb(beyond[0], ri);
+  figures.ReturnLossOutDb = ReturnLossDb(towardsSource, ro);
   return figures;
 }
 
 PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
-  const Ladder ladder = LadderOf(kind, r1, r2, r3);
-  const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+  const int scale = CentringExponent({r1, kind == KindMin ? r1 : r2, r3, ro});
+  const Ladder ladder = Scaled(LadderOf(kind, r1, r2, r3), scale);
+  const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, std::ldexp(ro, scale));
   PadPowers powers;
   powers.InputWatts = inputWatts;
   // Shares of the input power, each at most 1: no power figure overflows
-  // where the input power does not.
-  double entering = inputWatts;
+  // where the input power does not, and none underflows where it does not.
+  Wide entering = WideOf(inputWatts);
   for (int k = 0; k < ladder.count; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const Element& e = ladder.parts[i];
     const Split split = SplitAt(e, beyond[i + 1]);
+    const Wide mine = WideOf(split.mine), rest = WideOf(split.rest);
+    const Wide both = WideOf(split.mine + split.rest);
     double& slot = e.resistor == 1   ? powers.R1Watts
                    : e.resistor == 2 ? powers.R2Watts
                                      : powers.R3Watts;
-    slot = entering * split.taken * e.share;
-    entering *= split.passed;
+    slot = ValueOf(Times(Times(entering, Over(mine, both)), WideOf(e.share)));
+    entering = Times(entering, Over(rest, both));
   }
-  powers.LoadWatts = entering;
+  powers.LoadWatts = ValueOf(entering);
   return powers;
 }
 
