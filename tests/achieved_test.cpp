@@ -389,5 +389,37 @@ TEST(AchievedDividerTest, VoltageDividers) {
   }
 }
 
+// Against exact rational arithmetic on the resistances and supplies. An
+// output near 0 V between two large supplies is a small difference of large
+// terms: from V- + (V+ - V-) R3 / (R1 + R3) it kept only the rounding of
+// them (the first case gave 0 or 1.1e-13 V for 5.7e-14). Resistances of
+// 1e-320 ohm beside 57.6 kilohm lose their digits as subnormal numbers.
+TEST(AchievedDividerTest, VoltageDividerFiguresAtTheEdges) {
+  struct Case {
+    double r1, r3, vplus, vminus;
+    long double vout, ma, w1, w3;
+  };
+  const std::vector<Case> cases = {
+      {1000, 1000.0000000000001, 1000, -1000, 5.6843418860808011639e-14L, 999.99999999999994316L,
+       999.99999999999988631L, 1000},
+      {57600, 1.05e-320, 576.0790487259467, -5e-324, 1.0006270169034465908e-322L,
+       10.001372373714352035L, 5.7615810830033271867L, 1.0501776853362132921e-324L},
+      {100, 1e-28, 1000, -9.993903106693452e-28, 6.0968933065476051416e-31L, 10000, 10000,
+       9.9999999999999997123e-27L},
+      {12100, 12000, 12, -12, -0.049792531120331950207L, 0.99585062240663900415L,
+       0.011999793391987052565L, 0.011900621545772283535L},
+      {36.5, 5e-324, 369.827103157176, 5e-324, 5.5000619902507662196e-323L, 10132.24940156646569L,
+       3747.1804446473560768L, 5.0722003464887270605e-322L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r1 << " " << c.r3 << " " << c.vplus << " " << c.vminus);
+    const VoltageDividerFigures f = AnalyseVoltageDivider(c.r1, c.r3, c.vplus, c.vminus);
+    ExpectDigits(f.VoutVolts, c.vout, "vout");
+    ExpectDigits(f.CurrentMa, c.ma, "current");
+    ExpectDigits(f.R1Watts, c.w1, "R1");
+    ExpectDigits(f.R3Watts, c.w3, "R3");
+  }
+}
+
 }  // namespace
 }  // namespace worksheets

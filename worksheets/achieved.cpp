@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "worksheets/precise.h"
 #include "worksheets/worksheet.h"
 
 namespace worksheets {
@@ -253,15 +254,21 @@ ResistorDividerFigures AnalyseResistorDivider(double r1, double r3) {
 
 VoltageDividerFigures AnalyseVoltageDivider(double r1, double r3, double vplus, double vminus) {
   VoltageDividerFigures figures;
+  // Vo = (V+ r3 + V- r1) / (r1 + r3): an output near 0 V between two large
+  // supplies is a small difference of the two products, which keep their
+  // rounding errors. The resistances centred on 1 keep the products out of
+  // the subnormal numbers as far as the output allows.
+  const int scale = CentringExponent({r1, r3});
+  const double a = std::ldexp(r1, scale), b = std::ldexp(r3, scale);
+  const Precise sum = Add(TwoProduct(vplus, b), TwoProduct(vminus, a));
+  figures.VoutVolts = Over(sum, TwoSum(a, b)).hi;
   const double volts = vplus - vminus;
-  const double total = r1 + r3;
-  const double amperes = volts / total;
-  // From the nearer supply, so that the smaller share is the one rounded.
-  figures.VoutVolts = r3 <= r1 ? vminus + volts * (r3 / total) : vplus - volts * (r1 / total);
+  const double amperes = volts / (r1 + r3);
   figures.CurrentMa = amperes * 1000;
-  // I (I R): the current squared can underflow where the power does not.
-  figures.R1Watts = amperes * (amperes * r1);
-  figures.R3Watts = amperes * (amperes * r3);
+  // I^2 R: the current squared can underflow where the power does not.
+  const Wide squared = Times(WideOf(amperes), WideOf(amperes));
+  figures.R1Watts = ValueOf(Times(squared, WideOf(r1)));
+  figures.R3Watts = ValueOf(Times(squared, WideOf(r3)));
   return figures;
 }
 
