@@ -287,6 +287,38 @@ TEST(AchievedPadTest, SubnormalResistancesKeepTheFiguresDigits) {
   }
 }
 
+// Return losses from exact rational arithmetic on the shown values. Near its
+// match all that is left of a port is Rin - Ri, a small difference of large
+// terms: from a rounded Rin it kept about as many digits as the match leaves
+// (the first pad's, 1.8e-9 apart, gave 180.937584733 dB for 180.937584145).
+TEST(AchievedPadTest, ReturnLossesKeepTheirDigitsNearTheMatch) {
+  struct Case {
+    int kind;
+    double r1, r2, r3, ri, ro;
+    long double in, out;
+  };
+  const std::vector<Case> cases = {
+      {KindMin, 5.017953586722236e-07, 0, 2e6, 1, 0.9999999999997482, 180.93758414520397164L,
+       180.937575428125759L},
+      {KindPi, 31600, 31600, 2.1, 182.99358080496984, 182.9935808049698, 85.578259707507058488L,
+       85.57825970753240765L},
+      {KindO, 44200, 44200, 1.47, 255.149771364644, 255.149771364644, 98.894377200205868844L,
+       98.894377200205868844L},
+      {KindT, 0.7085794563699008, 360, 0.291538517287069, 1.0000000000000002, 360.2062357507652,
+       169.10706938780042611L, 84.521658112036149858L},
+      {KindH, 4.75, 0.5371980701957277, 0.025224339069038423, 9.52133033164737, 1.0995870672380101,
+       74.458836232939135658L, 170.82605284914731117L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.ri << " " << c.ro);
+    const PadFigures f = AnalysePad(c.kind, c.r1, c.r2, c.r3, c.ri, c.ro);
+    ASSERT_TRUE(f.ReturnLossInDb.has_value());
+    ASSERT_TRUE(f.ReturnLossOutDb.has_value());
+    ExpectDigits(*f.ReturnLossInDb, c.in, "in");
+    ExpectDigits(*f.ReturnLossOutDb, c.out, "out");
+  }
+}
+
 TEST(PadPowersTest, WhatEntersIsDissipatedOrReachesTheLoad) {
   struct Case {
     int kind;
