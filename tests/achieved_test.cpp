@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expect_digits.h"
 #include "worksheets/calculation.h"
 #include "worksheets/worksheet.h"
 
@@ -235,13 +236,7 @@ TEST(AchievedPadTest, BalancedPadsAreTheirUnbalancedEquivalents) {
   EXPECT_DOUBLE_EQ(h.LossDb, t.LossDb);
 }
 
-// Within a few units of the 15th digit of want, or of the last place of a
-// subnormal double, which holds fewer digits.
-void ExpectDigits(double got, long double want, const char* what) {
-  const long double allowed = std::fmax(4e-15L * std::fabs(want), 5e-324L);
-  EXPECT_LE(std::fabs(static_cast<long double>(got) - want), allowed)
-      << what << ": " << got << " against " << static_cast<double>(want);
-}
+using testutil::ExpectDigits;
 
 // Figures and powers from exact rational arithmetic on the resistances,
 // worked apart from the program. Resistances of a few 1e-323 ohm are

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/expect_digits.h"
 #include "worksheets/bridged_t.h"
 #include "worksheets/splitter.h"
 #include "worksheets/worksheet.h"
@@ -46,6 +47,46 @@ TEST(BridgedTTest, BuiltValuesAgainstSeriesAndParallelArithmetic) {
   EXPECT_NEAR(open.LossDb, 10 * std::log10((1 / open.RinOhms) / (v2 * v2 / 50)), 1e-9);
   const PadFigures shorted = AnalyseBridgedT({51, 51, 21, 1e-12}, 50);
   EXPECT_NEAR(shorted.RinOhms, Par(51, 21 + Par(51, 50)), 1e-6);
+}
+
+// Built pads near 0.1 dB against exact rational arithmetic on the shown
+// values. From the two node voltages, both near 1 V, the current into the
+// input was a difference that kept the figures to about 13 digits, and the
+// return losses to as few as 10.
+TEST(BridgedTTest, BuiltValuesKeepTheirDigitsNearTheSmallestLoss) {
+  struct Case {
+    BridgedTValues r;
+    double z;
+    long double rin, loss, returnLoss;
+  };
+  const std::vector<Case> cases = {
+      {{9.1, 9.1, 0.1048253912827126, 750},
+       9.052705674199071,
+       9.0483731548246927646L,
+       0.10210605211294952162L,
+       72.419278924296333817L},
+      {{63.4, 63.4, 0.7374043992494314, 5490},
+       63.68213757734462,
+       63.680842998400068377L,
+       0.10008674823272152256L,
+       99.858293494620911922L},
+      {{2.2, 2.2, 0.025664735676640932, 200},
+       2.2164028718971505,
+       2.217479025892788072L,
+       0.09786313872610124423L,
+       72.298193968466995843L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    const PadFigures f = AnalyseBridgedT(c.r, c.z);
+    testutil::ExpectDigits(f.RinOhms, c.rin, "rin");
+    testutil::ExpectDigits(f.RoutOhms, c.rin, "rout");  // the pad is symmetric
+    testutil::ExpectDigits(f.LossDb, c.loss, "loss");
+    ASSERT_TRUE(f.ReturnLossInDb.has_value());
+    ASSERT_TRUE(f.ReturnLossOutDb.has_value());
+    testutil::ExpectDigits(*f.ReturnLossInDb, c.returnLoss, "return loss in");
+    testutil::ExpectDigits(*f.ReturnLossOutDb, c.returnLoss, "return loss out");
+  }
 }
 
 TEST(SplitterTest, ExactArmsGiveTheAskedLossAndAPerfectMatch) {

@@ -67,12 +67,6 @@ double Parallel(double a, double b) {
   return lo / (1 + lo / hi);
 }
 
-Precise Parallel(const Precise& a, const Precise& b) {
-  const Precise& lo = a.hi < b.hi ? a : b;
-  const Precise& hi = a.hi < b.hi ? b : a;
-  return Over(lo, Add(PreciseOf(1), Over(lo, hi)));
-}
-
 Precise Join(const Element& e, const Precise& beyond) {
   return e.shunt ? Parallel(e.ohms, beyond) : Add(e.ohms, beyond);
 }

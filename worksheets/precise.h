@@ -56,4 +56,12 @@ inline Precise PreciseOf(double x) {
   return {x, 0};
 }
 
+// a parallel b, positive, as the smaller over 1 + smaller / larger: nothing
+// overflows or underflows before the result itself would.
+inline Precise Parallel(const Precise& a, const Precise& b) {
+  const Precise& lo = a.hi < b.hi ? a : b;
+  const Precise& hi = a.hi < b.hi ? b : a;
+  return Over(lo, Add(PreciseOf(1), Over(lo, hi)));
+}
+
 }  // namespace worksheets
