@@ -116,6 +116,48 @@ TEST(SplitterTest, BuiltArmsAgainstSeriesAndParallelArithmetic) {
   EXPECT_NEAR(g.RinOhms, 10 + Par(20 + 50, 30 + 50), 1e-12);
 }
 
+// Against exact rational arithmetic on the shown arms. Near the match the
+// return losses are small differences of a port resistance from z, which
+// from rounded port resistances kept as few as 11 digits.
+TEST(SplitterTest, BuiltArmsKeepTheirDigitsNearTheMatch) {
+  struct Case {
+    std::vector<double> arms;
+    double z;
+    int output;
+    long double rin, rout, loss, in, out;
+  };
+  const std::vector<Case> cases = {
+      {std::vector<double>(3, 24), 71.99422415237339, 1, 71.997112076186695617L,
+       71.997112076186695617L, 6.0207741195074836736L, 93.955012601558914384L,
+       93.955012601558914384L},
+      {std::vector<double>(12, 14.2), 17.03908966045885, 1, 17.039917241859894597L,
+       17.039917241859894597L, 20.828064633041008466L, 92.293524173192210668L,
+       92.293524173192210668L},
+      {std::vector<double>(5, 127), 211.67950528461478, 1, 211.66987632115369422L,
+       211.66987632115369422L, 12.041002268424996816L, 92.86238782059146846L,
+       92.86238782059146846L},
+      {{16.5, 16.9, 16.4},
+       50,
+       2,
+       49.824531132783195088L,
+       49.749700149925035707L,
+       5.9728127947653443063L,
+       55.100744132642585961L,
+       52.009020187738205386L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arms.size() - 1 << " ways, " << c.z << " ohm");
+    const PadFigures f = AnalyseSplitter(c.arms, c.z, c.output);
+    testutil::ExpectDigits(f.RinOhms, c.rin, "rin");
+    testutil::ExpectDigits(f.RoutOhms, c.rout, "rout");
+    testutil::ExpectDigits(f.LossDb, c.loss, "loss");
+    ASSERT_TRUE(f.ReturnLossInDb.has_value());
+    ASSERT_TRUE(f.ReturnLossOutDb.has_value());
+    testutil::ExpectDigits(*f.ReturnLossInDb, c.in, "return loss in");
+    testutil::ExpectDigits(*f.ReturnLossOutDb, c.out, "return loss out");
+  }
+}
+
 // The splitter's worst case leans on the outputs being alike; every corner of
 // every arm, over every output, must give the same ranges.
 TEST(PeerWorstCaseTest, SplitterAgainstEveryCorner) {
