@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expect_digits.h"
 #include "worksheets/calculation.h"
 #include "worksheets/worksheet.h"
 
@@ -235,6 +236,84 @@ TEST(AchievedPadTest, BalancedPadsAreTheirUnbalancedEquivalents) {
   EXPECT_DOUBLE_EQ(h.LossDb, t.LossDb);
 }
 
+using testutil::ExpectDigits;
+
+// Figures and powers from exact rational arithmetic on the resistances,
+// worked apart from the program. Resistances of a few 1e-323 ohm are
+// subnormal doubles, with a few digits only: worked on as they are, every
+// division by them rounded away most of the figures' digits, 5e-324 gave an
+// infinite loss, and the share passed on beyond R1 of the fourth pad, 4e-25
+// of the input, underflowed on its own: its load's 1e-25 W came out at 0.
+TEST(AchievedPadTest, SubnormalResistancesKeepTheFiguresDigits) {
+  struct Case {
+    int kind;
+    double r1, r2, r3, ri, ro, watts;
+    long double rin, rout, loss, w1, w2, w3, load;
+  };
+  const std::vector<Case> cases = {
+      {KindMin, 49.9, 0, 4.89125e-322, 50, 4.89125e-322, 1, 49.899999999999998579L,
+       4.8912498938283407873e-322L, 3236.1074068546960604L, 1, 0, 2.4505259989119944522e-324L,
+       2.4505259989119944522e-324L},
+      {KindMin, 7.4e-323, 0, 1e-322, 1.24e-322, 6e-323, 1e300, 1.1116477031428047244e-322L,
+       6.5875419445499539224e-323L, 6.8124123737558721815L, 6.6666666666666670167e+299L, 0,
+       1.2500000000000000656e+299L, 2.0833333333333334427e+299L},
+      {KindMin, 50, 0, 5e-324, 50, 5e-324, 1.7976931348623157e308, 50, 4.9406564584124654418e-324L,
+       3256.0724533877978485L, 1.7976931348623157081e+308L, 0, 4.4408920985006256687e-18L,
+       4.4408920985006256687e-18L},
+      {KindMin, 49.9, 0, 2e-323, 50, 2e-323, 1e300, 49.899999999999998579L,
+       1.9762625833649861767e-323L, 3250.0431588873919356L, 1.0000000000000000525e+300L, 0,
+       9.9011151471191700238e-26L, 9.9011151471191700238e-26L},
+      {KindPi, 2.2e-320, 3.3e-320, 1e-320, 2e-320, 3e-320, 1e-300, 1.1856394777199554651e-320L,
+       1.2635596745164522742e-320L, 8.309282248422702758L, 5.3890882977907454804e-301L,
+       1.3418133071359025835e-301L, 1.7931479539731062454e-301L, 1.4759504411002459413e-301L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.r1 << " " << c.r3 << " " << c.ri
+                                    << " " << c.ro << " " << c.watts << " W");
+    const PadFigures f = AnalysePad(c.kind, c.r1, c.r2, c.r3, c.ri, c.ro);
+    ExpectDigits(f.RinOhms, c.rin, "rin");
+    ExpectDigits(f.RoutOhms, c.rout, "rout");
+    ExpectDigits(f.LossDb, c.loss, "loss");
+    const PadPowers p = PadPowersAt(c.kind, c.r1, c.r2, c.r3, c.ro, c.watts);
+    ExpectDigits(p.R1Watts, c.w1, "R1");
+    ExpectDigits(p.R2Watts, c.w2, "R2");
+    ExpectDigits(p.R3Watts, c.w3, "R3");
+    ExpectDigits(p.LoadWatts, c.load, "load");
+  }
+}
+
+// Return losses from exact rational arithmetic on the shown values. Near its
+// match all that is left of a port is Rin - Ri, a small difference of large
+// terms: from a rounded Rin it kept about as many digits as the match leaves
+// (the first pad's, 1.8e-9 apart, gave 180.937584733 dB for 180.937584145).
+TEST(AchievedPadTest, ReturnLossesKeepTheirDigitsNearTheMatch) {
+  struct Case {
+    int kind;
+    double r1, r2, r3, ri, ro;
+    long double in, out;
+  };
+  const std::vector<Case> cases = {
+      {KindMin, 5.017953586722236e-07, 0, 2e6, 1, 0.9999999999997482, 180.93758414520397164L,
+       180.937575428125759L},
+      {KindPi, 31600, 31600, 2.1, 182.99358080496984, 182.9935808049698, 85.578259707507058488L,
+       85.57825970753240765L},
+      {KindO, 44200, 44200, 1.47, 255.149771364644, 255.149771364644, 98.894377200205868844L,
+       98.894377200205868844L},
+      {KindT, 0.7085794563699008, 360, 0.291538517287069, 1.0000000000000002, 360.2062357507652,
+       169.10706938780042611L, 84.521658112036149858L},
+      {KindH, 4.75, 0.5371980701957277, 0.025224339069038423, 9.52133033164737, 1.0995870672380101,
+       74.458836232939135658L, 170.82605284914731117L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.ri << " " << c.ro);
+    const PadFigures f = AnalysePad(c.kind, c.r1, c.r2, c.r3, c.ri, c.ro);
+    ASSERT_TRUE(f.ReturnLossInDb.has_value());
+    ASSERT_TRUE(f.ReturnLossOutDb.has_value());
+    ExpectDigits(*f.ReturnLossInDb, c.in, "in");
+    ExpectDigits(*f.ReturnLossOutDb, c.out, "out");
+  }
+}
+
 TEST(PadPowersTest, WhatEntersIsDissipatedOrReachesTheLoad) {
   struct Case {
     int kind;
@@ -334,6 +413,38 @@ TEST(AchievedDividerTest, VoltageDividers) {
     const double amps = c.ma / 1000;
     EXPECT_NEAR(f.R1Watts, amps * amps * c.r1, 1e-15);
     EXPECT_NEAR(f.R3Watts, amps * amps * c.r3, 1e-15);
+  }
+}
+
+// Against exact rational arithmetic on the resistances and supplies. An
+// output near 0 V between two large supplies is a small difference of large
+// terms: from V- + (V+ - V-) R3 / (R1 + R3) it kept only the rounding of
+// them (the first case gave 0 or 1.1e-13 V for 5.7e-14). Resistances of
+// 1e-320 ohm beside 57.6 kilohm lose their digits as subnormal numbers.
+TEST(AchievedDividerTest, VoltageDividerFiguresAtTheEdges) {
+  struct Case {
+    double r1, r3, vplus, vminus;
+    long double vout, ma, w1, w3;
+  };
+  const std::vector<Case> cases = {
+      {1000, 1000.0000000000001, 1000, -1000, 5.6843418860808011639e-14L, 999.99999999999994316L,
+       999.99999999999988631L, 1000},
+      {57600, 1.05e-320, 576.0790487259467, -5e-324, 1.0006270169034465908e-322L,
+       10.001372373714352035L, 5.7615810830033271867L, 1.0501776853362132921e-324L},
+      {100, 1e-28, 1000, -9.993903106693452e-28, 6.0968933065476051416e-31L, 10000, 10000,
+       9.9999999999999997123e-27L},
+      {12100, 12000, 12, -12, -0.049792531120331950207L, 0.99585062240663900415L,
+       0.011999793391987052565L, 0.011900621545772283535L},
+      {36.5, 5e-324, 369.827103157176, 5e-324, 5.5000619902507662196e-323L, 10132.24940156646569L,
+       3747.1804446473560768L, 5.0722003464887270605e-322L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r1 << " " << c.r3 << " " << c.vplus << " " << c.vminus);
+    const VoltageDividerFigures f = AnalyseVoltageDivider(c.r1, c.r3, c.vplus, c.vminus);
+    ExpectDigits(f.VoutVolts, c.vout, "vout");
+    ExpectDigits(f.CurrentMa, c.ma, "current");
+    ExpectDigits(f.R1Watts, c.w1, "R1");
+    ExpectDigits(f.R3Watts, c.w3, "R3");
   }
 }
 

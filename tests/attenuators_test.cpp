@@ -229,6 +229,27 @@ TEST(AttenuatorsTest, MinLossDbOfTheRatioEitherWayRound) {
   }
 }
 
+// Against exact arithmetic on the two inputs, to the last digits: close
+// resistances, whose K - 1 is all rounding once K is formed, and loads that
+// leave K beyond the doubles.
+TEST(AttenuatorsTest, MinLossDbHoldsItsDigitsAtTheEdges) {
+  const std::vector<MinLossCase> cases = {
+      {1, 0.9999999999999999, 9.1520718689467825028e-8},
+      {1000, 999.9999999999999, 9.2612455729362808994e-8},
+      {1000, 999.9999999, 8.6858881461825676594e-5},
+      {1.1506044806544038e-175, 1.1506044806544037e-175, 9.5905309461062042421e-8},
+      {51, 50, 1.2243121433900282542},
+      {1000, 1, 36.018427626115266896},
+      {50, 1e-300, 3023.0102999566398118},
+      {50, 5e-324, 3256.0724533877978485},
+  };
+  for (const MinLossCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Ri " << c.ri << " Ro " << c.ro);
+    EXPECT_NEAR(MinLossDb(c.ri, c.ro), c.db, 4e-15 * c.db);
+    EXPECT_NEAR(MinLossDb(c.ro, c.ri), c.db, 4e-15 * c.db);
+  }
+}
+
 TEST(AttenuatorsTest, HyperbolicFunctionsMatchTheLibrary) {
   for (double x : {0.0115129, 0.5, 1.1512925, 5.7564627, -2.0}) {
     SCOPED_TRACE(x);

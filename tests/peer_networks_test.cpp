@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/expect_digits.h"
 #include "worksheets/bridged_t.h"
 #include "worksheets/splitter.h"
 #include "worksheets/worksheet.h"
@@ -48,6 +49,46 @@ TEST(BridgedTTest, BuiltValuesAgainstSeriesAndParallelArithmetic) {
   EXPECT_NEAR(shorted.RinOhms, Par(51, 21 + Par(51, 50)), 1e-6);
 }
 
+// Built pads near 0.1 dB against exact rational arithmetic on the shown
+// values. From the two node voltages, both near 1 V, the current into the
+// input was a difference that kept the figures to about 13 digits, and the
+// return losses to as few as 10.
+TEST(BridgedTTest, BuiltValuesKeepTheirDigitsNearTheSmallestLoss) {
+  struct Case {
+    BridgedTValues r;
+    double z;
+    long double rin, loss, returnLoss;
+  };
+  const std::vector<Case> cases = {
+      {{9.1, 9.1, 0.1048253912827126, 750},
+       9.052705674199071,
+       9.0483731548246927646L,
+       0.10210605211294952162L,
+       72.419278924296333817L},
+      {{63.4, 63.4, 0.7374043992494314, 5490},
+       63.68213757734462,
+       63.680842998400068377L,
+       0.10008674823272152256L,
+       99.858293494620911922L},
+      {{2.2, 2.2, 0.025664735676640932, 200},
+       2.2164028718971505,
+       2.217479025892788072L,
+       0.09786313872610124423L,
+       72.298193968466995843L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    const PadFigures f = AnalyseBridgedT(c.r, c.z);
+    testutil::ExpectDigits(f.RinOhms, c.rin, "rin");
+    testutil::ExpectDigits(f.RoutOhms, c.rin, "rout");  // the pad is symmetric
+    testutil::ExpectDigits(f.LossDb, c.loss, "loss");
+    ASSERT_TRUE(f.ReturnLossInDb.has_value());
+    ASSERT_TRUE(f.ReturnLossOutDb.has_value());
+    testutil::ExpectDigits(*f.ReturnLossInDb, c.returnLoss, "return loss in");
+    testutil::ExpectDigits(*f.ReturnLossOutDb, c.returnLoss, "return loss out");
+  }
+}
+
 TEST(SplitterTest, ExactArmsGiveTheAskedLossAndAPerfectMatch) {
   for (int ways = MinWays; ways <= MaxWays; ++ways) {
     SCOPED_TRACE(ways);
@@ -73,6 +114,48 @@ TEST(SplitterTest, BuiltArmsAgainstSeriesAndParallelArithmetic) {
   const PadFigures g = AnalyseSplitter({10, 20, 30}, 50, 2);
   EXPECT_NEAR(g.RoutOhms, 30 + Par(10 + 50, 20 + 50), 1e-12);
   EXPECT_NEAR(g.RinOhms, 10 + Par(20 + 50, 30 + 50), 1e-12);
+}
+
+// Against exact rational arithmetic on the shown arms. Near the match the
+// return losses are small differences of a port resistance from z, which
+// from rounded port resistances kept as few as 11 digits.
+TEST(SplitterTest, BuiltArmsKeepTheirDigitsNearTheMatch) {
+  struct Case {
+    std::vector<double> arms;
+    double z;
+    int output;
+    long double rin, rout, loss, in, out;
+  };
+  const std::vector<Case> cases = {
+      {std::vector<double>(3, 24), 71.99422415237339, 1, 71.997112076186695617L,
+       71.997112076186695617L, 6.0207741195074836736L, 93.955012601558914384L,
+       93.955012601558914384L},
+      {std::vector<double>(12, 14.2), 17.03908966045885, 1, 17.039917241859894597L,
+       17.039917241859894597L, 20.828064633041008466L, 92.293524173192210668L,
+       92.293524173192210668L},
+      {std::vector<double>(5, 127), 211.67950528461478, 1, 211.66987632115369422L,
+       211.66987632115369422L, 12.041002268424996816L, 92.86238782059146846L,
+       92.86238782059146846L},
+      {{16.5, 16.9, 16.4},
+       50,
+       2,
+       49.824531132783195088L,
+       49.749700149925035707L,
+       5.9728127947653443063L,
+       55.100744132642585961L,
+       52.009020187738205386L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arms.size() - 1 << " ways, " << c.z << " ohm");
+    const PadFigures f = AnalyseSplitter(c.arms, c.z, c.output);
+    testutil::ExpectDigits(f.RinOhms, c.rin, "rin");
+    testutil::ExpectDigits(f.RoutOhms, c.rout, "rout");
+    testutil::ExpectDigits(f.LossDb, c.loss, "loss");
+    ASSERT_TRUE(f.ReturnLossInDb.has_value());
+    ASSERT_TRUE(f.ReturnLossOutDb.has_value());
+    testutil::ExpectDigits(*f.ReturnLossInDb, c.in, "return loss in");
+    testutil::ExpectDigits(*f.ReturnLossOutDb, c.out, "return loss out");
+  }
 }
 
 // The splitter's worst case leans on the outputs being alike; every corner of

@@ -1,9 +1,13 @@
 #include "worksheets/achieved.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 #include "base/text.h"
+#include "worksheets/precise.h"
 #include "worksheets/worksheet.h"
 
 namespace worksheets {
@@ -14,10 +18,12 @@ namespace {
 // then rounding error of the arithmetic, not of the network.
 constexpr double MatchedRelative = 1e-9;
 
-// One resistor of a pad as an element of a ladder from input to output.
+// One resistor of a pad as an element of a ladder from input to output,
+// carried with its rounding error where it is itself a result (the bridged-T
+// pad's equivalent Pi).
 struct Element {
   bool shunt = false;
-  double ohms = 0;
+  Precise ohms;
   int resistor = 0;  // 1, 2 or 3
   double share = 1;  // of the element's power that one physical resistor takes
 };
@@ -27,20 +33,28 @@ struct Ladder {
   int count = 0;
 };
 
+Element Shunt(double ohms, int resistor, double share = 1) {
+  return {true, PreciseOf(ohms), resistor, share};
+}
+
+Element Series(double ohms, int resistor, double share = 1) {
+  return {false, PreciseOf(ohms), resistor, share};
+}
+
 // The balanced pads as their unbalanced equivalents: the two resistors of a
 // pair, one in each line, carry the same current and add up in series.
 Ladder LadderOf(int kind, double r1, double r2, double r3) {
   switch (kind) {
     case KindPi:
-      return {{{{true, r1, 1, 1}, {false, r3, 3, 1}, {true, r2, 2, 1}}}, 3};
+      return {{{Shunt(r1, 1), Series(r3, 3), Shunt(r2, 2)}}, 3};
     case KindO:
-      return {{{{true, r1, 1, 1}, {false, 2 * r3, 3, 0.5}, {true, r2, 2, 1}}}, 3};
+      return {{{Shunt(r1, 1), Series(2 * r3, 3, 0.5), Shunt(r2, 2)}}, 3};
     case KindT:
-      return {{{{false, r1, 1, 1}, {true, r3, 3, 1}, {false, r2, 2, 1}}}, 3};
+      return {{{Series(r1, 1), Shunt(r3, 3), Series(r2, 2)}}, 3};
     case KindH:
-      return {{{{false, 2 * r1, 1, 0.5}, {true, r3, 3, 1}, {false, 2 * r2, 2, 0.5}}}, 3};
+      return {{{Series(2 * r1, 1, 0.5), Shunt(r3, 3), Series(2 * r2, 2, 0.5)}}, 3};
     case KindMin:
-      return {{{{false, r1, 1, 1}, {true, r3, 3, 1}}}, 2};
+      return {{{Series(r1, 1), Shunt(r3, 3)}}, 2};
     default:
       return {};
   }
@@ -54,14 +68,14 @@ double Parallel(double a, double b) {
   return lo / (1 + lo / hi);
 }
 
-double Join(const Element& e, double beyond) {
-  return e.shunt ? Parallel(e.ohms, beyond) : e.ohms + beyond;
+Precise Join(const Element& e, const Precise& beyond) {
+  return e.shunt ? Parallel(e.ohms, beyond) : Add(e.ohms, beyond);
 }
 
 // Resistance looking into element k and everything after it, towards the load.
-std::array<double, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
-  std::array<double, 4> beyond{};
-  beyond[static_cast<std::size_t>(ladder.count)] = ro;
+std::array<Precise, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
+  std::array<Precise, 4> beyond{};
+  beyond[static_cast<std::size_t>(ladder.count)] = PreciseOf(ro);
   for (int k = ladder.count - 1; k >= 0; --k) {
     const auto i = static_cast<std::size_t>(k);
     beyond[i] = Join(ladder.parts[i], beyond[i + 1]);
@@ -69,15 +83,18 @@ std::array<double, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
   return beyond;
 }
 
-// How the power entering element k divides: `taken` goes into the element,
-// `passed` on towards the load, as x / (x + y) shares of two positive
-// resistances, so neither is a difference that could cancel.
+// How the power entering element k divides: mine / (mine + rest) of it goes
+// into the element, rest / (mine + rest) on towards the load, shares of two
+// positive resistances, so neither is a difference that could cancel. A
+// series element and the rest share one current: by resistance. A shunt
+// element and the rest share one voltage: by conductance.
 struct Split {
-  double taken = 0;
-  double passed = 1;
-  // ln(1 / passed) = ln(1 + y / x), kept apart from passed, which can underflow.
-  double logLoss = 0;
+  double mine = 0, rest = 0;
 };
+
+Split SplitAt(const Element& e, const Precise& next) {
+  return e.shunt ? Split{next.hi, e.ohms.hi} : Split{e.ohms.hi, next.hi};
+}
 
 // ln(1 + y / x) for x, y > 0, also where y / x overflows.
 double LogOnePlusRatio(double x, double y) {
@@ -85,16 +102,62 @@ double LogOnePlusRatio(double x, double y) {
   return std::isfinite(ratio) ? std::log1p(ratio) : std::log(y) - std::log(x);
 }
 
-Split SplitAt(const Element& e, double next) {
-  // A series element and the rest share one current: by resistance. A shunt
-  // element and the rest share one voltage: by conductance.
-  const double mine = e.shunt ? next : e.ohms;
-  const double rest = e.shunt ? e.ohms : next;
-  Split split;
-  split.taken = mine / (mine + rest);
-  split.passed = rest / (mine + rest);
-  split.logLoss = LogOnePlusRatio(rest, mine);
-  return split;
+// Every figure of a network is unchanged when all its resistances are
+// multiplied by one power of two (the resistances by it, the rest not at
+// all), and that product is exact. Centred on 1 by it, a load of 1e-320 ohm
+// beside 1000 ohm meets no subnormal number, where a double has lost digits,
+// on the way to the figures.
+struct Span {
+  double lo = std::numeric_limits<double>::max(), hi = 0;
+
+  void Take(double ohms) {
+    if (!(ohms > 0) || std::isinf(ohms)) return;
+    lo = std::min(lo, ohms);
+    hi = std::max(hi, ohms);
+  }
+  int CentringExponent() const { return hi == 0 ? 0 : -(std::ilogb(lo) + std::ilogb(hi)) / 2; }
+};
+
+// The ladder centred on 1, and the exponent it took.
+int Centre(Ladder& ladder, std::initializer_list<double> more) {
+  Span span;
+  for (int k = 0; k < ladder.count; ++k)
+    span.Take(ladder.parts[static_cast<std::size_t>(k)].ohms.hi);
+  for (const double ohms : more) span.Take(ohms);
+  const int exponent = span.CentringExponent();
+  for (Element& e : ladder.parts)
+    e.ohms = {std::ldexp(e.ohms.hi, exponent), std::ldexp(e.ohms.lo, exponent)};
+  return exponent;
+}
+
+// A positive number as m * 2^e, with m from frexp: a product of power shares
+// that underflows on the way (a load of 1e-323 ohm passes on 1e-325 of the
+// power) keeps its digits until the one rounding at the end.
+struct Wide {
+  double m = 0;
+  int e = 0;
+};
+
+Wide WideOf(double x) {
+  Wide w;
+  w.m = std::frexp(x, &w.e);
+  return w;
+}
+
+Wide Times(const Wide& a, const Wide& b) {
+  Wide w = WideOf(a.m * b.m);
+  w.e += a.e + b.e;
+  return w;
+}
+
+Wide Over(const Wide& a, const Wide& b) {
+  Wide w = WideOf(a.m / b.m);
+  w.e += a.e - b.e;
+  return w;
+}
+
+double ValueOf(const Wide& w) {
+  return std::ldexp(w.m, w.e);
 }
 
 }  // namespace
@@ -138,57 +201,84 @@ double BuiltOhms(double exactOhms, const std::string& shown, int toleranceClass)
   return parsed ? *parsed : exactOhms;
 }
 
-std::optional<double> ReturnLossDb(double z, double r) {
-  const double mismatch = std::fabs(z - r);
-  if (mismatch <= MatchedRelative * std::fabs(r)) return std::nullopt;
-  return 20 * std::log10(std::fabs((z + r) / (z - r)));
+std::optional<double> ReturnLossDb(const Precise& z, double r) {
+  // z carries its rounding error, so that z - r, all that is left of a port
+  // near its match, keeps its digits.
+  const double mismatch = Add(z, PreciseOf(-r)).hi;
+  if (std::fabs(mismatch) <= MatchedRelative * std::fabs(r)) return std::nullopt;
+  return 20 * std::log10(std::fabs((z.hi + r) / mismatch));
 }
 
-PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro) {
-  const Ladder ladder = LadderOf(kind, r1, r2, r3);
-  const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+std::optional<double> ReturnLossDb(double z, double r) {
+  return ReturnLossDb(PreciseOf(z), r);
+}
+
+namespace {
+
+PadFigures AnalyseLadder(Ladder ladder, double ri, double ro) {
+  const int scale = Centre(ladder, {ri, ro});
+  ri = std::ldexp(ri, scale);
+  ro = std::ldexp(ro, scale);
+  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ro);
 
   // From the output the source side is seen: the elements nearest the source
   // join it first.
-  double towardsSource = ri;
+  Precise towardsSource = PreciseOf(ri);
   for (int k = 0; k < ladder.count; ++k)
     towardsSource = Join(ladder.parts[static_cast<std::size_t>(k)], towardsSource);
 
   PadFigures figures;
-  figures.RinOhms = beyond[0];
-  figures.RoutOhms = towardsSource;
+  figures.RinOhms = std::ldexp(beyond[0].hi, -scale);
+  figures.RoutOhms = std::ldexp(towardsSource.hi, -scale);
   // The power reaching the load over the power entering is the product of
-  // what each element passes on; its logarithm is a sum of terms >= 0.
+  // what each element passes on; its logarithm is a sum of terms >= 0, each
+  // ln(1 + mine / rest), kept apart from the share, which can underflow.
   double logLoss = 0;
   for (int k = 0; k < ladder.count; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    logLoss += SplitAt(ladder.parts[i], beyond[i + 1]).logLoss;
+    const Split split = SplitAt(ladder.parts[i], beyond[i + 1]);
+    logLoss += LogOnePlusRatio(split.rest, split.mine);
   }
   figures.LossDb = 10 * logLoss / std::log(10.0);
-  figures.ReturnLossInDb = ReturnLossDb(figures.RinOhms, ri);
-  figures.ReturnLossOutDb = ReturnLossDb(figures.RoutOhms, ro);
+  figures.ReturnLossInDb = ReturnLossDb(beyond[0], ri);
+  figures.ReturnLossOutDb = ReturnLossDb(towardsSource, ro);
   return figures;
 }
 
+}  // namespace
+
+PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro) {
+  return AnalyseLadder(LadderOf(kind, r1, r2, r3), ri, ro);
+}
+
+PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle,
+                            const Precise& last, double ri, double ro) {
+  Ladder ladder{{{{pi, first, 1, 1}, {!pi, middle, 3, 1}, {pi, last, 2, 1}}}, 3};
+  return AnalyseLadder(ladder, ri, ro);
+}
+
 PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
-  const Ladder ladder = LadderOf(kind, r1, r2, r3);
-  const std::array<double, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+  Ladder ladder = LadderOf(kind, r1, r2, r3);
+  const int scale = Centre(ladder, {ro});
+  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, std::ldexp(ro, scale));
   PadPowers powers;
   powers.InputWatts = inputWatts;
   // Shares of the input power, each at most 1: no power figure overflows
-  // where the input power does not.
-  double entering = inputWatts;
+  // where the input power does not, and none underflows where it does not.
+  Wide entering = WideOf(inputWatts);
   for (int k = 0; k < ladder.count; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const Element& e = ladder.parts[i];
     const Split split = SplitAt(e, beyond[i + 1]);
+    const Wide mine = WideOf(split.mine), rest = WideOf(split.rest);
+    const Wide both = WideOf(split.mine + split.rest);
     double& slot = e.resistor == 1   ? powers.R1Watts
                    : e.resistor == 2 ? powers.R2Watts
                                      : powers.R3Watts;
-    slot = entering * split.taken * e.share;
-    entering *= split.passed;
+    slot = ValueOf(Times(Times(entering, Over(mine, both)), WideOf(e.share)));
+    entering = Times(entering, Over(rest, both));
   }
-  powers.LoadWatts = entering;
+  powers.LoadWatts = ValueOf(entering);
   return powers;
 }
 
@@ -201,15 +291,24 @@ ResistorDividerFigures AnalyseResistorDivider(double r1, double r3) {
 
 VoltageDividerFigures AnalyseVoltageDivider(double r1, double r3, double vplus, double vminus) {
   VoltageDividerFigures figures;
+  // Vo = (V+ r3 + V- r1) / (r1 + r3): an output near 0 V between two large
+  // supplies is a small difference of the two products, which keep their
+  // rounding errors. The resistances centred on 1 keep the products out of
+  // the subnormal numbers as far as the output allows.
+  Span span;
+  span.Take(r1);
+  span.Take(r3);
+  const int scale = span.CentringExponent();
+  const double a = std::ldexp(r1, scale), b = std::ldexp(r3, scale);
+  const Precise sum = Add(TwoProduct(vplus, b), TwoProduct(vminus, a));
+  figures.VoutVolts = Over(sum, TwoSum(a, b)).hi;
   const double volts = vplus - vminus;
-  const double total = r1 + r3;
-  const double amperes = volts / total;
-  // From the nearer supply, so that the smaller share is the one rounded.
-  figures.VoutVolts = r3 <= r1 ? vminus + volts * (r3 / total) : vplus - volts * (r1 / total);
+  const double amperes = volts / (r1 + r3);
   figures.CurrentMa = amperes * 1000;
-  // I (I R): the current squared can underflow where the power does not.
-  figures.R1Watts = amperes * (amperes * r1);
-  figures.R3Watts = amperes * (amperes * r3);
+  // I^2 R: the current squared can underflow where the power does not.
+  const Wide squared = Times(WideOf(amperes), WideOf(amperes));
+  figures.R1Watts = ValueOf(Times(squared, WideOf(r1)));
+  figures.R3Watts = ValueOf(Times(squared, WideOf(r3)));
   return figures;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "worksheets/precise.h"
+
 namespace worksheets {
 
 // Ohms of a shown standard-value text: digits with at most one point and an
@@ -19,6 +21,8 @@ double BuiltOhms(double exactOhms, const std::string& shown, int toleranceClass)
 // 20 log10 |(z + r) / (z - r)| in dB; nullopt when z matches r to within the
 // precision of the arithmetic (a return loss beyond about 186 dB).
 std::optional<double> ReturnLossDb(double z, double r);
+// The same for a z that carries its rounding error, as the analyses' do.
+std::optional<double> ReturnLossDb(const Precise& z, double r);
 
 struct PadFigures {
   double RinOhms = 0;                     // with ro as the load
@@ -40,6 +44,13 @@ struct PadPowers {
 // worksheet stores them (O's r3 and H's r1, r2 per line); r2 is not read for
 // KindMin. ri and ro are the source and load resistances (PadRi, PadRo for Min).
 PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro);
+
+// A three-element ladder between ri and ro: a Pi (shunt, series, shunt) when
+// pi, a T (series, shunt, series) otherwise, its resistances carried with
+// their rounding errors. For networks that reduce to one: the bridged-T
+// pad, the splitter's path from its input to one output.
+PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle,
+                            const Precise& last, double ri, double ro);
 
 // The dissipation when inputWatts enter the input of the pad terminated by ro.
 PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts);

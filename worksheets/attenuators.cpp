@@ -21,12 +21,15 @@ double Tanh(double x) {
 double MinLossDb(double ri, double ro) {
   const double hi = ri > ro ? ri : ro;
   const double lo = ri > ro ? ro : ri;
-  const double k = hi / lo;
-  // Where the ratio overflows (a load of a few 1e-308 ohm) sqrt(k) + sqrt(k - 1)
-  // is 2 sqrt(k) to the last digit: taken in logarithms, it stays finite.
-  if (std::isinf(k))
+  // K - 1 from hi - lo, which is exact where the two are close: formed as
+  // hi / lo - 1 it would be all rounding there. With x = sqrt(K - 1),
+  // ln(sqrt(K) + sqrt(K - 1)) = asinh(x), which keeps the digits of a small x.
+  const double excess = (hi - lo) / lo;
+  // Where the ratio overflows (a load of a few 1e-308 ohm) sqrt(K) + sqrt(K - 1)
+  // is 2 sqrt(K) to the last digit: taken in logarithms, it stays finite.
+  if (std::isinf(excess))
     return (10 * (std::log(hi) - std::log(lo)) + 20 * std::log(2.0)) / std::log(10.0);
-  return 20 * std::log(std::sqrt(k) + std::sqrt(k - 1)) / std::log(10.0);
+  return 20 * std::asinh(std::sqrt(excess)) / std::log(10.0);
 }
 
 namespace {

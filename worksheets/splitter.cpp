@@ -2,40 +2,41 @@
 
 #include <cmath>
 
+#include "worksheets/precise.h"
+
 namespace worksheets {
 
 namespace {
 
 // The star seen from its node, with z at every port: the conductance of each
-// arm with its termination, and their sum.
+// arm with its termination, and their sum, carried with their rounding errors.
 struct Star {
-  std::vector<double> g;
-  double total = 0;
+  std::vector<Precise> g;
+  Precise total;
 };
 
 Star StarOf(const std::vector<double>& arms, double z) {
   Star s;
   for (const double arm : arms) {
-    s.g.push_back(1 / (arm + z));
-    s.total += s.g.back();
+    s.g.push_back(Over(PreciseOf(1), TwoSum(arm, z)));
+    s.total = Add(s.total, s.g.back());
   }
   return s;
 }
 
+Precise Negated(const Precise& x) {
+  return {-x.hi, -x.lo};
+}
+
+// From the input to output k the star is a T: the input's arm, the node to
+// ground through every other output arm and its load, output k's arm. Its
+// return losses are small differences of port resistances near z, which the
+// T keeps the digits of.
 PadFigures FiguresAt(const std::vector<double>& arms, const Star& s, double z, int output) {
   const auto k = static_cast<std::size_t>(output);
-  // Into the input: its arm, then the node with every output arm and load.
-  const double beyond = 1 / (s.total - s.g[0]);
-  PadFigures f;
-  f.RinOhms = arms[0] + beyond;
-  f.RoutOhms = arms[k] + 1 / (s.total - s.g[k]);
-  // 1 V across the input: the node takes beyond / Rin of it, the load its share.
-  const double node = beyond / f.RinOhms;
-  const double load = node * z / (arms[k] + z);
-  f.LossDb = 10 * std::log10((1 / f.RinOhms) / (load * load / z));
-  f.ReturnLossInDb = ReturnLossDb(f.RinOhms, z);
-  f.ReturnLossOutDb = ReturnLossDb(f.RoutOhms, z);
-  return f;
+  const Precise others = Add(s.total, Negated(Add(s.g[0], s.g[k])));
+  return AnalyseThreeArms(false, PreciseOf(arms[0]), Over(PreciseOf(1), others), PreciseOf(arms[k]),
+                          z, z);
 }
 
 }  // namespace
