@@ -23,7 +23,7 @@ constexpr std::array<const char*, 13> HelpText = {
     "             Left, Right, Home, End, Backspace, Del  edit the text",
     "             Insert  insert or overwrite       Ctrl-L  redraw",
     "Menus        arrows, PgUp, PgDn, Home, End  move     Enter  choose",
-    "             a letter  the next item it begins       Esc  close",
+    "             a letter  chooses the item it begins    Esc  close",
     "Calculator   Enter  standard values and noise of a value   Esc  close",
     "Tolerance    0.1% 0.2% 0.5%  E192   1%  E96   2% 5%  E24   10%  E12",
     "             Exact  the calculated values, not rounded",
