@@ -98,14 +98,17 @@ double BuiltOf(const CalcAnswer& answer, int resistor) {
 // The value of an rcalc text in full, as the calculator reads it: digits with
 // a point and a final k (kilo) or m, M (mega); nullopt for what else it takes.
 std::optional<double> AskedOhms(std::string text) {
-  double scale = 1;
-  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) scale = 1e3;
-  if (!text.empty() && (text.back() == 'm' || text.back() == 'M')) scale = 1e6;
-  if (scale != 1) text.pop_back();
+  // The prefix as an exponent of the text, so that strtod rounds once: 1.001k
+  // is 1001, where 1.001 times 1000 would be the double below it.
+  const char* exponent = "";
+  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) exponent = "e3";
+  if (!text.empty() && (text.back() == 'm' || text.back() == 'M')) exponent = "e6";
+  if (*exponent != '\0') text.pop_back();
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
       text.find('.') != text.rfind('.'))
     return std::nullopt;
-  return std::strtod(text.c_str(), nullptr) * scale;
+  text += exponent;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 }  // namespace

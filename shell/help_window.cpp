@@ -25,7 +25,7 @@ constexpr std::array<const char*, 10> KeysText = {
     "             Left, Right, Home, End, Backspace, Del  edit the text",
     "             Insert  insert or overwrite       Ctrl-L  redraw",
     "Menus        arrows, PgUp, PgDn, Home, End  move     Enter  choose",
-    "             a letter  the next item it begins       Esc  close",
+    "             a letter  chooses the item it begins    Esc  close",
     "Calculator   Enter  standard values and noise of a value   Esc  close",
 };
 constexpr std::array<const char*, 2> ExactText = {

@@ -227,6 +227,9 @@ TEST(CalcPairsTest, TheSeriesOfTheToleranceOrTheOneAsked) {
       {{"rcalc", "2.2M", "--pairs", "--tolerance", "5%"}, "E24", 2.2e6},
       {{"rcalc", "1.5m", "--pairs", "--series", "e48"}, "E48", 1.5e6},
       {{"rcalc", "47k", "--pairs", "--tolerance", "1%", "--series", "E24"}, "E24", 47000},
+      // The value typed, not 1.001 times 1000, which rounds to the double below.
+      {{"rcalc", "1.001k", "--pairs", "--series", "E12"}, "E12", 1001},
+      {{"rcalc", "1.001M", "--pairs", "--series", "E12"}, "E12", 1001000},
   };
   for (const auto& [words, series, asked] : cases) {
     SCOPED_TRACE(words[1]);

@@ -60,6 +60,7 @@ TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
                            "Esc",
                            "Tab",
                            "PgUp",
+                           "a letter  chooses",  // at once, as Enter would
                            "0.1%",
                            "0.2%",
                            "0.5%",

@@ -159,5 +159,32 @@ TEST(BestCombinationsTest, TiesGoToTheValueBelowThenToSmallerValues) {
   EXPECT_EQ(BestCombinations(110, SeriesValues("E12"))[0].values[0], 100);
 }
 
+// A combination that makes the asked value exactly states it, with no error,
+// though the arithmetic of 1.2 + 2.4 or 4320 || 43200 || 43200 comes out an
+// ulp off.
+TEST(BestCombinationsTest, AnExactCombinationHasNoError) {
+  struct Case {
+    Form form;
+    double asked;
+    const char* series;
+    std::array<double, 3> values;
+  };
+  const std::vector<Case> cases = {
+      {Form::Series, 3.6, "E24", {1.2, 2.4}},
+      {Form::Parallel, 1.5, "E24", {1.6, 24}},
+      {Form::Series3, 3.6, "E12", {1.2, 1.2, 1.2}},
+      {Form::Parallel3, 3600, "E96", {4320, 43200, 43200}},
+      {Form::SeriesParallel, 1.5, "E12", {2.2, 6.8, 1.8}},
+      {Form::ParallelSeries, 4.7, "E12", {2.7, 2.2, 22}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(FormName(c.form)) + " for " + std::to_string(c.asked));
+    const Combination best = BestOfForm(c.form, c.asked, SeriesValues(c.series));
+    EXPECT_EQ(best.values, c.values);
+    EXPECT_EQ(best.ohms, c.asked);
+    EXPECT_EQ(best.errorPct, 0);
+  }
+}
+
 }  // namespace
 }  // namespace values

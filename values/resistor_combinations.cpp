@@ -92,6 +92,9 @@ class Search {
   }
 
   Combination Result() {
+    // Within a tie of the asked value it is the asked value: 1.2 + 2.4 comes
+    // out an ulp below 3.6, and would state an error of 1e-14 percent.
+    if (std::fabs(best_.ohms - asked_) <= TieShare * asked_) best_.ohms = asked_;
     best_.errorPct = (best_.ohms - asked_) / asked_ * 100;
     return best_;
   }
