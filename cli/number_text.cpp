@@ -83,11 +83,11 @@ void AppendGeneral(OutputBuffer& out, const Digits& d, int precision) {
 // A whole number below limit in magnitude: its digits, as both %g forms
 // write it. Inputs and standard values mostly are.
 bool AppendWhole(OutputBuffer& out, double value, double limit) {
-  if (!(std::fabs(value) < limit) || value != std::trunc(value) ||
-      (value == 0 && std::signbit(value)))
-    return false;
+  if (!(std::fabs(value) < limit)) return false;
+  const auto whole = static_cast<long long>(value);  // in range: limit is at most 1e15
+  if (static_cast<double>(whole) != value || (whole == 0 && std::signbit(value))) return false;
   char text[24];
-  out.append(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
+  out.append(text, std::to_chars(text, text + sizeof text, whole).ptr);
   return true;
 }
 
@@ -102,6 +102,13 @@ constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
     power = p;
     p *= 10;
   }
+  return powers;
+}();
+
+// 10^0 to 10^22, each exact in a double.
+constexpr std::array<double, WidePowers> ExactPowers = [] {
+  std::array<double, WidePowers> powers{};
+  for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = static_cast<double>(PowersOfTen[i]);
   return powers;
 }();
 
@@ -167,8 +174,13 @@ struct Rounded {
 };
 
 Rounded RoundScaled(const Scaled& x, int precision) {
-  const auto q =
-      static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(x.digits - precision)]);
+  // The usual divisors as constants, which the compiler turns into multiplications.
+  const int drop = x.digits - precision;
+  const std::uint64_t q =
+      drop == 0   ? 1
+      : drop == 1 ? 10
+      : drop == 2 ? 100
+                  : static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(drop)]);
   Rounded r{x.whole / q, x.exponent};
   const Wide twice = 2 * (static_cast<Wide>(x.whole % q) * x.den + x.rest);
   const Wide half = static_cast<Wide>(q) * x.den;
@@ -180,14 +192,28 @@ Rounded RoundScaled(const Scaled& x, int precision) {
   return r;
 }
 
+// "00" to "99": the digits of a number come out two at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 Digits DigitsOf(const Rounded& r, int precision) {
   Digits d;
   d.exponent = r.exponent;
   std::uint64_t rest = r.units;
-  for (int i = precision - 1; i >= 0; --i) {
-    d.text[i] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
+  int i = precision;
+  for (; i >= 2; i -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
+    rest /= 100;
+    d.text[i - 2] = DigitPairs[pair];
+    d.text[i - 1] = DigitPairs[pair + 1];
   }
+  if (i == 1) d.text[0] = static_cast<char>('0' + rest);
   d.count = precision;
   while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
   return d;
@@ -199,10 +225,46 @@ Digits DigitsOf(const Rounded& r, int precision) {
 int ReadsBack(const Rounded& r, int precision, double magnitude) {
   const int power = r.exponent - precision + 1;
   if (r.units >= (std::uint64_t{1} << 53) || power > 22 || power < -22) return -1;
-  const auto scale =
-      static_cast<double>(PowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)]);
+  const double scale = ExactPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
   const auto units = static_cast<double>(r.units);
   return (power >= 0 ? units * scale : units / scale) == magnitude ? 1 : 0;
+}
+
+// Seven digits by one multiplication or division by an exact power of ten:
+// the product is within 2^-30 of the exact one below 10^7, so it rounds to
+// the same whole number unless its fraction lies next to a half. False where
+// that cannot tell.
+bool RoundSevenQuickly(double magnitude, Rounded& r) {
+  if (!(magnitude >= std::numeric_limits<double>::min()) || !(magnitude < 1e22)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  // floor(log10(2) * binary exponent): the decimal exponent or one below it.
+  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 6 - exponent;
+    if (k >= WidePowers || -k >= WidePowers) return false;
+    const double scaled = k >= 0 ? magnitude * ExactPowers[static_cast<std::size_t>(k)]
+                                 : magnitude / ExactPowers[static_cast<std::size_t>(-k)];
+    if (scaled < 1e6) {
+      --exponent;
+      continue;
+    }
+    if (scaled >= 1e7) {
+      ++exponent;
+      continue;
+    }
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    r.units = whole + (fraction > 0.5 ? 1 : 0);
+    r.exponent = exponent;
+    if (r.units == 10000000) {
+      r.units = 1000000;
+      ++r.exponent;
+    }
+    return true;
+  }
+  return false;
 }
 
 // printf's loop of precisions 15 to 17 by exact arithmetic; false where it
@@ -268,16 +330,23 @@ void AppendShortest(OutputBuffer& out, double value) {
 
 void AppendSevenDigits(OutputBuffer& out, double value) {
   if (AppendWhole(out, value, 1e7)) return;
-  Scaled x;
-  if (ScaleTo(std::fabs(value), 7, x)) {
+  const double magnitude = std::fabs(value);
+  Rounded r;
+  bool rounded = RoundSevenQuickly(magnitude, r);
+  if (!rounded) {
+    Scaled x;
+    rounded = ScaleTo(magnitude, 7, x);
+    if (rounded) r = RoundScaled(x, 7);
+  }
+  if (rounded) {
     if (value < 0) out.push_back('-');
-    AppendGeneral(out, DigitsOf(RoundScaled(x, 7), 7), 7);
+    AppendGeneral(out, DigitsOf(r, 7), 7);
     return;
   }
   char text[48];
-  const std::to_chars_result r =
+  const std::to_chars_result written =
       std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
-  out.append(text, r.ptr);
+  out.append(text, written.ptr);
 }
 
 }  // namespace cli
