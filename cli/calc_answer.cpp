@@ -207,7 +207,9 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     answer.error = "no network given";
     return;
   }
-  Worksheet w = request.inputs;
+  // The inputs alone: copying the texts of request.inputs, always empty, costs more.
+  Worksheet w;
+  for (const auto input : worksheets::InputMembers) w.*input = request.inputs.*input;
   CalcContext& ctx = answer.context;
   worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {

@@ -147,10 +147,9 @@ class FdSink : public Sink {
   bool failed_ = false;
 };
 
-bool AsksForJson(const std::vector<std::string>& words, bool already) {
-  return already || std::any_of(words.begin(), words.end(), [](const std::string& w) {
-           return std::string_view(w) == "--json";
-         });
+bool AsksForJson(const std::vector<std::string_view>& words, bool already) {
+  return already ||
+         std::any_of(words.begin(), words.end(), [](std::string_view w) { return w == "--json"; });
 }
 
 // One run of velmor-calc: its outputs and the buffers that every request line reuses.
@@ -159,11 +158,12 @@ class Session {
   Session(Sink& out, Sink& err) : out_(out), err_(err) {}
 
   int Run(const std::vector<std::string>& args, LineSource& in) {
-    ParseRequest(args, CalcRequest{}, request(), error_);
+    const std::vector<std::string_view> argWords(args.begin(), args.end());
+    ParseRequest(argWords, CalcRequest{}, request(), error_);
     int status = StatusResults;
     if (!error_.empty()) {
       // The same object a request line with this error gets, wherever --json stands.
-      status = Usage(error_, AsksForJson(args, false), 0);
+      status = Usage(error_, AsksForJson(argWords, false), 0);
     } else if (request().fromStdin) {
       const CalcRequest base = request();
       status = AnswerLines(base, in);
@@ -248,14 +248,14 @@ class Session {
   Sink& out_;
   Sink& err_;
   OutputBuffer buffer_, errorLine_;
-  std::vector<std::string> words_;
-  std::string error_;  // of the request words
+  std::vector<std::string_view> words_;  // into the line being answered
+  std::string error_;                    // of the request words
   CalcAnswer answer_;
 };
 
 }  // namespace
 
-void SplitRequestWords(std::string_view line, std::vector<std::string>& words) {
+void SplitRequestWords(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
   std::size_t i = 0;
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -263,15 +263,15 @@ void SplitRequestWords(std::string_view line, std::vector<std::string>& words) {
     while (i < line.size() && blank(line[i])) ++i;
     const std::size_t start = i;
     while (i < line.size() && !blank(line[i])) ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
+    if (i > start) words.push_back(line.substr(start, i - start));
   }
   if (!words.empty() && words.front()[0] == '#') words.clear();
 }
 
 std::vector<std::string> RequestWords(const std::string& line) {
-  std::vector<std::string> words;
+  std::vector<std::string_view> words;
   SplitRequestWords(line, words);
-  return words;
+  return std::vector<std::string>(words.begin(), words.end());
 }
 
 int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

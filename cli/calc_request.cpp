@@ -177,12 +177,34 @@ struct Range {
   double max = NoLimit;
 };
 
-Range RangeOf(const NumberOption& option) {
+Range FindRange(const NumberOption& option) {
   if (option.own != nullptr && option.rangeOf == nullptr) return {option.min, option.max};
   const auto field = option.field != nullptr ? option.field : option.rangeOf;
   if (field == nullptr) return {};
   const worksheets::InputSpec* spec = worksheets::InputSpecOf(field);
   return spec != nullptr ? Range{spec->minimum, spec->maximum} : Range{};
+}
+
+// The ranges of every network's options, found in the layouts once.
+constexpr std::size_t MostOptions = 4;
+static_assert(
+    [] {
+      for (const NetworkEntry& network : Networks)
+        if (network.optionCount > MostOptions) return false;
+      return true;
+    }(),
+    "every network's options have room in RangeOf");
+
+const Range& RangeOf(const NetworkEntry& network, const NumberOption& option) {
+  static const auto ranges = [] {
+    std::array<std::array<Range, MostOptions>, Networks.size()> all{};
+    for (std::size_t n = 0; n < Networks.size(); ++n)
+      for (std::size_t i = 0; i < Networks[n].optionCount; ++i)
+        all[n][i] = FindRange(Networks[n].options[i]);
+    return all;
+  }();
+  return ranges[static_cast<std::size_t>(&network - Networks.data())]
+               [static_cast<std::size_t>(&option - network.options)];
 }
 
 // The canonical text of a tolerance; "exact" in any letter case is taken too.
@@ -205,18 +227,20 @@ bool StartsOption(std::string_view word) {
 struct OptionAt {
   std::string_view name;
   bool hasValue = false;
-  std::string_view value;  // the tail of its word, so NUL-terminated after it
+  std::string_view value;  // the tail of its word
   std::size_t next = 0;
 };
 
-OptionAt ReadOption(const std::vector<std::string>& words, std::size_t i) {
-  const std::string& word = words[i];
+OptionAt ReadOption(const std::vector<std::string_view>& words, std::size_t i) {
+  const std::string_view word = words[i];
   OptionAt option;
   option.next = i + 1;
-  const std::size_t equals = word.find('=');
-  if (equals != std::string::npos) {
-    option.name = std::string_view(word).substr(0, equals);
-    option.value = std::string_view(word).substr(equals + 1);
+  // Options are short: a plain loop beats a call into the library.
+  std::size_t equals = 0;
+  while (equals < word.size() && word[equals] != '=') ++equals;
+  if (equals < word.size()) {
+    option.name = word.substr(0, equals);
+    option.value = word.substr(equals + 1);
     option.hasValue = true;
   } else {
     option.name = word;
@@ -229,25 +253,26 @@ OptionAt ReadOption(const std::vector<std::string>& words, std::size_t i) {
   return option;
 }
 
-// text must be NUL-terminated after its end. Plain decimals go through
-// from_chars, which reads them as strtod does at a fraction of its cost;
-// strtod takes the rest (a "+", hexadecimal, out of range).
+// Plain decimals go through from_chars, which reads them as strtod does at a
+// fraction of its cost; strtod takes the rest (a "+", hexadecimal, out of
+// range) from a copy that ends in the NUL it reads up to.
 std::optional<double> ReadNumber(std::string_view text) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
   double value = 0;
   const char* last = text.data() + text.size();
   const std::from_chars_result quick = std::from_chars(text.data(), last, value);
   if (quick.ec != std::errc() || quick.ptr != last) {
+    const std::string copy(text);
     char* end = nullptr;
-    value = std::strtod(text.data(), &end);
-    if (end != last) return std::nullopt;
+    value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
   }
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 // The number options once the network is known, in the order given.
-void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& network,
+void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry& network,
                  CalcRequest& request, std::string& error) {
   for (std::size_t i = 0; i < words.size();) {
     if (!StartsOption(words[i])) {
@@ -259,19 +284,21 @@ void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& netw
     if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
       continue;
     const NumberOption* number = FindOption(network, option.name);
-    const std::string name(option.name);
-    if (number == nullptr) return Fail(error, name + " does not apply to " + request.network);
+    const std::string_view name = option.name;
+    if (number == nullptr)
+      return Fail(error, std::string(name) + " does not apply to " + request.network);
     const std::optional<double> value = ReadNumber(option.value);
-    if (!value) return Fail(error, name + " takes a number, not " + Quoted(option.value));
-    const Range range = RangeOf(*number);
+    if (!value)
+      return Fail(error, std::string(name) + " takes a number, not " + Quoted(option.value));
+    const Range& range = RangeOf(network, *number);
     if (*value < range.min || *value > range.max) {
       const std::string words = range.max == NoLimit ? "below " + NumberText(range.min)
                                                      : "outside " + NumberText(range.min) + " to " +
                                                            NumberText(range.max);
-      return Fail(error, name + " " + std::string(option.value) + " is " + words);
+      return Fail(error, std::string(name) + " " + std::string(option.value) + " is " + words);
     }
     if (number->whole && *value != std::floor(*value))
-      return Fail(error, name + " takes a whole number, not " + Quoted(option.value));
+      return Fail(error, std::string(name) + " takes a whole number, not " + Quoted(option.value));
     if (number->field != nullptr) {
       request.inputs.*(number->field) = *value;
     } else if (number->own != nullptr) {
@@ -284,7 +311,7 @@ void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& netw
 
 }  // namespace
 
-std::optional<double> ParseNumber(const std::string& text) {
+std::optional<double> ParseNumber(std::string_view text) {
   return ReadNumber(text);
 }
 
@@ -292,19 +319,20 @@ bool IsToleranceText(const std::string& text) {
   return ToleranceOf(text) != nullptr;
 }
 
-ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base) {
+ParsedRequest ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base) {
   ParsedRequest parsed;
   ParseRequest(words, base, parsed.request, parsed.error);
   return parsed;
 }
 
-void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
+void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error) {
   error.clear();
   request.network.clear();
   request.kind = worksheets::KindPi;
+  // Only the inputs: the results and texts of request.inputs are never read.
   static const worksheets::Worksheet StartValues;
-  request.inputs = StartValues;
+  for (const auto input : worksheets::InputMembers) request.inputs.*input = StartValues.*input;
   request.powerWatts.reset();
   request.value.clear();
   static const CalcRequest Defaults;
@@ -316,26 +344,26 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
   request.toleranceText = base.toleranceText;
   request.toleranceClass = base.toleranceClass;
   request.help = request.version = request.fromStdin = false;
-  for (const std::string& word : words) {
-    if (std::string_view(word) == "--help") request.help = true;
-    if (std::string_view(word) == "--version") request.version = true;
+  for (const std::string_view word : words) {
+    if (word == "--help") request.help = true;
+    if (word == "--version") request.version = true;
   }
   if (request.help || request.version) return;
 
   // The first three words that are no options: the network, rcalc's value,
   // and one too many.
-  std::array<const std::string*, 3> positionals{};
+  std::array<std::string_view, 3> positionals{};
   std::size_t positionalCount = 0;
   bool anyNumber = false;
   for (std::size_t i = 0; i < words.size();) {
-    const std::string& word = words[i];
-    if (std::string_view(word) == "-") {
+    const std::string_view word = words[i];
+    if (word == "-") {
       request.fromStdin = true;
       ++i;
       continue;
     }
     if (!StartsOption(word)) {
-      if (positionalCount < positionals.size()) positionals[positionalCount] = &word;
+      if (positionalCount < positionals.size()) positionals[positionalCount] = word;
       ++positionalCount;
       ++i;
       continue;
@@ -380,21 +408,21 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
   }
   if (positionalCount == 0)
     return Fail(error, "no network given; use " + NetworkWords(", ") + " or -");
-  const NetworkEntry* network = FindNetwork(*positionals[0]);
+  const NetworkEntry* network = FindNetwork(positionals[0]);
   if (network == nullptr)
     return Fail(error,
-                "unknown network " + Quoted(*positionals[0]) + "; use " + NetworkWords(" or "));
+                "unknown network " + Quoted(positionals[0]) + "; use " + NetworkWords(" or "));
   SetLowerWord(request.network, WordOf(*network));
   request.kind = network->kind;
 
   std::size_t used = 1;
   if (request.kind == RcalcKind) {
     if (positionalCount < 2) return Fail(error, "rcalc needs a VALUE");
-    request.value = *positionals[1];
+    request.value.assign(positionals[1]);
     used = 2;
   }
   if (positionalCount > used)
-    return Fail(error, "unexpected argument " + Quoted(*positionals[used]));
+    return Fail(error, "unexpected argument " + Quoted(positionals[used]));
   const bool rcalc = request.kind == RcalcKind;
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);

@@ -43,15 +43,15 @@ struct ParsedRequest {
 // Reads words (without the program name). --json and --tolerance start from
 // base, so that request lines inherit them from the command line. A word that
 // is --help or --version wins over every error.
-ParsedRequest ParseRequest(const std::vector<std::string>& words, const CalcRequest& base);
+ParsedRequest ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base);
 // The same into request and error, whose buffers a batch reuses from line
 // to line.
-void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
+void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error);
 
 // A real as strtod reads it, taking the whole text; no NaN, no infinity, no
 // leading blanks.
-std::optional<double> ParseNumber(const std::string& text);
+std::optional<double> ParseNumber(std::string_view text);
 
 // The tolerance texts of the Tolerance menu, "exact" in any letter case too.
 bool IsToleranceText(const std::string& text);

@@ -1,5 +1,6 @@
 #pragma once
 // The one record of worksheet inputs and results, and what is on display.
+#include <array>
 #include <string>
 
 namespace worksheets {
@@ -25,6 +26,11 @@ struct Worksheet {
   std::string R1Shown, R2Shown, R3Shown;
   std::string R1Field, R2Field, R3Field;
 };
+
+// The inputs above, for code that starts or copies them apart from the results.
+inline constexpr std::array<double Worksheet::*, 10> InputMembers = {
+    &Worksheet::Ri,    &Worksheet::Ro,     &Worksheet::LossDb, &Worksheet::PadRi, &Worksheet::PadRo,
+    &Worksheet::Vplus, &Worksheet::Vminus, &Worksheet::Vout,   &Worksheet::Ibias, &Worksheet::Rs};
 
 constexpr std::size_t ResultTextMax = 7;
 
