@@ -107,17 +107,18 @@ int NearestStandard(int mantissa, const std::string& table, int step) {
 
 namespace {
 
-// Reads the text into mantissa and exponent; false when it fails.
+// Reads the text into mantissa and exponent; false when it fails. The steps
+// cut a small copy of the text: leading zeros by moving its start, the first
+// point by shifting the digits before it, so nothing is copied twice.
 bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
   if (text.size() > 7) return false;
-  // The text's characters in a small buffer; the steps cut and shift it in place.
-  char value[8];
+  char buffer[8];
   std::size_t size = text.size();
-  std::copy(text.begin(), text.end(), value);
+  for (std::size_t i = 0; i < size; ++i) buffer[i] = text[i];
 
   int exponent = 0;
   if (size > 0) {
-    char last = value[size - 1];
+    char last = buffer[size - 1];
     if (last == 'k' || last == 'K') {
       exponent = 3;
       --size;
@@ -130,28 +131,33 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
   }
 
   for (std::size_t i = 0; i < size; ++i) {
-    if (!base::IsDigit(value[i]) && value[i] != '.') return false;
+    if (!base::IsDigit(buffer[i]) && buffer[i] != '.') return false;
   }
 
-  const auto dropLeadingZeros = [&value, &size]() {
-    std::size_t zeros = 0;
-    while (zeros < size && value[zeros] == '0') ++zeros;
-    std::copy(value + zeros, value + size, value);
-    size -= zeros;
-    return zeros;
-  };
-  dropLeadingZeros();
+  // The value's characters are value[0] to value[size - 1].
+  char* value = buffer;
+  while (size > 0 && *value == '0') {
+    ++value;
+    --size;
+  }
   if (size == 0) return false;
 
-  const char* pointAt = std::find(value, value + size, '.');
-  const bool hasPoint = pointAt != value + size;
-  const int point = static_cast<int>(pointAt - value);
+  int point = 0;
+  while (point < static_cast<int>(size) && value[point] != '.') ++point;
+  const bool hasPoint = point < static_cast<int>(size);
   if (hasPoint) {
-    std::copy(value + point + 1, value + size, value + point);
+    // Drop the point: the digits before it move up by one.
+    for (int i = point; i > 0; --i) value[i] = value[i - 1];
+    ++value;
     --size;
-    const std::size_t zeros = dropLeadingZeros();
+    int zeros = 0;
+    while (size > 0 && *value == '0') {
+      ++value;
+      --size;
+      ++zeros;
+    }
     if (size == 0) return false;
-    exponent -= static_cast<int>(zeros);
+    exponent -= zeros;
   }
 
   int significant = static_cast<int>(size);
@@ -164,11 +170,12 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
 
   // The point's position counted from 1 is point + 1; digits before it, less 3.
   exponent += hasPoint ? point - 3 : significant - 3;
-  while (size < 3) value[size++] = '0';
+  char digits[3] = {'0', '0', '0'};
+  for (std::size_t i = 0; i < size; ++i) digits[i] = value[i];
 
   int mantissa = 0;
-  if (base::IsDigit(value[0]) && base::IsDigit(value[1]) && base::IsDigit(value[2]))
-    mantissa = (value[0] - '0') * 100 + (value[1] - '0') * 10 + (value[2] - '0');
+  if (base::IsDigit(digits[0]) && base::IsDigit(digits[1]) && base::IsDigit(digits[2]))
+    mantissa = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
   if (roundUp) ++mantissa;
 
   if (exponent < -2 || exponent > 4 || mantissa < 100) return false;
