@@ -8,6 +8,7 @@
 #include "values/format_eng.h"
 #include "values/standard_values.h"
 #include "worksheets/formulas.h"
+#include "worksheets/layouts.h"
 
 namespace worksheets {
 
@@ -116,7 +117,21 @@ std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
   return rounded;
 }
 
-void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+namespace {
+
+// At most ResultTextMax characters, as the worksheet's text variables keep.
+void SetText(std::string& text, std::string&& value) {
+  text = std::move(value);
+  if (text.size() > ResultTextMax) text.resize(ResultTextMax);
+}
+
+void SetTexts(double ohms, std::string& eng, std::string& shown, int toleranceClass) {
+  SetText(eng, values::FormatEng(ohms));
+  SetText(shown, ShownValueText(ohms, eng, toleranceClass));
+}
+
+// The calculation with the texts of R2 only where asked for.
+void Calculate(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx, bool withR2) {
   ctx.CalcError = false;
   ReportStatus(ctx, "");
   RunFormula(w, networkKind, ctx);
@@ -126,17 +141,20 @@ void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcCon
     w.R2Shown.clear();
     w.R3Shown.clear();
   } else {
-    w.R1Eng = base::Cut(values::FormatEng(w.R1), ResultTextMax);
-    w.R2Eng = base::Cut(values::FormatEng(w.R2), ResultTextMax);
-    w.R3Eng = base::Cut(values::FormatEng(w.R3), ResultTextMax);
-    w.R1Shown = base::Cut(ShownValueText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
-    w.R2Shown = base::Cut(ShownValueText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
-    w.R3Shown = base::Cut(ShownValueText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
+    SetTexts(w.R1, w.R1Eng, w.R1Shown, toleranceClass);
+    if (withR2) SetTexts(w.R2, w.R2Eng, w.R2Shown, toleranceClass);
+    SetTexts(w.R3, w.R3Eng, w.R3Shown, toleranceClass);
   }
 }
 
+}  // namespace
+
+void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+  Calculate(w, networkKind, toleranceClass, ctx, ShowsResult(networkKind, &Worksheet::R2Field));
+}
+
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
-  CalculateResults(w, networkKind, toleranceClass, ctx);
+  Calculate(w, networkKind, toleranceClass, ctx, true);
   const bool r2Right = R2StandsRight(networkKind);
   w.R1Field = FieldText(w.R1Shown, false);
   w.R2Field = FieldText(w.R2Shown, r2Right);
