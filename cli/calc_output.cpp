@@ -283,9 +283,24 @@ void AppendJsonAchieved(OutputBuffer& out, const CalcAnswer& answer) {
 
 }  // namespace
 
+namespace {
+// Characters that stand for themselves inside a JSON string.
+bool IsPlainJson(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+}  // namespace
+
 void AppendJsonString(OutputBuffer& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
+    // A run of plain characters at once: most texts are nothing else.
+    std::size_t plain = i;
+    while (plain < text.size() && IsPlainJson(static_cast<unsigned char>(text[plain]))) ++plain;
+    if (plain > i) {
+      out.append(text.data() + i, plain - i);
+      i = plain;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '"' || c == '\\') {
       out += '\\';

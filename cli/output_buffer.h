@@ -4,6 +4,7 @@
 // every piece. Its storage grows and is kept, so a batch allocates it once.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ class OutputBuffer {
   void append(const char* first, const char* last) {
     const auto count = static_cast<std::size_t>(last - first);
     if (data_.size() - size_ < count) Grow(count);
-    if (count > 0) std::memcpy(data_.data() + size_, first, count);
+    CopyShort(data_.data() + size_, first, count);
     size_ += count;
   }
   void append(const char* text, std::size_t count) { append(text, text + count); }
@@ -42,6 +43,30 @@ class OutputBuffer {
   std::string_view view() const { return std::string_view(data_.data(), size_); }
 
  private:
+  // Most pieces are a few characters: two overlapping moves of a machine word
+  // or less copy them without a call into the library.
+  static void CopyShort(char* to, const char* from, std::size_t count) {
+    if (count > 16) {
+      std::memcpy(to, from, count);
+    } else if (count >= 8) {
+      Move<std::uint64_t>(to, from);
+      Move<std::uint64_t>(to + count - 8, from + count - 8);
+    } else if (count >= 4) {
+      Move<std::uint32_t>(to, from);
+      Move<std::uint32_t>(to + count - 4, from + count - 4);
+    } else if (count > 0) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    }
+  }
+  template <typename Word>
+  static void Move(char* to, const char* from) {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+  }
+
   void Grow(std::size_t count) { data_.resize(std::max(data_.size() * 2, size_ + count + 4096)); }
 
   std::vector<char> data_;
