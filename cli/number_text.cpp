@@ -202,20 +202,38 @@ constexpr std::array<char, 200> DigitPairs = [] {
   return pairs;
 }();
 
+// Two digits of value (below 100) before end.
+void PutPair(char* end, std::uint32_t value) {
+  const std::size_t pair = 2 * static_cast<std::size_t>(value);
+  end[-2] = DigitPairs[pair];
+  end[-1] = DigitPairs[pair + 1];
+}
+
 Digits DigitsOf(const Rounded& r, int precision) {
   Digits d;
   d.exponent = r.exponent;
-  std::uint64_t rest = r.units;
-  int i = precision;
-  for (; i >= 2; i -= 2) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(rest % 100);
-    rest /= 100;
-    d.text[i - 2] = DigitPairs[pair];
-    d.text[i - 1] = DigitPairs[pair + 1];
+  // units has precision digits; %g drops the trailing zeros.
+  std::uint64_t units = r.units;
+  int count = precision;
+  while (count > 1 && units % 10 == 0) {
+    units /= 10;
+    --count;
   }
-  if (i == 1) d.text[0] = static_cast<char>('0' + rest);
-  d.count = precision;
-  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+  d.count = count;
+  char* end = d.text + count;
+  // Eight digits at a time in 32 bits, then pairs.
+  while (units >= 100000000) {
+    auto low = static_cast<std::uint32_t>(units % 100000000);
+    units /= 100000000;
+    for (int i = 0; i < 4; ++i, end -= 2, low /= 100) PutPair(end, low % 100);
+  }
+  auto rest = static_cast<std::uint32_t>(units);
+  for (; rest >= 100; end -= 2, rest /= 100) PutPair(end, rest % 100);
+  if (rest >= 10) {
+    PutPair(end, rest);
+  } else {
+    end[-1] = static_cast<char>('0' + rest);
+  }
   return d;
 }
 
