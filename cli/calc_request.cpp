@@ -4,10 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "cli/number_text.h"
 #include "values/resistor_combinations.h"
 #include "worksheets/layouts.h"
 #include "worksheets/network_tags.h"
@@ -165,9 +167,24 @@ const NumberOption* FindOption(const NetworkEntry& network, std::string_view nam
   return nullptr;
 }
 
-bool IsNumberOption(std::string_view name) {
+// Every network's option words once, for telling an option word from none.
+constexpr std::size_t AllOptionsRoom = 16;
+constexpr auto AllNumberOptions = [] {
+  std::array<std::string_view, AllOptionsRoom> names{};
+  std::size_t count = 0;
   for (const NetworkEntry& entry : Networks)
-    if (FindOption(entry, name) != nullptr) return true;
+    for (std::size_t i = 0; i < entry.optionCount; ++i) {
+      bool known = false;
+      for (std::size_t k = 0; k < count; ++k) known = known || names[k] == entry.options[i].name;
+      if (!known) names[count++] = entry.options[i].name;
+    }
+  return names;
+}();
+static_assert(AllNumberOptions.back().empty(), "AllNumberOptions has room for every option");
+
+bool IsNumberOption(std::string_view name) {
+  for (const std::string_view known : AllNumberOptions)
+    if (known == name) return !name.empty();
   return false;
 }
 
@@ -256,7 +273,44 @@ OptionAt ReadOption(const std::vector<std::string_view>& words, std::size_t i) {
 // Plain decimals go through from_chars, which reads them as strtod does at a
 // fraction of its cost; strtod takes the rest (a "+", hexadecimal, out of
 // range) from a copy that ends in the NUL it reads up to.
+// The digits of a plain decimal ("-12.5", "600") as a whole number and the
+// count of its decimals; false for any other text, or more digits than a
+// double holds exactly.
+bool ReadPlainDecimal(std::string_view text, std::uint64_t& whole, int& decimals, bool& negative) {
+  std::size_t i = 0;
+  negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  whole = 0;
+  decimals = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      if (whole != 0) ++digits;
+      if (point) ++decimals;
+    } else {
+      return false;
+    }
+  }
+  return (digits > 0 || whole == 0) && digits <= 15 && decimals <= 22 &&
+         text.size() > (negative ? 1u : 0u) + (point ? 1u : 0u);
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
+  // Up to 15 digits and 22 decimals, the whole number and the power of ten are
+  // both exact doubles, so one division is the correctly rounded reading.
+  std::uint64_t whole = 0;
+  int decimals = 0;
+  bool negative = false;
+  if (ReadPlainDecimal(text, whole, decimals, negative)) {
+    const double magnitude =
+        static_cast<double>(whole) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    return negative ? -magnitude : magnitude;
+  }
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
   double value = 0;
   const char* last = text.data() + text.size();
@@ -271,7 +325,43 @@ std::optional<double> ReadNumber(std::string_view text) {
   return value;
 }
 
-// The number options once the network is known, in the order given.
+// One number option once the network is known; false when it fails.
+bool SetNumber(const OptionAt& option, const NetworkEntry& network, CalcRequest& request,
+               std::string& error) {
+  const NumberOption* number = FindOption(network, option.name);
+  const std::string_view name = option.name;
+  if (number == nullptr) {
+    Fail(error, std::string(name) + " does not apply to " + request.network);
+    return false;
+  }
+  const std::optional<double> value = ReadNumber(option.value);
+  if (!value) {
+    Fail(error, std::string(name) + " takes a number, not " + Quoted(option.value));
+    return false;
+  }
+  const Range& range = RangeOf(network, *number);
+  if (*value < range.min || *value > range.max) {
+    const std::string words =
+        range.max == NoLimit ? "below " + NumberText(range.min)
+                             : "outside " + NumberText(range.min) + " to " + NumberText(range.max);
+    Fail(error, std::string(name) + " " + std::string(option.value) + " is " + words);
+    return false;
+  }
+  if (number->whole && *value != std::floor(*value)) {
+    Fail(error, std::string(name) + " takes a whole number, not " + Quoted(option.value));
+    return false;
+  }
+  if (number->field != nullptr) {
+    request.inputs.*(number->field) = *value;
+  } else if (number->own != nullptr) {
+    request.*(number->own) = *value;
+  } else {
+    request.powerWatts = *value;
+  }
+  return true;
+}
+
+// The number options of words in the order given, read again from the words.
 void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry& network,
                  CalcRequest& request, std::string& error) {
   for (std::size_t i = 0; i < words.size();) {
@@ -283,31 +373,13 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     i = option.next;
     if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
       continue;
-    const NumberOption* number = FindOption(network, option.name);
-    const std::string_view name = option.name;
-    if (number == nullptr)
-      return Fail(error, std::string(name) + " does not apply to " + request.network);
-    const std::optional<double> value = ReadNumber(option.value);
-    if (!value)
-      return Fail(error, std::string(name) + " takes a number, not " + Quoted(option.value));
-    const Range& range = RangeOf(network, *number);
-    if (*value < range.min || *value > range.max) {
-      const std::string words = range.max == NoLimit ? "below " + NumberText(range.min)
-                                                     : "outside " + NumberText(range.min) + " to " +
-                                                           NumberText(range.max);
-      return Fail(error, std::string(name) + " " + std::string(option.value) + " is " + words);
-    }
-    if (number->whole && *value != std::floor(*value))
-      return Fail(error, std::string(name) + " takes a whole number, not " + Quoted(option.value));
-    if (number->field != nullptr) {
-      request.inputs.*(number->field) = *value;
-    } else if (number->own != nullptr) {
-      request.*(number->own) = *value;
-    } else {
-      request.powerWatts = *value;
-    }
+    if (!SetNumber(option, network, request, error)) return;
   }
 }
+
+// How many number options the first reading of the words keeps for when the
+// network is known; a request with more has them read again.
+constexpr std::size_t KeptNumbers = 8;
 
 }  // namespace
 
@@ -354,7 +426,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   // and one too many.
   std::array<std::string_view, 3> positionals{};
   std::size_t positionalCount = 0;
-  bool anyNumber = false;
+  std::array<OptionAt, KeptNumbers> numbers{};
+  std::size_t numberCount = 0;
   for (std::size_t i = 0; i < words.size();) {
     const std::string_view word = words[i];
     if (word == "-") {
@@ -397,11 +470,12 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
-    anyNumber = true;
+    if (numberCount < numbers.size()) numbers[numberCount] = option;
+    ++numberCount;
   }
 
   if (request.fromStdin) {
-    if (positionalCount > 0 || anyNumber || request.spread || request.pairs ||
+    if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
         !request.series.empty())
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
@@ -427,7 +501,9 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
   if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
-  ReadNumbers(words, *network, request, error);
+  if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
+  for (std::size_t k = 0; k < numberCount; ++k)
+    if (!SetNumber(numbers[k], *network, request, error)) return;
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {

@@ -105,12 +105,7 @@ constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
   return powers;
 }();
 
-// 10^0 to 10^22, each exact in a double.
-constexpr std::array<double, WidePowers> ExactPowers = [] {
-  std::array<double, WidePowers> powers{};
-  for (std::size_t i = 0; i < powers.size(); ++i) powers[i] = static_cast<double>(PowersOfTen[i]);
-  return powers;
-}();
+static_assert(ExactPowersOfTen.size() == WidePowers, "the same powers of ten in both forms");
 
 // The value scaled to `digits` whole digits, exactly, by integer arithmetic
 // on its significand m and exponent e (value = m 2^e): value = (whole + rest
@@ -243,7 +238,7 @@ Digits DigitsOf(const Rounded& r, int precision) {
 int ReadsBack(const Rounded& r, int precision, double magnitude) {
   const int power = r.exponent - precision + 1;
   if (r.units >= (std::uint64_t{1} << 53) || power > 22 || power < -22) return -1;
-  const double scale = ExactPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
+  const double scale = ExactPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
   const auto units = static_cast<double>(r.units);
   return (power >= 0 ? units * scale : units / scale) == magnitude ? 1 : 0;
 }
@@ -261,8 +256,8 @@ bool RoundSevenQuickly(double magnitude, Rounded& r) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 6 - exponent;
     if (k >= WidePowers || -k >= WidePowers) return false;
-    const double scaled = k >= 0 ? magnitude * ExactPowers[static_cast<std::size_t>(k)]
-                                 : magnitude / ExactPowers[static_cast<std::size_t>(-k)];
+    const double scaled = k >= 0 ? magnitude * ExactPowersOfTen[static_cast<std::size_t>(k)]
+                                 : magnitude / ExactPowersOfTen[static_cast<std::size_t>(-k)];
     if (scaled < 1e6) {
       --exponent;
       continue;
