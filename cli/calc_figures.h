@@ -10,16 +10,27 @@
 
 namespace cli {
 
+// A view of a text, like std::string_view, that is left unset when made: an
+// array of them costs nothing until it is filled.
+struct TextRef {
+  const char* data;
+  std::size_t size;
+  TextRef() = default;
+  constexpr TextRef(std::string_view text) : data(text.data()), size(text.size()) {}
+  constexpr operator std::string_view() const { return {data, size}; }
+  constexpr bool empty() const { return size == 0; }
+};
+
 // Filled only through FigureList, which sets every member; left without
 // initialisers so that a list of them costs nothing to make.
 struct Figure {
-  std::string_view jsonKey;
-  std::string_view textKey;
+  TextRef jsonKey;
+  TextRef textKey;
   bool present;  // false: null in JSON; in the text absentText, or left out
   bool isText;
   double number;
-  std::string_view text;
-  std::string_view absentText;
+  TextRef text;
+  TextRef absentText;
 };
 
 struct FigureList {
