@@ -7,19 +7,9 @@
 #include <string_view>
 
 #include "cli/calc_answer.h"
+#include "cli/text_ref.h"
 
 namespace cli {
-
-// A view of a text, like std::string_view, that is left unset when made: an
-// array of them costs nothing until it is filled.
-struct TextRef {
-  const char* data;
-  std::size_t size;
-  TextRef() = default;
-  constexpr TextRef(std::string_view text) : data(text.data()), size(text.size()) {}
-  constexpr operator std::string_view() const { return {data, size}; }
-  constexpr bool empty() const { return size == 0; }
-};
 
 // Filled only through FigureList, which sets every member; left without
 // initialisers so that a list of them costs nothing to make.

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "cli/number_text.h"
+#include "cli/text_ref.h"
 #include "values/resistor_combinations.h"
 #include "worksheets/layouts.h"
 #include "worksheets/network_tags.h"
@@ -326,17 +327,16 @@ std::optional<double> ReadNumber(std::string_view text) {
 }
 
 // One number option once the network is known; false when it fails.
-bool SetNumber(const OptionAt& option, const NetworkEntry& network, CalcRequest& request,
-               std::string& error) {
-  const NumberOption* number = FindOption(network, option.name);
-  const std::string_view name = option.name;
+bool SetNumber(std::string_view name, std::string_view text, const NetworkEntry& network,
+               CalcRequest& request, std::string& error) {
+  const NumberOption* number = FindOption(network, name);
   if (number == nullptr) {
     Fail(error, std::string(name) + " does not apply to " + request.network);
     return false;
   }
-  const std::optional<double> value = ReadNumber(option.value);
+  const std::optional<double> value = ReadNumber(text);
   if (!value) {
-    Fail(error, std::string(name) + " takes a number, not " + Quoted(option.value));
+    Fail(error, std::string(name) + " takes a number, not " + Quoted(text));
     return false;
   }
   const Range& range = RangeOf(network, *number);
@@ -344,11 +344,11 @@ bool SetNumber(const OptionAt& option, const NetworkEntry& network, CalcRequest&
     const std::string words =
         range.max == NoLimit ? "below " + NumberText(range.min)
                              : "outside " + NumberText(range.min) + " to " + NumberText(range.max);
-    Fail(error, std::string(name) + " " + std::string(option.value) + " is " + words);
+    Fail(error, std::string(name) + " " + std::string(text) + " is " + words);
     return false;
   }
   if (number->whole && *value != std::floor(*value)) {
-    Fail(error, std::string(name) + " takes a whole number, not " + Quoted(option.value));
+    Fail(error, std::string(name) + " takes a whole number, not " + Quoted(text));
     return false;
   }
   if (number->field != nullptr) {
@@ -373,13 +373,18 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     i = option.next;
     if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
       continue;
-    if (!SetNumber(option, network, request, error)) return;
+    if (!SetNumber(option.name, option.value, network, request, error)) return;
   }
 }
 
 // How many number options the first reading of the words keeps for when the
 // network is known; a request with more has them read again.
 constexpr std::size_t KeptNumbers = 8;
+
+// A number option so kept.
+struct KeptNumber {
+  TextRef name, value;
+};
 
 }  // namespace
 
@@ -426,7 +431,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   // and one too many.
   std::array<std::string_view, 3> positionals{};
   std::size_t positionalCount = 0;
-  std::array<OptionAt, KeptNumbers> numbers{};
+  std::array<KeptNumber, KeptNumbers> numbers;
   std::size_t numberCount = 0;
   for (std::size_t i = 0; i < words.size();) {
     const std::string_view word = words[i];
@@ -470,7 +475,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
-    if (numberCount < numbers.size()) numbers[numberCount] = option;
+    if (numberCount < numbers.size()) numbers[numberCount] = {option.name, option.value};
     ++numberCount;
   }
 
@@ -503,7 +508,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
-    if (!SetNumber(numbers[k], *network, request, error)) return;
+    if (!SetNumber(numbers[k].name, numbers[k].value, *network, request, error)) return;
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {
