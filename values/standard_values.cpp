@@ -61,7 +61,7 @@ void Shape(std::string& out, int value, int exponent, bool threeDigits) {
 
 // The table ends with its closing 1000 at index N - 1.
 template <std::size_t N>
-int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) {
+constexpr int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) {
   const std::int16_t* entries = table.data();
   constexpr int closing = static_cast<int>(N) - 1;
   if (step != 2) step = 1;
@@ -84,10 +84,31 @@ int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) 
   return above < below ? entries[i + step] : entries[i];
 }
 
+// NearestIn of every mantissa from 100 to 999, worked out when compiling, so
+// that a value costs one look-up instead of a search.
+constexpr int FirstMantissa = 100;
+using NearestTable = std::array<std::int16_t, 900>;
+
 template <std::size_t N>
-void SeriesText(std::string& out, int mantissa, int exponent,
-                const std::array<std::int16_t, N>& table, int step, bool threeDigits) {
-  int nearest = NearestIn(table, mantissa, step);
+constexpr NearestTable NearestOfEach(const std::array<std::int16_t, N>& table, int step) {
+  NearestTable nearest{};
+  for (std::size_t i = 0; i < nearest.size(); ++i)
+    nearest[i] =
+        static_cast<std::int16_t>(NearestIn(table, FirstMantissa + static_cast<int>(i), step));
+  return nearest;
+}
+
+// By series index: E192, E96, E24, E12.
+constexpr std::array<NearestTable, 4> NearestOfSeries = {
+    NearestOfEach(FineTable, 1), NearestOfEach(FineTable, 2), NearestOfEach(CoarseTable, 1),
+    NearestOfEach(CoarseTable, 2)};
+
+// mantissa is 100 to 1000, as ParseValue gives it.
+void SeriesText(std::string& out, int mantissa, int exponent, int series, bool threeDigits) {
+  const int nearest = mantissa >= 1000
+                          ? 1000
+                          : NearestOfSeries[static_cast<std::size_t>(series)]
+                                           [static_cast<std::size_t>(mantissa - FirstMantissa)];
   if (nearest >= 1000) return Shape(out, 100, exponent + 1, threeDigits);
   Shape(out, nearest, exponent, threeDigits);
 }
@@ -188,16 +209,9 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
 }
 
 void SeriesTextOf(std::string& out, int series, int mantissa, int exponent) {
-  switch (series) {
-    case 0:
-      return SeriesText(out, mantissa, exponent, FineTable, 1, true);
-    case 1:
-      return SeriesText(out, mantissa, exponent, FineTable, 2, true);
-    case 2:
-      return SeriesText(out, mantissa, exponent, CoarseTable, 1, false);
-    default:
-      return SeriesText(out, mantissa, exponent, CoarseTable, 2, false);
-  }
+  // E192 and E96 show three digits, E24 and E12 two.
+  if (series < 0 || series > 3) series = 3;
+  SeriesText(out, mantissa, exponent, series, series < 2);
 }
 
 }  // namespace
