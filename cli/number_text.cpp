@@ -13,8 +13,10 @@ namespace cli {
 namespace {
 
 // The digits and decimal exponent of a scientific text such as "-1.2345e+02".
+// The text has room beyond its 17 digits, so that pieces of it are copied in
+// whole words.
 struct Digits {
-  char text[24];
+  char text[40] = {};
   int count = 0;
   int exponent = 0;
 };
@@ -51,33 +53,53 @@ bool IsPowerOfTwo(double magnitude) {
   return (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
 }
 
+// Sixteen characters from `from` at p, of which the first count are kept.
+char* Put(char* p, const char* from, int count) {
+  std::memcpy(p, from, 16);
+  return p + count;
+}
+
+// The same with 32 characters, for all the digits.
+char* PutLong(char* p, const char* from, int count) {
+  std::memcpy(p, from, 32);
+  return p + count;
+}
+
 // printf's %g layout of the digits at the given precision.
 void AppendGeneral(OutputBuffer& out, const Digits& d, int precision) {
+  constexpr char Zeros[] = "0000000000000000";
+  // At most 23 characters, and 32 more that a copy may write beyond them.
+  char* p = out.Room(64);
   const int x = d.exponent;
   if (x < -4 || x >= precision) {
-    out.push_back(d.text[0]);
+    *p++ = d.text[0];
     if (d.count > 1) {
-      out.push_back('.');
-      out.append(d.text + 1, static_cast<std::size_t>(d.count - 1));
+      *p++ = '.';
+      p = Put(p, d.text + 1, d.count - 1);
     }
-    out.push_back('e');
-    out.push_back(x < 0 ? '-' : '+');
-    const int e = x < 0 ? -x : x;
-    if (e < 10) out.push_back('0');
-    char text[8];
-    out.append(text, std::to_chars(text, text + sizeof text, e).ptr);
+    *p++ = 'e';
+    *p++ = x < 0 ? '-' : '+';
+    int e = x < 0 ? -x : x;
+    if (e >= 100) {
+      *p++ = static_cast<char>('0' + e / 100);
+      e %= 100;
+    }
+    *p++ = static_cast<char>('0' + e / 10);
+    *p++ = static_cast<char>('0' + e % 10);
   } else if (x < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-x - 1), '0');
-    out.append(d.text, static_cast<std::size_t>(d.count));
+    *p++ = '0';
+    *p++ = '.';
+    p = Put(p, Zeros, -x - 1);
+    p = PutLong(p, d.text, d.count);
   } else if (d.count <= x + 1) {
-    out.append(d.text, static_cast<std::size_t>(d.count));
-    out.append(static_cast<std::size_t>(x + 1 - d.count), '0');
+    p = PutLong(p, d.text, d.count);
+    p = Put(p, Zeros, x + 1 - d.count);
   } else {
-    out.append(d.text, static_cast<std::size_t>(x + 1));
-    out.push_back('.');
-    out.append(d.text + x + 1, static_cast<std::size_t>(d.count - x - 1));
+    p = Put(p, d.text, x + 1);
+    *p++ = '.';
+    p = Put(p, d.text + x + 1, d.count - x - 1);
   }
+  out.Extend(p);
 }
 
 // A whole number below limit in magnitude: its digits, as both %g forms

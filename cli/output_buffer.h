@@ -35,6 +35,13 @@ class OutputBuffer {
     std::memset(data_.data() + size_, c, count);
     size_ += count;
   }
+  // Room for at most `most` more characters, written through the pointer it
+  // gives and kept by Extend with the end of what was written.
+  char* Room(std::size_t most) {
+    if (data_.size() - size_ < most) Grow(most);
+    return data_.data() + size_;
+  }
+  void Extend(const char* end) { size_ = static_cast<std::size_t>(end - data_.data()); }
   void pop_back() { --size_; }
   char& operator[](std::size_t i) { return data_[i]; }
   std::size_t size() const { return size_; }
