@@ -166,7 +166,11 @@ void Clear(CalcAnswer& answer) {
   answer.voltageDivider.reset();
   answer.padLossDb = 0;
   answer.padLossText.clear();
-  answer.calculator = values::CalculatorResult{};
+  // Field by field, so that the texts keep their buffers.
+  for (const auto text : values::SeriesTexts) (answer.calculator.set.*text).clear();
+  answer.calculator.failed = false;
+  answer.calculator.noiseVolts = 0;
+  answer.calculator.noiseText.clear();
   answer.padSpread.reset();
   answer.resistorDividerSpread.reset();
   answer.voltageDividerSpread.reset();

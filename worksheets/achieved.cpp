@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "worksheets/worksheet.h"
 
@@ -100,15 +101,15 @@ Split SplitAt(const Element& e, double next) {
 
 std::optional<double> ParseShownOhms(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  std::string number = text;
+  std::string_view number = text;
   double scale = 1;
   const char last = number.back();
   if (last == 'k' || last == 'K') {
     scale = 1e3;
-    number.pop_back();
+    number.remove_suffix(1);
   } else if (last == 'M') {
     scale = 1e6;
-    number.pop_back();
+    number.remove_suffix(1);
   }
   // Digits and decimals kept as whole numbers, so that one correctly rounded
   // division gives the nearest double to the text ("95.3" is 953 / 10).
