@@ -128,18 +128,16 @@ int NearestStandard(int mantissa, const std::string& table, int step) {
 
 namespace {
 
-// Reads the text into mantissa and exponent; false when it fails. The steps
-// cut a small copy of the text: leading zeros by moving its start, the first
-// point by shifting the digits before it, so nothing is copied twice.
+// Reads the text into mantissa and exponent; false when it fails. One pass
+// over the text keeps its characters without the leading zeros, the first
+// point and the zeros right after a leading point.
 bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
-  if (text.size() > 7) return false;
-  char buffer[8];
   std::size_t size = text.size();
-  for (std::size_t i = 0; i < size; ++i) buffer[i] = text[i];
+  if (size > 7) return false;
 
   int exponent = 0;
   if (size > 0) {
-    char last = buffer[size - 1];
+    const char last = text[size - 1];
     if (last == 'k' || last == 'K') {
       exponent = 3;
       --size;
@@ -151,52 +149,51 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
     }
   }
 
+  char value[8];
+  int count = 0;
+  bool started = false;  // past the leading zeros
+  bool hasPoint = false;
+  int point = 0;            // where the first point stood among the kept characters
+  bool afterPoint = false;  // zeros right after a point that leads are dropped too
+  int zeros = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    if (!base::IsDigit(buffer[i]) && buffer[i] != '.') return false;
-  }
-
-  // The value's characters are value[0] to value[size - 1].
-  char* value = buffer;
-  while (size > 0 && *value == '0') {
-    ++value;
-    --size;
-  }
-  if (size == 0) return false;
-
-  int point = 0;
-  while (point < static_cast<int>(size) && value[point] != '.') ++point;
-  const bool hasPoint = point < static_cast<int>(size);
-  if (hasPoint) {
-    // Drop the point: the digits before it move up by one.
-    for (int i = point; i > 0; --i) value[i] = value[i - 1];
-    ++value;
-    --size;
-    int zeros = 0;
-    while (size > 0 && *value == '0') {
-      ++value;
-      --size;
-      ++zeros;
+    const char c = text[i];
+    if (!base::IsDigit(c) && c != '.') return false;
+    if (!started) {
+      if (c == '0') continue;
+      started = true;
     }
-    if (size == 0) return false;
-    exponent -= zeros;
+    if (c == '.' && !hasPoint) {
+      hasPoint = true;
+      point = count;
+      afterPoint = count == 0;
+      continue;
+    }
+    if (afterPoint) {
+      if (c == '0') {
+        ++zeros;
+        continue;
+      }
+      afterPoint = false;
+    }
+    value[count++] = c;
   }
+  if (count == 0) return false;
+  exponent -= zeros;
 
-  int significant = static_cast<int>(size);
   bool roundUp = false;
-  if (significant > 3) {
+  if (count > 3) {
     // A second point is below '5' in character order, so it never rounds up.
-    roundUp = value[3] > '5' || (value[3] == '5' && significant > 4 && value[4] > '5');
-    size = 3;
+    roundUp = value[3] > '5' || (value[3] == '5' && count > 4 && value[4] > '5');
   }
 
   // The point's position counted from 1 is point + 1; digits before it, less 3.
-  exponent += hasPoint ? point - 3 : significant - 3;
-  char digits[3] = {'0', '0', '0'};
-  for (std::size_t i = 0; i < size; ++i) digits[i] = value[i];
+  exponent += hasPoint ? point - 3 : count - 3;
+  for (int i = count; i < 3; ++i) value[i] = '0';
 
   int mantissa = 0;
-  if (base::IsDigit(digits[0]) && base::IsDigit(digits[1]) && base::IsDigit(digits[2]))
-    mantissa = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+  if (base::IsDigit(value[0]) && base::IsDigit(value[1]) && base::IsDigit(value[2]))
+    mantissa = (value[0] - '0') * 100 + (value[1] - '0') * 10 + (value[2] - '0');
   if (roundUp) ++mantissa;
 
   if (exponent < -2 || exponent > 4 || mantissa < 100) return false;
