@@ -26,21 +26,23 @@ bool PrintFixedQuickly(FixedText& out, double value, int decimals) {
   const long double whole = std::floor(scaled);
   const long double fraction = scaled - whole;
   if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
-  auto units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
-  char reversed[32];
-  int n = 0;
-  for (int i = 0; i < decimals; ++i) {
-    reversed[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
+  const auto units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
+  // The divisor as a constant in each case, which the compiler multiplies by.
+  const long long integer = decimals == 0   ? units
+                            : decimals == 1 ? units / 10
+                            : decimals == 2 ? units / 100
+                                            : units / 1000;
+  constexpr long long Divisors[] = {1, 10, 100, 1000};
+  long long rest = units - integer * Divisors[decimals];
+  char* p = out.text;
+  if (std::signbit(value)) *p++ = '-';
+  p = std::to_chars(p, out.text + sizeof out.text, integer).ptr;
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int i = decimals - 1; i >= 0; --i, rest /= 10) p[i] = static_cast<char>('0' + rest % 10);
+    p += decimals;
   }
-  if (decimals > 0) reversed[n++] = '.';
-  do {
-    reversed[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
-  if (std::signbit(value)) reversed[n++] = '-';
-  for (int i = 0; i < n; ++i) out.text[i] = reversed[n - 1 - i];
-  out.length = static_cast<std::size_t>(n);
+  out.length = static_cast<std::size_t>(p - out.text);
   return true;
 }
 
