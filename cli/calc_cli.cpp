@@ -257,13 +257,17 @@ class Session {
 
 void SplitRequestWords(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
-  std::size_t i = 0;
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (i < line.size()) {
-    while (i < line.size() && blank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !blank(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+  // Most characters are above the blank: one comparison tells them.
+  const auto blank = [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r');
+  };
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end) {
+    while (p < end && blank(*p)) ++p;
+    const char* start = p;
+    while (p < end && !blank(*p)) ++p;
+    if (p > start) words.emplace_back(start, static_cast<std::size_t>(p - start));
   }
   if (!words.empty() && words.front()[0] == '#') words.clear();
 }

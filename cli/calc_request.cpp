@@ -156,9 +156,23 @@ std::string NumberText(double value) {
   return text;
 }
 
+// The words of Networks in lower case, as answers name them, made once.
+const std::array<std::string, Networks.size()>& LowerWords() {
+  static const auto words = [] {
+    std::array<std::string, Networks.size()> lower;
+    for (std::size_t i = 0; i < Networks.size(); ++i) SetLowerWord(lower[i], WordOf(Networks[i]));
+    return lower;
+  }();
+  return words;
+}
+
+const std::string& LowerWordOf(const NetworkEntry& entry) {
+  return LowerWords()[static_cast<std::size_t>(&entry - Networks.data())];
+}
+
 const NetworkEntry* FindNetwork(std::string_view word) {
   for (const NetworkEntry& entry : Networks)
-    if (SameLetters(WordOf(entry), word)) return &entry;
+    if (SameLetters(LowerWordOf(entry), word)) return &entry;
   return nullptr;
 }
 
@@ -491,7 +505,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (network == nullptr)
     return Fail(error,
                 "unknown network " + Quoted(positionals[0]) + "; use " + NetworkWords(" or "));
-  SetLowerWord(request.network, WordOf(*network));
+  request.network = LowerWordOf(*network);
   request.kind = network->kind;
 
   std::size_t used = 1;
