@@ -171,8 +171,9 @@ const std::string& LowerWordOf(const NetworkEntry& entry) {
 }
 
 const NetworkEntry* FindNetwork(std::string_view word) {
-  for (const NetworkEntry& entry : Networks)
-    if (SameLetters(LowerWordOf(entry), word)) return &entry;
+  const auto& lower = LowerWords();
+  for (std::size_t i = 0; i < Networks.size(); ++i)
+    if (SameLetters(lower[i], word)) return &Networks[i];
   return nullptr;
 }
 

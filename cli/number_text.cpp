@@ -229,16 +229,26 @@ void PutPair(char* end, std::uint32_t value) {
 Digits DigitsOf(const Rounded& r, int precision) {
   Digits d;
   d.exponent = r.exponent;
-  // units has precision digits; %g drops the trailing zeros.
+  // units has precision digits; %g drops the trailing zeros, in 32 bits
+  // where the units fit. Eight digits at a time go into 32 bits, the rest
+  // in pairs.
   std::uint64_t units = r.units;
   int count = precision;
-  while (count > 1 && units % 10 == 0) {
-    units /= 10;
-    --count;
+  if (units > 0xFFFFFFFFu) {
+    while (count > 1 && units % 10 == 0) {
+      units /= 10;
+      --count;
+    }
+  } else {
+    auto small = static_cast<std::uint32_t>(units);
+    while (count > 1 && small % 10 == 0) {
+      small /= 10;
+      --count;
+    }
+    units = small;
   }
   d.count = count;
   char* end = d.text + count;
-  // Eight digits at a time in 32 bits, then pairs.
   while (units >= 100000000) {
     auto low = static_cast<std::uint32_t>(units % 100000000);
     units /= 100000000;
