@@ -1,5 +1,6 @@
 #include "cli/calc_output.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -284,9 +285,15 @@ void AppendJsonAchieved(OutputBuffer& out, const CalcAnswer& answer) {
 }  // namespace
 
 namespace {
-// Characters that stand for themselves inside a JSON string.
+// The characters that stand for themselves inside a JSON string, by code.
+constexpr std::array<bool, 256> PlainJson = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
 bool IsPlainJson(unsigned char c) {
-  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  return PlainJson[c];
 }
 }  // namespace
 
