@@ -1,58 +1,23 @@
 #include "values/format_eng.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "base/text.h"
+
 namespace values {
 
 namespace {
 
-// Room for any double in fixed notation: DBL_MAX has 309 digits before the point.
 struct FixedText {
-  char text[400];
+  char text[base::FixedRoom];
   std::size_t length = 0;
 };
 
-// The usual case without to_chars: the value scaled by 10^decimals in long
-// double carries one rounding of 2^-64, which cannot move the rounding to a
-// whole number unless the value lies next to a half. False where it cannot tell.
-bool PrintFixedQuickly(FixedText& out, double value, int decimals) {
-  constexpr long double Scales[] = {1, 10, 100, 1000};
-  if (!(std::fabs(value) < 1e9) || decimals < 0 || decimals > 3) return false;
-  const long double scaled = std::fabs(static_cast<long double>(value)) * Scales[decimals];
-  const long double whole = std::floor(scaled);
-  const long double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
-  const auto units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
-  // The divisor as a constant in each case, which the compiler multiplies by.
-  const long long integer = decimals == 0   ? units
-                            : decimals == 1 ? units / 10
-                            : decimals == 2 ? units / 100
-                                            : units / 1000;
-  constexpr long long Divisors[] = {1, 10, 100, 1000};
-  long long rest = units - integer * Divisors[decimals];
-  char* p = out.text;
-  if (std::signbit(value)) *p++ = '-';
-  p = std::to_chars(p, out.text + sizeof out.text, integer).ptr;
-  if (decimals > 0) {
-    *p++ = '.';
-    for (int i = decimals - 1; i >= 0; --i, rest /= 10) p[i] = static_cast<char>('0' + rest % 10);
-    p += decimals;
-  }
-  out.length = static_cast<std::size_t>(p - out.text);
-  return true;
-}
-
-// Correctly rounded, exact ties to even, as printf's %.*f; to_chars writes
-// it without printf's cost.
 void PrintFixed(FixedText& out, double value, int decimals) {
-  if (PrintFixedQuickly(out, value, decimals)) return;
-  const std::to_chars_result r = std::to_chars(out.text, out.text + sizeof out.text, value,
-                                               std::chars_format::fixed, decimals);
-  out.length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out.text) : 0;
+  out.length = base::PrintFixed(out.text, value, decimals);
 }
 
 // value is an exact tie at decimals places when value * 10^decimals ends in
