@@ -221,12 +221,13 @@ class Session {
 
   int AnswerLine(const CalcRequest& base, int line) {
     ParseRequest(words_, base, request(), error_);
-    const bool json = AsksForJson(words_, base.json);
-    if (!error_.empty()) return Usage(error_, json, line);
-    if (request().fromStdin) return Usage("- cannot stand on a request line", json, line);
+    // Whether the words asked for JSON matters only to a line that is refused.
+    const auto json = [&] { return AsksForJson(words_, base.json); };
+    if (!error_.empty()) return Usage(error_, json(), line);
+    if (request().fromStdin) return Usage("- cannot stand on a request line", json(), line);
     // Their plain text would break the one JSON object a line.
     if (request().help || request().version)
-      return Usage("--help and --version belong on the command line", json, line);
+      return Usage("--help and --version belong on the command line", json(), line);
     return Answer(line);
   }
 
