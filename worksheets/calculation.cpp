@@ -87,12 +87,6 @@ std::string FieldText(const std::string& shown, bool right) {
 }
 }  // namespace
 
-std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
-  if (toleranceClass == 0) return engText;
-  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + ExactMark;
-  return RoundToTolerance(engText, toleranceClass);
-}
-
 void ReportStatus(CalcContext& ctx, const std::string& text) {
   ctx.Messages.push_back(text);
 }
@@ -110,24 +104,51 @@ const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceCl
   return &(set.*values::SeriesTexts[static_cast<std::size_t>(series)]);
 }
 
-std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
+namespace {
+
+// RoundToTolerance and ShownValueText into a text whose buffer they reuse.
+void SetRounded(std::string& rounded, const std::string& engText, int toleranceClass) {
   const int series = SeriesOfClass(toleranceClass);
+  if (series < 0 || values::StandardValue(engText, series, rounded)) rounded = engText;
+}
+
+void SetShown(std::string& shown, double ohms, const std::string& engText, int toleranceClass) {
+  if (toleranceClass == 0) {
+    shown = engText;
+  } else if (ohms < LowerExactLimit || ohms >= ExactValueLimit) {
+    shown = engText;
+    shown += ExactMark;
+  } else {
+    SetRounded(shown, engText, toleranceClass);
+  }
+}
+
+}  // namespace
+
+std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
   std::string rounded;
-  if (series < 0 || values::StandardValue(engText, series, rounded)) return engText;
+  SetRounded(rounded, engText, toleranceClass);
   return rounded;
+}
+
+std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
+  std::string shown;
+  SetShown(shown, ohms, engText, toleranceClass);
+  return shown;
 }
 
 namespace {
 
 // At most ResultTextMax characters, as the worksheet's text variables keep.
-void SetText(std::string& text, std::string&& value) {
-  text = std::move(value);
+void CutText(std::string& text) {
   if (text.size() > ResultTextMax) text.resize(ResultTextMax);
 }
 
 void SetTexts(double ohms, std::string& eng, std::string& shown, int toleranceClass) {
-  SetText(eng, values::FormatEng(ohms));
-  SetText(shown, ShownValueText(ohms, eng, toleranceClass));
+  eng = values::FormatEng(ohms);
+  CutText(eng);
+  SetShown(shown, ohms, eng, toleranceClass);
+  CutText(shown);
 }
 
 // The calculation with the texts of R2 only where asked for.
