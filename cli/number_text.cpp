@@ -199,9 +199,17 @@ Rounded RoundScaled(const Scaled& x, int precision) {
       : drop == 2 ? 100
                   : static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(drop)]);
   Rounded r{x.whole / q, x.exponent};
-  const Wide twice = 2 * (static_cast<Wide>(x.whole % q) * x.den + x.rest);
-  const Wide half = static_cast<Wide>(q) * x.den;
-  if (twice > half || (twice == half && (r.units & 1) != 0)) ++r.units;
+  // The dropped digits against half of q; the rest below them, under one unit
+  // of the last digit, tells only where they are exactly a half.
+  bool up = false;
+  if (q == 1) {
+    const Wide twice = 2 * x.rest;
+    up = twice > x.den || (twice == x.den && (r.units & 1) != 0);
+  } else {
+    const std::uint64_t dropped = x.whole - r.units * q, half = q / 2;
+    up = dropped > half || (dropped == half && (x.rest != 0 || (r.units & 1) != 0));
+  }
+  if (up) ++r.units;
   if (r.units == static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(precision)])) {
     r.units /= 10;
     ++r.exponent;
