@@ -338,6 +338,36 @@ bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
   return false;
 }
 
+// Seven digits in units, the first worth 10^x with -4 <= x < 7, as %.7g
+// writes them in fixed notation: the most usual case, without the steps of
+// DigitsOf and AppendGeneral.
+void AppendSevenFixed(OutputBuffer& out, bool negative, std::uint32_t units, int x) {
+  // Eight characters at a time are copied from digits: room for the last of them.
+  char digits[16] = {};
+  PutPair(digits + 7, units % 100);
+  PutPair(digits + 5, units / 100 % 100);
+  PutPair(digits + 3, units / 10000 % 100);
+  digits[0] = static_cast<char>('0' + units / 1000000);
+  // "-0.000", the seven digits, and the eight that a copy may write beyond them.
+  char* p = out.Room(24);
+  if (negative) *p++ = '-';
+  const int whole = x < 0 ? 0 : x + 1;  // digits before the point
+  int count = 7;
+  while (count > whole && digits[count - 1] == '0') --count;
+  if (x < 0) {
+    std::memcpy(p, "0.000", 5);  // "0." and the zeros after it
+    p += 1 - x;
+  }
+  std::memcpy(p, digits, 8);
+  p += whole;
+  if (count > whole) {
+    if (x >= 0) *p++ = '.';
+    std::memcpy(p, digits + whole, 8);
+    p += count - whole;
+  }
+  out.Extend(p);
+}
+
 }  // namespace
 
 void AppendShortest(OutputBuffer& out, double value) {
@@ -390,6 +420,10 @@ void AppendSevenDigits(OutputBuffer& out, double value) {
     Scaled x;
     rounded = ScaleTo(magnitude, 7, x);
     if (rounded) r = RoundScaled(x, 7);
+  }
+  if (rounded && r.exponent >= -4 && r.exponent < 7) {
+    AppendSevenFixed(out, value < 0, static_cast<std::uint32_t>(r.units), r.exponent);
+    return;
   }
   if (rounded) {
     if (value < 0) out.push_back('-');
