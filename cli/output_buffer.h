@@ -13,41 +13,41 @@ namespace cli {
 
 class OutputBuffer {
  public:
+  OutputBuffer() = default;
+  // It points into its own storage: copies would point into the original's.
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
   OutputBuffer& operator+=(std::string_view text) {
     append(text.data(), text.data() + text.size());
     return *this;
   }
   OutputBuffer& operator+=(char c) {
-    if (size_ == data_.size()) Grow(1);
-    data_[size_++] = c;
+    if (at_ == limit_) Grow(1);
+    *at_++ = c;
     return *this;
   }
   void push_back(char c) { *this += c; }
   void append(const char* first, const char* last) {
     const auto count = static_cast<std::size_t>(last - first);
-    if (data_.size() - size_ < count) Grow(count);
-    CopyShort(data_.data() + size_, first, count);
-    size_ += count;
+    if (static_cast<std::size_t>(limit_ - at_) < count) Grow(count);
+    CopyShort(at_, first, count);
+    at_ += count;
   }
   void append(const char* text, std::size_t count) { append(text, text + count); }
-  void append(std::size_t count, char c) {
-    if (data_.size() - size_ < count) Grow(count);
-    std::memset(data_.data() + size_, c, count);
-    size_ += count;
-  }
   // Room for at most `most` more characters, written through the pointer it
   // gives and kept by Extend with the end of what was written.
   char* Room(std::size_t most) {
-    if (data_.size() - size_ < most) Grow(most);
-    return data_.data() + size_;
+    if (static_cast<std::size_t>(limit_ - at_) < most) Grow(most);
+    return at_;
   }
-  void Extend(const char* end) { size_ = static_cast<std::size_t>(end - data_.data()); }
-  void pop_back() { --size_; }
+  void Extend(char* end) { at_ = end; }
+  void pop_back() { --at_; }
   char& operator[](std::size_t i) { return data_[i]; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  void clear() { size_ = 0; }
-  std::string_view view() const { return std::string_view(data_.data(), size_); }
+  std::size_t size() const { return static_cast<std::size_t>(at_ - data_.data()); }
+  bool empty() const { return size() == 0; }
+  void clear() { at_ = data_.data(); }
+  std::string_view view() const { return std::string_view(data_.data(), size()); }
 
  private:
   // Most pieces are a few characters: two overlapping moves of a machine word
@@ -74,10 +74,16 @@ class OutputBuffer {
     std::memcpy(to, &word, sizeof word);
   }
 
-  void Grow(std::size_t count) { data_.resize(std::max(data_.size() * 2, size_ + count + 4096)); }
+  void Grow(std::size_t count) {
+    const std::size_t used = size();
+    data_.resize(std::max(data_.size() * 2, used + count + 4096));
+    at_ = data_.data() + used;
+    limit_ = data_.data() + data_.size();
+  }
 
   std::vector<char> data_;
-  std::size_t size_ = 0;
+  char* at_ = nullptr;     // the end of what is written
+  char* limit_ = nullptr;  // the end of the storage
 };
 
 }  // namespace cli
