@@ -15,14 +15,25 @@ bool IsBlankish(char c) {
 // The usual case without to_chars: the value scaled by 10^decimals in long
 // double carries one rounding of 2^-64, which cannot move the rounding to a
 // whole number unless the value lies next to a half. False where it cannot tell.
+// Below 2^31 the same holds in double, whose one rounding is then at most
+// 2^-22, and which is cheaper.
 bool PrintFixedQuickly(char* text, std::size_t& length, double value, int decimals) {
   constexpr long double Scales[] = {1, 10, 100, 1000};
   if (!(std::fabs(value) < 1e9) || decimals < 0 || decimals > 3) return false;
-  const long double scaled = std::fabs(static_cast<long double>(value)) * Scales[decimals];
-  const long double whole = std::floor(scaled);
-  const long double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
-  const auto units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
+  long long units = 0;
+  const double scaledQuickly = std::fabs(value) * static_cast<double>(Scales[decimals]);
+  if (scaledQuickly < 2147483648.0) {
+    const auto whole = static_cast<long long>(scaledQuickly);
+    const double fraction = scaledQuickly - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    units = whole + (fraction > 0.5 ? 1 : 0);
+  } else {
+    const long double scaled = std::fabs(static_cast<long double>(value)) * Scales[decimals];
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
+    units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
+  }
   // The divisor as a constant in each case, which the compiler multiplies by.
   const long long integer = decimals == 0   ? units
                             : decimals == 1 ? units / 10
