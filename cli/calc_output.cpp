@@ -85,17 +85,15 @@ void AppendJsonNumber(OutputBuffer& out, double value) {
   }
 }
 
+// Keys are the program's own words, which need no escapes.
 void AppendJsonKey(OutputBuffer& out, std::string_view key) {
-  out += '"';
-  out += key;  // keys are the program's own words
-  out += "\":";
+  out.AppendWithin("\"", key, "\":");
 }
 
 // The figures as the members of a JSON object, each after a comma.
 void AppendJsonMembers(OutputBuffer& out, const FigureList& list) {
   for (const Figure& f : list) {
-    out += ',';
-    AppendJsonKey(out, f.jsonKey);
+    out.AppendWithin(",\"", f.jsonKey, "\":");
     if (!f.present) {
       out += "null";
     } else if (f.isText) {
@@ -126,9 +124,7 @@ void AppendTextLine(OutputBuffer& out, std::string_view head, const FigureList& 
   out += head;
   for (const Figure& f : list) {
     if (!f.present && f.absentText.empty()) continue;
-    out += ' ';
-    out += f.textKey;
-    out += '=';
+    out.AppendWithin(" ", f.textKey, "=");
     if (!f.present) {
       out += f.absentText;
     } else if (f.isText) {

@@ -35,6 +35,18 @@ class OutputBuffer {
     at_ += count;
   }
   void append(const char* text, std::size_t count) { append(text, text + count); }
+  // prefix, text and suffix (literals) at once, with one look for room.
+  template <std::size_t PrefixSize, std::size_t SuffixSize>
+  void AppendWithin(const char (&prefix)[PrefixSize], std::string_view text,
+                    const char (&suffix)[SuffixSize]) {
+    char* p = Room(PrefixSize - 1 + text.size() + SuffixSize - 1);
+    std::memcpy(p, prefix, PrefixSize - 1);
+    p += PrefixSize - 1;
+    CopyShort(p, text.data(), text.size());
+    p += text.size();
+    std::memcpy(p, suffix, SuffixSize - 1);
+    at_ = p + SuffixSize - 1;
+  }
   // Room for at most `most` more characters, written through the pointer it
   // gives and kept by Extend with the end of what was written.
   char* Room(std::size_t most) {
