@@ -108,8 +108,8 @@ bool AppendWhole(OutputBuffer& out, double value, double limit) {
   if (!(std::fabs(value) < limit)) return false;
   const auto whole = static_cast<long long>(value);  // in range: limit is at most 1e15
   if (static_cast<double>(whole) != value || (whole == 0 && std::signbit(value))) return false;
-  char text[24];
-  out.append(text, std::to_chars(text, text + sizeof text, whole).ptr);
+  char* p = out.Room(24);  // a sign and 15 digits
+  out.Extend(std::to_chars(p, p + 24, whole).ptr);
   return true;
 }
 
