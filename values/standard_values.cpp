@@ -56,7 +56,8 @@ void Shape(std::string& out, int value, int exponent, bool threeDigits) {
   } else if (exponent >= 1) {
     text[length++] = 'k';
   }
-  out.assign(text, length);
+  out.clear();  // appending to an empty text costs less than assigning
+  out.append(text, length);
 }
 
 // The table ends with its closing 1000 at index N - 1.
