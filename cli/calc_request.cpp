@@ -177,31 +177,49 @@ const NetworkEntry* FindNetwork(std::string_view word) {
   return nullptr;
 }
 
-const NumberOption* FindOption(const NetworkEntry& network, std::string_view name) {
-  for (std::size_t i = 0; i < network.optionCount; ++i)
-    if (network.options[i].name == name) return &network.options[i];
-  return nullptr;
-}
-
-// Every network's option words once, for telling an option word from none.
+// Every network's option words once, for telling an option word from none,
+// and by network and word the network's option of that word (-1 for none).
 constexpr std::size_t AllOptionsRoom = 16;
-constexpr auto AllNumberOptions = [] {
+struct OptionWords {
   std::array<std::string_view, AllOptionsRoom> names{};
+  std::array<std::array<int, AllOptionsRoom>, Networks.size()> inNetwork{};
+};
+constexpr OptionWords AllOptionWords = [] {
+  OptionWords words;
   std::size_t count = 0;
-  for (const NetworkEntry& entry : Networks)
-    for (std::size_t i = 0; i < entry.optionCount; ++i) {
-      bool known = false;
-      for (std::size_t k = 0; k < count; ++k) known = known || names[k] == entry.options[i].name;
-      if (!known) names[count++] = entry.options[i].name;
+  for (std::size_t n = 0; n < Networks.size(); ++n) {
+    for (int& option : words.inNetwork[n]) option = -1;
+    for (std::size_t i = 0; i < Networks[n].optionCount; ++i) {
+      std::size_t k = 0;
+      while (k < count && words.names[k] != Networks[n].options[i].name) ++k;
+      if (k == count) words.names[count++] = Networks[n].options[i].name;
+      words.inNetwork[n][k] = static_cast<int>(i);
     }
-  return names;
+  }
+  return words;
 }();
+constexpr const auto& AllNumberOptions = AllOptionWords.names;
 static_assert(AllNumberOptions.back().empty(), "AllNumberOptions has room for every option");
 
-bool IsNumberOption(std::string_view name) {
-  for (const std::string_view known : AllNumberOptions)
-    if (known == name) return !name.empty();
-  return false;
+// Where name stands in AllNumberOptions; -1 for a word that is none of them.
+int NumberOptionIndex(std::string_view name) {
+  if (name.empty()) return -1;
+  for (std::size_t k = 0; k < AllNumberOptions.size(); ++k) {
+    const std::string_view known = AllNumberOptions[k];
+    // Option words of one length mostly differ in their last letter: that goes first.
+    if (known.size() == name.size() && known.back() == name.back() && known == name)
+      return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// The network's option of the word at index in AllNumberOptions; nullptr for none.
+const NumberOption* FindOption(const NetworkEntry& network, int index) {
+  const int option =
+      index < 0 ? -1
+                : AllOptionWords.inNetwork[static_cast<std::size_t>(&network - Networks.data())]
+                                          [static_cast<std::size_t>(index)];
+  return option < 0 ? nullptr : &network.options[option];
 }
 
 // The range an option takes: the worksheet field's, or 0 and up for --power.
@@ -342,9 +360,9 @@ std::optional<double> ReadNumber(std::string_view text) {
 }
 
 // One number option once the network is known; false when it fails.
-bool SetNumber(std::string_view name, std::string_view text, const NetworkEntry& network,
+bool SetNumber(int index, std::string_view name, std::string_view text, const NetworkEntry& network,
                CalcRequest& request, std::string& error) {
-  const NumberOption* number = FindOption(network, name);
+  const NumberOption* number = FindOption(network, index);
   if (number == nullptr) {
     Fail(error, std::string(name) + " does not apply to " + request.network);
     return false;
@@ -388,7 +406,9 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     i = option.next;
     if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
       continue;
-    if (!SetNumber(option.name, option.value, network, request, error)) return;
+    if (!SetNumber(NumberOptionIndex(option.name), option.name, option.value, network, request,
+                   error))
+      return;
   }
 }
 
@@ -398,6 +418,7 @@ constexpr std::size_t KeptNumbers = 8;
 
 // A number option so kept.
 struct KeptNumber {
+  int index;  // in AllNumberOptions
   TextRef name, value;
 };
 
@@ -471,7 +492,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       continue;
     }
     const std::string_view name = option.name;
-    if (name != "--tolerance" && name != "--series" && !IsNumberOption(name))
+    const int numberIndex = NumberOptionIndex(name);
+    if (name != "--tolerance" && name != "--series" && numberIndex < 0)
       return Fail(error, "unknown option " + Quoted(name));
     if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
@@ -490,7 +512,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
-    if (numberCount < numbers.size()) numbers[numberCount] = {option.name, option.value};
+    if (numberCount < numbers.size())
+      numbers[numberCount] = {numberIndex, option.name, option.value};
     ++numberCount;
   }
 
@@ -523,7 +546,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
-    if (!SetNumber(numbers[k].name, numbers[k].value, *network, request, error)) return;
+    if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
+      return;
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {
