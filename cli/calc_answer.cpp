@@ -215,7 +215,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   // The inputs alone: copying the texts of request.inputs, always empty, costs more.
   Worksheet w;
-  for (const auto input : worksheets::InputMembers) w.*input = request.inputs.*input;
+  worksheets::CopyInputs(w, request.inputs);
   CalcContext& ctx = answer.context;
   worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {

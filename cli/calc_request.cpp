@@ -445,7 +445,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   request.kind = worksheets::KindPi;
   // Only the inputs: the results and texts of request.inputs are never read.
   static const worksheets::Worksheet StartValues;
-  for (const auto input : worksheets::InputMembers) request.inputs.*input = StartValues.*input;
+  worksheets::CopyInputs(request.inputs, StartValues);
   request.powerWatts.reset();
   request.value.clear();
   static const CalcRequest Defaults;

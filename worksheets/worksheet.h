@@ -2,6 +2,7 @@
 // The one record of worksheet inputs and results, and what is on display.
 #include <array>
 #include <string>
+#include <utility>
 
 namespace worksheets {
 
@@ -31,6 +32,18 @@ struct Worksheet {
 inline constexpr std::array<double Worksheet::*, 10> InputMembers = {
     &Worksheet::Ri,    &Worksheet::Ro,     &Worksheet::LossDb, &Worksheet::PadRi, &Worksheet::PadRo,
     &Worksheet::Vplus, &Worksheet::Vminus, &Worksheet::Vout,   &Worksheet::Ibias, &Worksheet::Rs};
+
+namespace detail {
+template <std::size_t... I>
+void CopyInputs(Worksheet& to, const Worksheet& from, std::index_sequence<I...>) {
+  ((to.*InputMembers[I] = from.*InputMembers[I]), ...);
+}
+}  // namespace detail
+
+// The inputs of from into to, the results of to left as they are.
+inline void CopyInputs(Worksheet& to, const Worksheet& from) {
+  detail::CopyInputs(to, from, std::make_index_sequence<InputMembers.size()>());
+}
 
 constexpr std::size_t ResultTextMax = 7;
 
