@@ -142,10 +142,9 @@ void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
   for (const ResistorAnswer& r : answer.resistors) {
     if (!first) out += ',';
     first = false;
-    out += "{\"name\":";
-    AppendJsonString(out, r.name);
-    out += ",\"role\":";
-    AppendJsonString(out, r.role);
+    // The name and the role are the program's own words, which need no escapes.
+    out.AppendWithin("{\"name\":\"", r.name, "\"");
+    out.AppendWithin(",\"role\":\"", r.role, "\"");
     AppendJsonMembers(out, ResistorFigures(r));
     out += '}';
   }

@@ -204,7 +204,7 @@ static_assert(AllNumberOptions.back().empty(), "AllNumberOptions has room for ev
 // Where name stands in AllNumberOptions; -1 for a word that is none of them.
 int NumberOptionIndex(std::string_view name) {
   if (name.empty()) return -1;
-  for (std::size_t k = 0; k < AllNumberOptions.size(); ++k) {
+  for (std::size_t k = 0; k < AllNumberOptions.size() && !AllNumberOptions[k].empty(); ++k) {
     const std::string_view known = AllNumberOptions[k];
     // Option words of one length mostly differ in their last letter: that goes first.
     if (known.size() == name.size() && known.back() == name.back() && known == name)
