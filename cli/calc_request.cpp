@@ -201,16 +201,35 @@ constexpr OptionWords AllOptionWords = [] {
 constexpr const auto& AllNumberOptions = AllOptionWords.names;
 static_assert(AllNumberOptions.back().empty(), "AllNumberOptions has room for every option");
 
+// Option words by a hash of their length and two letters, which tells the
+// words of AllNumberOptions apart: one comparison finds a word.
+constexpr std::size_t WordSlots = 64;
+constexpr std::size_t SlotOf(std::string_view word) {
+  return (word.size() * 2 + static_cast<unsigned char>(word[2]) * 3 +
+          static_cast<unsigned char>(word.back())) %
+         WordSlots;
+}
+struct WordTable {
+  std::array<int, WordSlots> slots{};
+  bool apart = true;  // no two words share a slot
+};
+constexpr WordTable NumberOptionSlots = [] {
+  WordTable table;
+  for (int& slot : table.slots) slot = -1;
+  for (std::size_t k = 0; k < AllNumberOptions.size() && !AllNumberOptions[k].empty(); ++k) {
+    int& slot = table.slots[SlotOf(AllNumberOptions[k])];
+    table.apart = table.apart && slot < 0;
+    slot = static_cast<int>(k);
+  }
+  return table;
+}();
+static_assert(NumberOptionSlots.apart, "SlotOf tells every option word apart");
+
 // Where name stands in AllNumberOptions; -1 for a word that is none of them.
 int NumberOptionIndex(std::string_view name) {
-  if (name.empty()) return -1;
-  for (std::size_t k = 0; k < AllNumberOptions.size() && !AllNumberOptions[k].empty(); ++k) {
-    const std::string_view known = AllNumberOptions[k];
-    // Option words of one length mostly differ in their last letter: that goes first.
-    if (known.size() == name.size() && known.back() == name.back() && known == name)
-      return static_cast<int>(k);
-  }
-  return -1;
+  if (name.size() < 3) return -1;
+  const int k = NumberOptionSlots.slots[SlotOf(name)];
+  return k >= 0 && AllNumberOptions[static_cast<std::size_t>(k)] == name ? k : -1;
 }
 
 // The network's option of the word at index in AllNumberOptions; nullptr for none.
