@@ -75,8 +75,10 @@ class FdSource : public LineSource {
   bool Next(std::string_view& line) override {
     for (;;) {
       const char* start = buffer_.data() + begin_;
-      if (const void* end = std::memchr(start, '\n', end_ - begin_)) {
-        const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+      const char* end = lineEnd_ != nullptr ? lineEnd_ : FindLineEnd();
+      lineEnd_ = nullptr;
+      if (end != nullptr) {
+        const auto length = static_cast<std::size_t>(end - start);
         line = std::string_view(start, length);
         begin_ += length + 1;
         return true;
@@ -91,12 +93,19 @@ class FdSource : public LineSource {
     }
   }
 
+  // The line end found here is kept for Next, which would look for it again.
   bool Ready() override {
-    return atEnd_ || std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr;
+    if (atEnd_) return true;
+    lineEnd_ = FindLineEnd();
+    return lineEnd_ != nullptr;
   }
 
  private:
   static constexpr std::size_t BlockSize = 1 << 16;
+
+  const char* FindLineEnd() const {
+    return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
+  }
 
   void Fill() {
     // Keep the start of the unfinished line; grow only for a line longer than the buffer.
@@ -121,6 +130,7 @@ class FdSource : public LineSource {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool atEnd_ = false;
+  const char* lineEnd_ = nullptr;  // of the next line, where Ready found it
 };
 
 class FdSink : public Sink {
