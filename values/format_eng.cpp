@@ -40,10 +40,30 @@ struct Band {
   double multiplier;
 };
 
+// 10^-21 to 10^10, each the double nearest to it.
+constexpr int LowestPower = -21;
+constexpr double PowersOfTen[] = {1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+                                  1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,
+                                  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,
+                                  1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10};
+constexpr int PowerCount = static_cast<int>(sizeof PowersOfTen / sizeof PowersOfTen[0]);
+
 // ln/ln rather than log10: at exact powers of ten the quotient falls just short of the whole
-// number, which keeps 1000 in the units band, 10^6 in kilo and 0.001 in milli.
+// number, which keeps 1000 in the units band, 10^6 in kilo and 0.001 in milli. Away from
+// the powers of ten the quotient lies well inside one decade, whose whole number (towards
+// zero) two comparisons give without the logarithms.
 int Decade(double x) {
   if (!(x > 0) || !std::isfinite(x)) return 0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  // floor(log10(2) * binary exponent): the decade or one below it.
+  int k = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  if (k >= LowestPower && k - LowestPower + 2 < PowerCount) {
+    const double* power = PowersOfTen - LowestPower;
+    if (x >= power[k + 1]) ++k;
+    constexpr double Margin = 1e-9;
+    if (x >= power[k] * (1 + Margin) && x <= power[k + 1] * (1 - Margin)) return k >= 0 ? k : k + 1;
+  }
   return static_cast<int>(std::log(x) / std::log(10.0));
 }
 
