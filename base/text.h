@@ -7,6 +7,12 @@ namespace base {
 
 // Fixed notation with the given decimals, padded before with blanks to at least width.
 std::string RealToText(double value, int width, int decimals);
+// Room for any double in fixed notation: DBL_MAX has 309 digits before the point.
+constexpr std::size_t FixedRoom = 400;
+// value with decimals (0 to 80) in fixed notation, correctly rounded and exact
+// ties to even as printf's "%.*f", into text of FixedRoom characters; returns
+// the length, which is 0 for a text that does not fit.
+std::size_t PrintFixed(char* text, double value, int decimals);
 // Blanks after (PadRight) or before (PadLeft) up to width; never cuts.
 std::string PadRight(std::string_view text, int width);
 std::string PadLeft(std::string_view text, int width);

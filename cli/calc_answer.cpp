@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "cli/calc_checks.h"
 
@@ -54,7 +55,8 @@ std::string FinalMessage(const CalcContext& ctx) {
   return {};
 }
 
-void SetResistor(ResistorAnswer& answer, const Worksheet& w, const Role& role, int toleranceClass) {
+// The worksheet's texts are moved into the answer: w is not read for them again.
+void SetResistor(ResistorAnswer& answer, Worksheet& w, const Role& role, int toleranceClass) {
   answer.number = role.resistor;
   answer.name = ResistorNames[static_cast<std::size_t>(role.resistor)];
   answer.role = role.text;
@@ -62,18 +64,18 @@ void SetResistor(ResistorAnswer& answer, const Worksheet& w, const Role& role, i
   switch (role.resistor) {
     case 1:
       answer.ohms = w.R1;
-      answer.eng = w.R1Eng;
-      answer.shown = w.R1Shown;
+      answer.eng = std::move(w.R1Eng);
+      answer.shown = std::move(w.R1Shown);
       break;
     case 2:
       answer.ohms = w.R2;
-      answer.eng = w.R2Eng;
-      answer.shown = w.R2Shown;
+      answer.eng = std::move(w.R2Eng);
+      answer.shown = std::move(w.R2Shown);
       break;
     default:
       answer.ohms = w.R3;
-      answer.eng = w.R3Eng;
-      answer.shown = w.R3Shown;
+      answer.eng = std::move(w.R3Eng);
+      answer.shown = std::move(w.R3Shown);
       break;
   }
   answer.builtOhms = worksheets::BuiltOhms(answer.ohms, answer.shown, toleranceClass);
@@ -166,7 +168,11 @@ void Clear(CalcAnswer& answer) {
   answer.voltageDivider.reset();
   answer.padLossDb = 0;
   answer.padLossText.clear();
-  answer.calculator = values::CalculatorResult{};
+  // Field by field, so that the texts keep their buffers.
+  for (const auto text : values::SeriesTexts) (answer.calculator.set.*text).clear();
+  answer.calculator.failed = false;
+  answer.calculator.noiseVolts = 0;
+  answer.calculator.noiseText.clear();
   answer.padSpread.reset();
   answer.resistorDividerSpread.reset();
   answer.voltageDividerSpread.reset();
@@ -207,7 +213,9 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     answer.error = "no network given";
     return;
   }
-  Worksheet w = request.inputs;
+  // The inputs alone: copying the texts of request.inputs, always empty, costs more.
+  Worksheet w;
+  worksheets::CopyInputs(w, request.inputs);
   CalcContext& ctx = answer.context;
   worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {
@@ -233,7 +241,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   if (request.kind == KindMin) {
     answer.padLossDb = w.PadLossDb;
-    answer.padLossText = w.PadLossText;
+    answer.padLossText = std::move(w.PadLossText);
   }
   AddAchieved(answer, w);
   AddSpread(answer, w);

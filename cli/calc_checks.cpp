@@ -51,8 +51,9 @@ bool Refused(CalcAnswer& answer, bool lossOk, bool zOk) {
   return true;
 }
 
+// Zero without --spread, so that only a request that asks reads the tolerance text.
 double SpreadFraction(const CalcAnswer& answer) {
-  return answer.request.toleranceClass == 0
+  return !answer.request.spread || answer.request.toleranceClass == 0
              ? 0
              : worksheets::ToleranceFraction(answer.request.toleranceText);
 }
@@ -70,8 +71,7 @@ void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
   for (std::size_t i = 0; i < built.size(); ++i) built[i] = answer.resistors[i].builtOhms;
   answer.pad = worksheets::AnalyseBridgedT(built, z);
   const double fraction = SpreadFraction(answer);
-  if (request.spread && fraction > 0)
-    answer.padSpread = worksheets::BridgedTWorstCase(built, z, fraction);
+  if (fraction > 0) answer.padSpread = worksheets::BridgedTWorstCase(built, z, fraction);
 }
 
 void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
@@ -85,8 +85,7 @@ void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
   answer.pad = worksheets::AnalyseSplitter(
       std::vector<double>(static_cast<std::size_t>(ways) + 1, built), z, 1);
   const double fraction = SpreadFraction(answer);
-  if (request.spread && fraction > 0)
-    answer.padSpread = worksheets::SplitterWorstCase(built, ways, z, fraction);
+  if (fraction > 0) answer.padSpread = worksheets::SplitterWorstCase(built, ways, z, fraction);
 }
 
 double BuiltOf(const CalcAnswer& answer, int resistor) {
@@ -122,8 +121,9 @@ void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer) {
 }
 
 void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w) {
+  if (answer.status != StatusResults) return;
   const double fraction = SpreadFraction(answer);
-  if (!answer.request.spread || fraction <= 0 || answer.status != StatusResults) return;
+  if (fraction <= 0) return;
   const int kind = answer.request.kind;
   const double r1 = BuiltOf(answer, 1), r2 = BuiltOf(answer, 2), r3 = BuiltOf(answer, 3);
   if (kind == worksheets::KindRdiv) {

@@ -75,8 +75,10 @@ class FdSource : public LineSource {
   bool Next(std::string_view& line) override {
     for (;;) {
       const char* start = buffer_.data() + begin_;
-      if (const void* end = std::memchr(start, '\n', end_ - begin_)) {
-        const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
+      const char* end = lineEnd_ != nullptr ? lineEnd_ : FindLineEnd();
+      lineEnd_ = nullptr;
+      if (end != nullptr) {
+        const auto length = static_cast<std::size_t>(end - start);
         line = std::string_view(start, length);
         begin_ += length + 1;
         return true;
@@ -91,12 +93,19 @@ class FdSource : public LineSource {
     }
   }
 
+  // The line end found here is kept for Next, which would look for it again.
   bool Ready() override {
-    return atEnd_ || std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr;
+    if (atEnd_) return true;
+    lineEnd_ = FindLineEnd();
+    return lineEnd_ != nullptr;
   }
 
  private:
   static constexpr std::size_t BlockSize = 1 << 16;
+
+  const char* FindLineEnd() const {
+    return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
+  }
 
   void Fill() {
     // Keep the start of the unfinished line; grow only for a line longer than the buffer.
@@ -121,6 +130,7 @@ class FdSource : public LineSource {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool atEnd_ = false;
+  const char* lineEnd_ = nullptr;  // of the next line, where Ready found it
 };
 
 class FdSink : public Sink {
@@ -147,10 +157,9 @@ class FdSink : public Sink {
   bool failed_ = false;
 };
 
-bool AsksForJson(const std::vector<std::string>& words, bool already) {
-  return already || std::any_of(words.begin(), words.end(), [](const std::string& w) {
-           return std::string_view(w) == "--json";
-         });
+bool AsksForJson(const std::vector<std::string_view>& words, bool already) {
+  return already ||
+         std::any_of(words.begin(), words.end(), [](std::string_view w) { return w == "--json"; });
 }
 
 // One run of velmor-calc: its outputs and the buffers that every request line reuses.
@@ -159,11 +168,12 @@ class Session {
   Session(Sink& out, Sink& err) : out_(out), err_(err) {}
 
   int Run(const std::vector<std::string>& args, LineSource& in) {
-    ParseRequest(args, CalcRequest{}, request(), error_);
+    const std::vector<std::string_view> argWords(args.begin(), args.end());
+    ParseRequest(argWords, CalcRequest{}, request(), error_);
     int status = StatusResults;
     if (!error_.empty()) {
       // The same object a request line with this error gets, wherever --json stands.
-      status = Usage(error_, AsksForJson(args, false), 0);
+      status = Usage(error_, AsksForJson(argWords, false), 0);
     } else if (request().fromStdin) {
       const CalcRequest base = request();
       status = AnswerLines(base, in);
@@ -221,12 +231,13 @@ class Session {
 
   int AnswerLine(const CalcRequest& base, int line) {
     ParseRequest(words_, base, request(), error_);
-    const bool json = AsksForJson(words_, base.json);
-    if (!error_.empty()) return Usage(error_, json, line);
-    if (request().fromStdin) return Usage("- cannot stand on a request line", json, line);
+    // Whether the words asked for JSON matters only to a line that is refused.
+    const auto json = [&] { return AsksForJson(words_, base.json); };
+    if (!error_.empty()) return Usage(error_, json(), line);
+    if (request().fromStdin) return Usage("- cannot stand on a request line", json(), line);
     // Their plain text would break the one JSON object a line.
     if (request().help || request().version)
-      return Usage("--help and --version belong on the command line", json, line);
+      return Usage("--help and --version belong on the command line", json(), line);
     return Answer(line);
   }
 
@@ -248,30 +259,34 @@ class Session {
   Sink& out_;
   Sink& err_;
   OutputBuffer buffer_, errorLine_;
-  std::vector<std::string> words_;
-  std::string error_;  // of the request words
+  std::vector<std::string_view> words_;  // into the line being answered
+  std::string error_;                    // of the request words
   CalcAnswer answer_;
 };
 
 }  // namespace
 
-void SplitRequestWords(std::string_view line, std::vector<std::string>& words) {
+void SplitRequestWords(std::string_view line, std::vector<std::string_view>& words) {
   words.clear();
-  std::size_t i = 0;
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (i < line.size()) {
-    while (i < line.size() && blank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !blank(line[i])) ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
+  // Most characters are above the blank: one comparison tells them.
+  const auto blank = [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r');
+  };
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end) {
+    while (p < end && blank(*p)) ++p;
+    const char* start = p;
+    while (p < end && !blank(*p)) ++p;
+    if (p > start) words.emplace_back(start, static_cast<std::size_t>(p - start));
   }
   if (!words.empty() && words.front()[0] == '#') words.clear();
 }
 
 std::vector<std::string> RequestWords(const std::string& line) {
-  std::vector<std::string> words;
+  std::vector<std::string_view> words;
   SplitRequestWords(line, words);
-  return words;
+  return std::vector<std::string>(words.begin(), words.end());
 }
 
 int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -26,7 +26,8 @@ int RunCalcOnFiles(const std::vector<std::string>& args, int in, int out, int er
 // The words of a request line: split at blanks and tabs, a final CR dropped.
 // Empty for a blank line or one whose first word starts with "#".
 std::vector<std::string> RequestWords(const std::string& line);
-// The same into words, whose buffers a batch reuses from line to line.
-void SplitRequestWords(std::string_view line, std::vector<std::string>& words);
+// The same into words, which point into line, and whose buffer a batch
+// reuses from line to line.
+void SplitRequestWords(std::string_view line, std::vector<std::string_view>& words);
 
 }  // namespace cli

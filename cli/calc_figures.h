@@ -7,19 +7,20 @@
 #include <string_view>
 
 #include "cli/calc_answer.h"
+#include "cli/text_ref.h"
 
 namespace cli {
 
 // Filled only through FigureList, which sets every member; left without
 // initialisers so that a list of them costs nothing to make.
 struct Figure {
-  std::string_view jsonKey;
-  std::string_view textKey;
+  TextRef jsonKey;
+  TextRef textKey;
   bool present;  // false: null in JSON; in the text absentText, or left out
   bool isText;
   double number;
-  std::string_view text;
-  std::string_view absentText;
+  TextRef text;
+  TextRef absentText;
 };
 
 struct FigureList {

@@ -1,5 +1,6 @@
 #include "cli/calc_output.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -84,17 +85,15 @@ void AppendJsonNumber(OutputBuffer& out, double value) {
   }
 }
 
+// Keys are the program's own words, which need no escapes.
 void AppendJsonKey(OutputBuffer& out, std::string_view key) {
-  out += '"';
-  out += key;  // keys are the program's own words
-  out += "\":";
+  out.AppendWithin("\"", key, "\":");
 }
 
 // The figures as the members of a JSON object, each after a comma.
 void AppendJsonMembers(OutputBuffer& out, const FigureList& list) {
   for (const Figure& f : list) {
-    out += ',';
-    AppendJsonKey(out, f.jsonKey);
+    out.AppendWithin(",\"", f.jsonKey, "\":");
     if (!f.present) {
       out += "null";
     } else if (f.isText) {
@@ -125,9 +124,7 @@ void AppendTextLine(OutputBuffer& out, std::string_view head, const FigureList& 
   out += head;
   for (const Figure& f : list) {
     if (!f.present && f.absentText.empty()) continue;
-    out += ' ';
-    out += f.textKey;
-    out += '=';
+    out.AppendWithin(" ", f.textKey, "=");
     if (!f.present) {
       out += f.absentText;
     } else if (f.isText) {
@@ -145,10 +142,9 @@ void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
   for (const ResistorAnswer& r : answer.resistors) {
     if (!first) out += ',';
     first = false;
-    out += "{\"name\":";
-    AppendJsonString(out, r.name);
-    out += ",\"role\":";
-    AppendJsonString(out, r.role);
+    // The name and the role are the program's own words, which need no escapes.
+    out.AppendWithin("{\"name\":\"", r.name, "\"");
+    out.AppendWithin(",\"role\":\"", r.role, "\"");
     AppendJsonMembers(out, ResistorFigures(r));
     out += '}';
   }
@@ -283,9 +279,30 @@ void AppendJsonAchieved(OutputBuffer& out, const CalcAnswer& answer) {
 
 }  // namespace
 
+namespace {
+// The characters that stand for themselves inside a JSON string, by code.
+constexpr std::array<bool, 256> PlainJson = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+bool IsPlainJson(unsigned char c) {
+  return PlainJson[c];
+}
+}  // namespace
+
 void AppendJsonString(OutputBuffer& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
+    // A run of plain characters at once: most texts are nothing else.
+    std::size_t plain = i;
+    while (plain < text.size() && IsPlainJson(static_cast<unsigned char>(text[plain]))) ++plain;
+    if (plain > i) {
+      out.append(text.data() + i, plain - i);
+      i = plain;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '"' || c == '\\') {
       out += '\\';

@@ -4,10 +4,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "cli/number_text.h"
+#include "cli/text_ref.h"
 #include "values/resistor_combinations.h"
 #include "worksheets/layouts.h"
 #include "worksheets/network_tags.h"
@@ -153,22 +156,89 @@ std::string NumberText(double value) {
   return text;
 }
 
+// The words of Networks in lower case, as answers name them, made once.
+const std::array<std::string, Networks.size()>& LowerWords() {
+  static const auto words = [] {
+    std::array<std::string, Networks.size()> lower;
+    for (std::size_t i = 0; i < Networks.size(); ++i) SetLowerWord(lower[i], WordOf(Networks[i]));
+    return lower;
+  }();
+  return words;
+}
+
+const std::string& LowerWordOf(const NetworkEntry& entry) {
+  return LowerWords()[static_cast<std::size_t>(&entry - Networks.data())];
+}
+
 const NetworkEntry* FindNetwork(std::string_view word) {
-  for (const NetworkEntry& entry : Networks)
-    if (SameLetters(WordOf(entry), word)) return &entry;
+  const auto& lower = LowerWords();
+  for (std::size_t i = 0; i < Networks.size(); ++i)
+    if (SameLetters(lower[i], word)) return &Networks[i];
   return nullptr;
 }
 
-const NumberOption* FindOption(const NetworkEntry& network, std::string_view name) {
-  for (std::size_t i = 0; i < network.optionCount; ++i)
-    if (network.options[i].name == name) return &network.options[i];
-  return nullptr;
+// Every network's option words once, for telling an option word from none,
+// and by network and word the network's option of that word (-1 for none).
+constexpr std::size_t AllOptionsRoom = 16;
+struct OptionWords {
+  std::array<std::string_view, AllOptionsRoom> names{};
+  std::array<std::array<int, AllOptionsRoom>, Networks.size()> inNetwork{};
+};
+constexpr OptionWords AllOptionWords = [] {
+  OptionWords words;
+  std::size_t count = 0;
+  for (std::size_t n = 0; n < Networks.size(); ++n) {
+    for (int& option : words.inNetwork[n]) option = -1;
+    for (std::size_t i = 0; i < Networks[n].optionCount; ++i) {
+      std::size_t k = 0;
+      while (k < count && words.names[k] != Networks[n].options[i].name) ++k;
+      if (k == count) words.names[count++] = Networks[n].options[i].name;
+      words.inNetwork[n][k] = static_cast<int>(i);
+    }
+  }
+  return words;
+}();
+constexpr const auto& AllNumberOptions = AllOptionWords.names;
+static_assert(AllNumberOptions.back().empty(), "AllNumberOptions has room for every option");
+
+// Option words by a hash of their length and two letters, which tells the
+// words of AllNumberOptions apart: one comparison finds a word.
+constexpr std::size_t WordSlots = 64;
+constexpr std::size_t SlotOf(std::string_view word) {
+  return (word.size() * 2 + static_cast<unsigned char>(word[2]) * 3 +
+          static_cast<unsigned char>(word.back())) %
+         WordSlots;
+}
+struct WordTable {
+  std::array<int, WordSlots> slots{};
+  bool apart = true;  // no two words share a slot
+};
+constexpr WordTable NumberOptionSlots = [] {
+  WordTable table;
+  for (int& slot : table.slots) slot = -1;
+  for (std::size_t k = 0; k < AllNumberOptions.size() && !AllNumberOptions[k].empty(); ++k) {
+    int& slot = table.slots[SlotOf(AllNumberOptions[k])];
+    table.apart = table.apart && slot < 0;
+    slot = static_cast<int>(k);
+  }
+  return table;
+}();
+static_assert(NumberOptionSlots.apart, "SlotOf tells every option word apart");
+
+// Where name stands in AllNumberOptions; -1 for a word that is none of them.
+int NumberOptionIndex(std::string_view name) {
+  if (name.size() < 3) return -1;
+  const int k = NumberOptionSlots.slots[SlotOf(name)];
+  return k >= 0 && AllNumberOptions[static_cast<std::size_t>(k)] == name ? k : -1;
 }
 
-bool IsNumberOption(std::string_view name) {
-  for (const NetworkEntry& entry : Networks)
-    if (FindOption(entry, name) != nullptr) return true;
-  return false;
+// The network's option of the word at index in AllNumberOptions; nullptr for none.
+const NumberOption* FindOption(const NetworkEntry& network, int index) {
+  const int option =
+      index < 0 ? -1
+                : AllOptionWords.inNetwork[static_cast<std::size_t>(&network - Networks.data())]
+                                          [static_cast<std::size_t>(index)];
+  return option < 0 ? nullptr : &network.options[option];
 }
 
 // The range an option takes: the worksheet field's, or 0 and up for --power.
@@ -177,12 +247,34 @@ struct Range {
   double max = NoLimit;
 };
 
-Range RangeOf(const NumberOption& option) {
+Range FindRange(const NumberOption& option) {
   if (option.own != nullptr && option.rangeOf == nullptr) return {option.min, option.max};
   const auto field = option.field != nullptr ? option.field : option.rangeOf;
   if (field == nullptr) return {};
   const worksheets::InputSpec* spec = worksheets::InputSpecOf(field);
   return spec != nullptr ? Range{spec->minimum, spec->maximum} : Range{};
+}
+
+// The ranges of every network's options, found in the layouts once.
+constexpr std::size_t MostOptions = 4;
+static_assert(
+    [] {
+      for (const NetworkEntry& network : Networks)
+        if (network.optionCount > MostOptions) return false;
+      return true;
+    }(),
+    "every network's options have room in RangeOf");
+
+const Range& RangeOf(const NetworkEntry& network, const NumberOption& option) {
+  static const auto ranges = [] {
+    std::array<std::array<Range, MostOptions>, Networks.size()> all{};
+    for (std::size_t n = 0; n < Networks.size(); ++n)
+      for (std::size_t i = 0; i < Networks[n].optionCount; ++i)
+        all[n][i] = FindRange(Networks[n].options[i]);
+    return all;
+  }();
+  return ranges[static_cast<std::size_t>(&network - Networks.data())]
+               [static_cast<std::size_t>(&option - network.options)];
 }
 
 // The canonical text of a tolerance; "exact" in any letter case is taken too.
@@ -205,18 +297,20 @@ bool StartsOption(std::string_view word) {
 struct OptionAt {
   std::string_view name;
   bool hasValue = false;
-  std::string_view value;  // the tail of its word, so NUL-terminated after it
+  std::string_view value;  // the tail of its word
   std::size_t next = 0;
 };
 
-OptionAt ReadOption(const std::vector<std::string>& words, std::size_t i) {
-  const std::string& word = words[i];
+OptionAt ReadOption(const std::vector<std::string_view>& words, std::size_t i) {
+  const std::string_view word = words[i];
   OptionAt option;
   option.next = i + 1;
-  const std::size_t equals = word.find('=');
-  if (equals != std::string::npos) {
-    option.name = std::string_view(word).substr(0, equals);
-    option.value = std::string_view(word).substr(equals + 1);
+  // Options are short: a plain loop beats a call into the library.
+  std::size_t equals = 0;
+  while (equals < word.size() && word[equals] != '=') ++equals;
+  if (equals < word.size()) {
+    option.name = word.substr(0, equals);
+    option.value = word.substr(equals + 1);
     option.hasValue = true;
   } else {
     option.name = word;
@@ -229,25 +323,98 @@ OptionAt ReadOption(const std::vector<std::string>& words, std::size_t i) {
   return option;
 }
 
-// text must be NUL-terminated after its end. Plain decimals go through
-// from_chars, which reads them as strtod does at a fraction of its cost;
-// strtod takes the rest (a "+", hexadecimal, out of range).
+// Plain decimals go through from_chars, which reads them as strtod does at a
+// fraction of its cost; strtod takes the rest (a "+", hexadecimal, out of
+// range) from a copy that ends in the NUL it reads up to.
+// The digits of a plain decimal ("-12.5", "600") as a whole number and the
+// count of its decimals; false for any other text, or more digits than a
+// double holds exactly.
+bool ReadPlainDecimal(std::string_view text, std::uint64_t& whole, int& decimals, bool& negative) {
+  std::size_t i = 0;
+  negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  whole = 0;
+  decimals = 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      if (whole != 0) ++digits;
+      if (point) ++decimals;
+    } else {
+      return false;
+    }
+  }
+  return (digits > 0 || whole == 0) && digits <= 15 && decimals <= 22 &&
+         text.size() > (negative ? 1u : 0u) + (point ? 1u : 0u);
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
+  // Up to 15 digits and 22 decimals, the whole number and the power of ten are
+  // both exact doubles, so one division is the correctly rounded reading.
+  std::uint64_t whole = 0;
+  int decimals = 0;
+  bool negative = false;
+  if (ReadPlainDecimal(text, whole, decimals, negative)) {
+    const double magnitude =
+        static_cast<double>(whole) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    return negative ? -magnitude : magnitude;
+  }
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
   double value = 0;
   const char* last = text.data() + text.size();
   const std::from_chars_result quick = std::from_chars(text.data(), last, value);
   if (quick.ec != std::errc() || quick.ptr != last) {
+    const std::string copy(text);
     char* end = nullptr;
-    value = std::strtod(text.data(), &end);
-    if (end != last) return std::nullopt;
+    value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
   }
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-// The number options once the network is known, in the order given.
-void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& network,
+// One number option once the network is known; false when it fails.
+bool SetNumber(int index, std::string_view name, std::string_view text, const NetworkEntry& network,
+               CalcRequest& request, std::string& error) {
+  const NumberOption* number = FindOption(network, index);
+  if (number == nullptr) {
+    Fail(error, std::string(name) + " does not apply to " + request.network);
+    return false;
+  }
+  const std::optional<double> value = ReadNumber(text);
+  if (!value) {
+    Fail(error, std::string(name) + " takes a number, not " + Quoted(text));
+    return false;
+  }
+  const Range& range = RangeOf(network, *number);
+  if (*value < range.min || *value > range.max) {
+    const std::string words =
+        range.max == NoLimit ? "below " + NumberText(range.min)
+                             : "outside " + NumberText(range.min) + " to " + NumberText(range.max);
+    Fail(error, std::string(name) + " " + std::string(text) + " is " + words);
+    return false;
+  }
+  if (number->whole && *value != std::floor(*value)) {
+    Fail(error, std::string(name) + " takes a whole number, not " + Quoted(text));
+    return false;
+  }
+  if (number->field != nullptr) {
+    request.inputs.*(number->field) = *value;
+  } else if (number->own != nullptr) {
+    request.*(number->own) = *value;
+  } else {
+    request.powerWatts = *value;
+  }
+  return true;
+}
+
+// The number options of words in the order given, read again from the words.
+void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry& network,
                  CalcRequest& request, std::string& error) {
   for (std::size_t i = 0; i < words.size();) {
     if (!StartsOption(words[i])) {
@@ -258,39 +425,32 @@ void ReadNumbers(const std::vector<std::string>& words, const NetworkEntry& netw
     i = option.next;
     if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
       continue;
-    const NumberOption* number = FindOption(network, option.name);
-    const std::string name(option.name);
-    if (number == nullptr) return Fail(error, name + " does not apply to " + request.network);
-    const std::optional<double> value = ReadNumber(option.value);
-    if (!value) return Fail(error, name + " takes a number, not " + Quoted(option.value));
-    const Range range = RangeOf(*number);
-    if (*value < range.min || *value > range.max) {
-      const std::string words = range.max == NoLimit ? "below " + NumberText(range.min)
-                                                     : "outside " + NumberText(range.min) + " to " +
-                                                           NumberText(range.max);
-      return Fail(error, name + " " + std::string(option.value) + " is " + words);
-    }
-    if (number->whole && *value != std::floor(*value))
-      return Fail(error, name + " takes a whole number, not " + Quoted(option.value));
-    if (number->field != nullptr) {
-      request.inputs.*(number->field) = *value;
-    } else if (number->own != nullptr) {
-      request.*(number->own) = *value;
-    } else {
-      request.powerWatts = *value;
-    }
+    if (!SetNumber(NumberOptionIndex(option.name), option.name, option.value, network, request,
+                   error))
+      return;
   }
 }
 
+// How many number options the first reading of the words keeps for when the
+// network is known; a request with more has them read again.
+constexpr std::size_t KeptNumbers = 8;
+
+// A number option so kept.
+struct KeptNumber {
+  int index;  // in AllNumberOptions
+  TextRef name, value;
+};
+
 }  // namespace
 
-void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
+void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error) {
   error.clear();
   request.network.clear();
   request.kind = worksheets::KindPi;
+  // Only the inputs: the results and texts of request.inputs are never read.
   static const worksheets::Worksheet StartValues;
-  request.inputs = StartValues;
+  worksheets::CopyInputs(request.inputs, StartValues);
   request.powerWatts.reset();
   request.value.clear();
   static const CalcRequest Defaults;
@@ -302,26 +462,27 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
   request.toleranceText = base.toleranceText;
   request.toleranceClass = base.toleranceClass;
   request.help = request.version = request.fromStdin = false;
-  for (const std::string& word : words) {
-    if (std::string_view(word) == "--help") request.help = true;
-    if (std::string_view(word) == "--version") request.version = true;
+  for (const std::string_view word : words) {
+    if (word == "--help") request.help = true;
+    if (word == "--version") request.version = true;
   }
   if (request.help || request.version) return;
 
   // The first three words that are no options: the network, rcalc's value,
   // and one too many.
-  std::array<const std::string*, 3> positionals{};
+  std::array<std::string_view, 3> positionals{};
   std::size_t positionalCount = 0;
-  bool anyNumber = false;
+  std::array<KeptNumber, KeptNumbers> numbers;
+  std::size_t numberCount = 0;
   for (std::size_t i = 0; i < words.size();) {
-    const std::string& word = words[i];
-    if (std::string_view(word) == "-") {
+    const std::string_view word = words[i];
+    if (word == "-") {
       request.fromStdin = true;
       ++i;
       continue;
     }
     if (!StartsOption(word)) {
-      if (positionalCount < positionals.size()) positionals[positionalCount] = &word;
+      if (positionalCount < positionals.size()) positionals[positionalCount] = word;
       ++positionalCount;
       ++i;
       continue;
@@ -336,7 +497,8 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
       continue;
     }
     const std::string_view name = option.name;
-    if (name != "--tolerance" && name != "--series" && !IsNumberOption(name))
+    const int numberIndex = NumberOptionIndex(name);
+    if (name != "--tolerance" && name != "--series" && numberIndex < 0)
       return Fail(error, "unknown option " + Quoted(name));
     if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
@@ -355,37 +517,42 @@ void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
-    anyNumber = true;
+    if (numberCount < numbers.size())
+      numbers[numberCount] = {numberIndex, option.name, option.value};
+    ++numberCount;
   }
 
   if (request.fromStdin) {
-    if (positionalCount > 0 || anyNumber || request.spread || request.pairs ||
+    if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
         !request.series.empty())
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
   if (positionalCount == 0)
     return Fail(error, "no network given; use " + NetworkWords(", ") + " or -");
-  const NetworkEntry* network = FindNetwork(*positionals[0]);
+  const NetworkEntry* network = FindNetwork(positionals[0]);
   if (network == nullptr)
     return Fail(error,
-                "unknown network " + Quoted(*positionals[0]) + "; use " + NetworkWords(" or "));
-  SetLowerWord(request.network, WordOf(*network));
+                "unknown network " + Quoted(positionals[0]) + "; use " + NetworkWords(" or "));
+  request.network = LowerWordOf(*network);
   request.kind = network->kind;
 
   std::size_t used = 1;
   if (request.kind == RcalcKind) {
     if (positionalCount < 2) return Fail(error, "rcalc needs a VALUE");
-    request.value = *positionals[1];
+    request.value.assign(positionals[1]);
     used = 2;
   }
   if (positionalCount > used)
-    return Fail(error, "unexpected argument " + Quoted(*positionals[used]));
+    return Fail(error, "unexpected argument " + Quoted(positionals[used]));
   const bool rcalc = request.kind == RcalcKind;
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
   if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
-  ReadNumbers(words, *network, request, error);
+  if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
+  for (std::size_t k = 0; k < numberCount; ++k)
+    if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
+      return;
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {

@@ -40,7 +40,7 @@ struct CalcRequest {
 // --json and --tolerance start from base, so that request lines inherit them
 // from the command line. A word that is --help or --version wins over every
 // error.
-void ParseRequest(const std::vector<std::string>& words, const CalcRequest& base,
+void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error);
 
 // One number option of a network: its word, the key the answers give its

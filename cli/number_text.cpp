@@ -13,8 +13,10 @@ namespace cli {
 namespace {
 
 // The digits and decimal exponent of a scientific text such as "-1.2345e+02".
+// The text has room beyond its 17 digits, so that pieces of it are copied in
+// whole words.
 struct Digits {
-  char text[24];
+  char text[40] = {};
   int count = 0;
   int exponent = 0;
 };
@@ -51,43 +53,63 @@ bool IsPowerOfTwo(double magnitude) {
   return (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
 }
 
+// Sixteen characters from `from` at p, of which the first count are kept.
+char* Put(char* p, const char* from, int count) {
+  std::memcpy(p, from, 16);
+  return p + count;
+}
+
+// The same with 32 characters, for all the digits.
+char* PutLong(char* p, const char* from, int count) {
+  std::memcpy(p, from, 32);
+  return p + count;
+}
+
 // printf's %g layout of the digits at the given precision.
 void AppendGeneral(OutputBuffer& out, const Digits& d, int precision) {
+  constexpr char Zeros[] = "0000000000000000";
+  // At most 23 characters, and 32 more that a copy may write beyond them.
+  char* p = out.Room(64);
   const int x = d.exponent;
   if (x < -4 || x >= precision) {
-    out.push_back(d.text[0]);
+    *p++ = d.text[0];
     if (d.count > 1) {
-      out.push_back('.');
-      out.append(d.text + 1, static_cast<std::size_t>(d.count - 1));
+      *p++ = '.';
+      p = Put(p, d.text + 1, d.count - 1);
     }
-    out.push_back('e');
-    out.push_back(x < 0 ? '-' : '+');
-    const int e = x < 0 ? -x : x;
-    if (e < 10) out.push_back('0');
-    char text[8];
-    out.append(text, std::to_chars(text, text + sizeof text, e).ptr);
+    *p++ = 'e';
+    *p++ = x < 0 ? '-' : '+';
+    int e = x < 0 ? -x : x;
+    if (e >= 100) {
+      *p++ = static_cast<char>('0' + e / 100);
+      e %= 100;
+    }
+    *p++ = static_cast<char>('0' + e / 10);
+    *p++ = static_cast<char>('0' + e % 10);
   } else if (x < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-x - 1), '0');
-    out.append(d.text, static_cast<std::size_t>(d.count));
+    *p++ = '0';
+    *p++ = '.';
+    p = Put(p, Zeros, -x - 1);
+    p = PutLong(p, d.text, d.count);
   } else if (d.count <= x + 1) {
-    out.append(d.text, static_cast<std::size_t>(d.count));
-    out.append(static_cast<std::size_t>(x + 1 - d.count), '0');
+    p = PutLong(p, d.text, d.count);
+    p = Put(p, Zeros, x + 1 - d.count);
   } else {
-    out.append(d.text, static_cast<std::size_t>(x + 1));
-    out.push_back('.');
-    out.append(d.text + x + 1, static_cast<std::size_t>(d.count - x - 1));
+    p = Put(p, d.text, x + 1);
+    *p++ = '.';
+    p = Put(p, d.text + x + 1, d.count - x - 1);
   }
+  out.Extend(p);
 }
 
 // A whole number below limit in magnitude: its digits, as both %g forms
 // write it. Inputs and standard values mostly are.
 bool AppendWhole(OutputBuffer& out, double value, double limit) {
-  if (!(std::fabs(value) < limit) || value != std::trunc(value) ||
-      (value == 0 && std::signbit(value)))
-    return false;
-  char text[24];
-  out.append(text, std::to_chars(text, text + sizeof text, static_cast<long long>(value)).ptr);
+  if (!(std::fabs(value) < limit)) return false;
+  const auto whole = static_cast<long long>(value);  // in range: limit is at most 1e15
+  if (static_cast<double>(whole) != value || (whole == 0 && std::signbit(value))) return false;
+  char* p = out.Room(24);  // a sign and 15 digits
+  out.Extend(std::to_chars(p, p + 24, whole).ptr);
   return true;
 }
 
@@ -104,6 +126,8 @@ constexpr std::array<Wide, WidePowers> PowersOfTen = [] {
   }
   return powers;
 }();
+
+static_assert(ExactPowersOfTen.size() == WidePowers, "the same powers of ten in both forms");
 
 // The value scaled to `digits` whole digits, exactly, by integer arithmetic
 // on its significand m and exponent e (value = m 2^e): value = (whole + rest
@@ -167,12 +191,25 @@ struct Rounded {
 };
 
 Rounded RoundScaled(const Scaled& x, int precision) {
-  const auto q =
-      static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(x.digits - precision)]);
+  // The usual divisors as constants, which the compiler turns into multiplications.
+  const int drop = x.digits - precision;
+  const std::uint64_t q =
+      drop == 0   ? 1
+      : drop == 1 ? 10
+      : drop == 2 ? 100
+                  : static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(drop)]);
   Rounded r{x.whole / q, x.exponent};
-  const Wide twice = 2 * (static_cast<Wide>(x.whole % q) * x.den + x.rest);
-  const Wide half = static_cast<Wide>(q) * x.den;
-  if (twice > half || (twice == half && (r.units & 1) != 0)) ++r.units;
+  // The dropped digits against half of q; the rest below them, under one unit
+  // of the last digit, tells only where they are exactly a half.
+  bool up = false;
+  if (q == 1) {
+    const Wide twice = 2 * x.rest;
+    up = twice > x.den || (twice == x.den && (r.units & 1) != 0);
+  } else {
+    const std::uint64_t dropped = x.whole - r.units * q, half = q / 2;
+    up = dropped > half || (dropped == half && (x.rest != 0 || (r.units & 1) != 0));
+  }
+  if (up) ++r.units;
   if (r.units == static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(precision)])) {
     r.units /= 10;
     ++r.exponent;
@@ -180,16 +217,58 @@ Rounded RoundScaled(const Scaled& x, int precision) {
   return r;
 }
 
+// "00" to "99": the digits of a number come out two at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Two digits of value (below 100) before end.
+void PutPair(char* end, std::uint32_t value) {
+  const std::size_t pair = 2 * static_cast<std::size_t>(value);
+  end[-2] = DigitPairs[pair];
+  end[-1] = DigitPairs[pair + 1];
+}
+
 Digits DigitsOf(const Rounded& r, int precision) {
   Digits d;
   d.exponent = r.exponent;
-  std::uint64_t rest = r.units;
-  for (int i = precision - 1; i >= 0; --i) {
-    d.text[i] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
+  // units has precision digits; %g drops the trailing zeros, in 32 bits
+  // where the units fit. Eight digits at a time go into 32 bits, the rest
+  // in pairs.
+  std::uint64_t units = r.units;
+  int count = precision;
+  if (units > 0xFFFFFFFFu) {
+    while (count > 1 && units % 10 == 0) {
+      units /= 10;
+      --count;
+    }
+  } else {
+    auto small = static_cast<std::uint32_t>(units);
+    while (count > 1 && small % 10 == 0) {
+      small /= 10;
+      --count;
+    }
+    units = small;
   }
-  d.count = precision;
-  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+  d.count = count;
+  char* end = d.text + count;
+  while (units >= 100000000) {
+    auto low = static_cast<std::uint32_t>(units % 100000000);
+    units /= 100000000;
+    for (int i = 0; i < 4; ++i, end -= 2, low /= 100) PutPair(end, low % 100);
+  }
+  auto rest = static_cast<std::uint32_t>(units);
+  for (; rest >= 100; end -= 2, rest /= 100) PutPair(end, rest % 100);
+  if (rest >= 10) {
+    PutPair(end, rest);
+  } else {
+    end[-1] = static_cast<char>('0' + rest);
+  }
   return d;
 }
 
@@ -199,10 +278,46 @@ Digits DigitsOf(const Rounded& r, int precision) {
 int ReadsBack(const Rounded& r, int precision, double magnitude) {
   const int power = r.exponent - precision + 1;
   if (r.units >= (std::uint64_t{1} << 53) || power > 22 || power < -22) return -1;
-  const auto scale =
-      static_cast<double>(PowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)]);
+  const double scale = ExactPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
   const auto units = static_cast<double>(r.units);
   return (power >= 0 ? units * scale : units / scale) == magnitude ? 1 : 0;
+}
+
+// Seven digits by one multiplication or division by an exact power of ten:
+// the product is within 2^-30 of the exact one below 10^7, so it rounds to
+// the same whole number unless its fraction lies next to a half. False where
+// that cannot tell.
+bool RoundSevenQuickly(double magnitude, Rounded& r) {
+  if (!(magnitude >= std::numeric_limits<double>::min()) || !(magnitude < 1e22)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  // floor(log10(2) * binary exponent): the decimal exponent or one below it.
+  int exponent = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 6 - exponent;
+    if (k >= WidePowers || -k >= WidePowers) return false;
+    const double scaled = k >= 0 ? magnitude * ExactPowersOfTen[static_cast<std::size_t>(k)]
+                                 : magnitude / ExactPowersOfTen[static_cast<std::size_t>(-k)];
+    if (scaled < 1e6) {
+      --exponent;
+      continue;
+    }
+    if (scaled >= 1e7) {
+      ++exponent;
+      continue;
+    }
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    r.units = whole + (fraction > 0.5 ? 1 : 0);
+    r.exponent = exponent;
+    if (r.units == 10000000) {
+      r.units = 1000000;
+      ++r.exponent;
+    }
+    return true;
+  }
+  return false;
 }
 
 // printf's loop of precisions 15 to 17 by exact arithmetic; false where it
@@ -221,6 +336,36 @@ bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
     }
   }
   return false;
+}
+
+// Seven digits in units, the first worth 10^x with -4 <= x < 7, as %.7g
+// writes them in fixed notation: the most usual case, without the steps of
+// DigitsOf and AppendGeneral.
+void AppendSevenFixed(OutputBuffer& out, bool negative, std::uint32_t units, int x) {
+  // Eight characters at a time are copied from digits: room for the last of them.
+  char digits[16] = {};
+  PutPair(digits + 7, units % 100);
+  PutPair(digits + 5, units / 100 % 100);
+  PutPair(digits + 3, units / 10000 % 100);
+  digits[0] = static_cast<char>('0' + units / 1000000);
+  // "-0.000", the seven digits, and the eight that a copy may write beyond them.
+  char* p = out.Room(24);
+  if (negative) *p++ = '-';
+  const int whole = x < 0 ? 0 : x + 1;  // digits before the point
+  int count = 7;
+  while (count > whole && digits[count - 1] == '0') --count;
+  if (x < 0) {
+    std::memcpy(p, "0.000", 5);  // "0." and the zeros after it
+    p += 1 - x;
+  }
+  std::memcpy(p, digits, 8);
+  p += whole;
+  if (count > whole) {
+    if (x >= 0) *p++ = '.';
+    std::memcpy(p, digits + whole, 8);
+    p += count - whole;
+  }
+  out.Extend(p);
 }
 
 }  // namespace
@@ -268,16 +413,27 @@ void AppendShortest(OutputBuffer& out, double value) {
 
 void AppendSevenDigits(OutputBuffer& out, double value) {
   if (AppendWhole(out, value, 1e7)) return;
-  Scaled x;
-  if (ScaleTo(std::fabs(value), 7, x)) {
+  const double magnitude = std::fabs(value);
+  Rounded r;
+  bool rounded = RoundSevenQuickly(magnitude, r);
+  if (!rounded) {
+    Scaled x;
+    rounded = ScaleTo(magnitude, 7, x);
+    if (rounded) r = RoundScaled(x, 7);
+  }
+  if (rounded && r.exponent >= -4 && r.exponent < 7) {
+    AppendSevenFixed(out, value < 0, static_cast<std::uint32_t>(r.units), r.exponent);
+    return;
+  }
+  if (rounded) {
     if (value < 0) out.push_back('-');
-    AppendGeneral(out, DigitsOf(RoundScaled(x, 7), 7), 7);
+    AppendGeneral(out, DigitsOf(r, 7), 7);
     return;
   }
   char text[48];
-  const std::to_chars_result r =
+  const std::to_chars_result written =
       std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
-  out.append(text, r.ptr);
+  out.append(text, written.ptr);
 }
 
 }  // namespace cli

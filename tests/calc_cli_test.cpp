@@ -432,6 +432,10 @@ TEST(CalcUsageTest, NumbersAsStrtodReadsThem) {
       {{"vdiv", "--vminus", "-5"}, "vminus_volts", -5},
       {{"vdiv", "--vminus=-1e-3"}, "vminus_volts", -0.001},
       {{"rdiv", "--rs", "0.001"}, "rs_kohm", 0.001},
+      {{"pi", "--loss", "007.50"}, "loss_db", 7.5},
+      {{"pi", "--loss", "5."}, "loss_db", 5},
+      {{"vdiv", "--vout", "1.2345678901234567"}, "vout_volts", 1.2345678901234567},
+      {{"vdiv", "--vout", "0.1000000000000000000000001"}, "vout_volts", 0.1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -441,6 +445,12 @@ TEST(CalcUsageTest, NumbersAsStrtodReadsThem) {
 
 TEST(CalcUsageTest, LaterOptionsWinAndNetworkWordsIgnoreCase) {
   EXPECT_EQ(Json({"--ri", "75", "PI", "--ri", "60", "--ro", "60"})["inputs"]["ri_ohms"].number, 60);
+  // More number options than the first reading keeps: all of them still count, in order.
+  Args many = {"pi"};
+  for (int i = 1; i <= 12; ++i) many.insert(many.end(), {"--ro", std::to_string(i * 4)});
+  EXPECT_EQ(Json(many)["inputs"]["ro_ohms"].number, 48);
+  many.insert(many.end(), {"--ri", "x"});
+  EXPECT_EQ(Calc(many).err, "velmor-calc: --ri takes a number, not 'x'\n");
   EXPECT_EQ(Json({"Vdiv"})["network"].text, "vdiv");
   EXPECT_EQ(Json({"pi", "--tolerance", "exact"})["tolerance"].text, "Exact");
 }

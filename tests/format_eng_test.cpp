@@ -88,6 +88,15 @@ TEST(FormatEngTest, PowersOfTenAtBandEdges) {
                  {1e-9, "1.00n"},
                  {1e-12, "1.00p"},
                  {1e-15, "1.00f"}});
+  // A few parts in 10^9 either side of an edge: the decade from comparisons,
+  // as the logarithms give it.
+  ExpectFormats({{1000.000002, "1.00K"},
+                 {999.999998, "1000."},
+                 {1000000.002, "1.00M"},
+                 {999999.998, "1000.K"},
+                 {0.1000000002, "0.10"},
+                 {0.0999999998, "100.0m"},
+                 {0.000999999998, "1000.u"}});
 }
 
 TEST(FormatEngTest, BelowFemtoStaysInFemto) {

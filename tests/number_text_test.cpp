@@ -71,6 +71,19 @@ std::vector<double> Samples() {
     std::snprintf(text, sizeof text, "%.*ge%d", 1 + i % 9, mantissa(random), exponent(random));
     values.push_back(std::strtod(text, nullptr));
   }
+  // Next to a half of the seventh digit in every decade that seven digits
+  // round by a power of ten, where a rounded product could tip either way.
+  std::uniform_int_distribution<long> eightDigits(1000000, 9999999);
+  for (int e = -24; e <= 24; ++e) {
+    for (int i = 0; i < 200; ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%ld5e%d", eightDigits(random), e - 7);
+      const double tie = std::strtod(text, nullptr);
+      values.push_back(tie);
+      values.push_back(std::nextafter(tie, 0.0));
+      values.push_back(std::nextafter(tie, 2 * tie));
+    }
+  }
   return values;
 }
 

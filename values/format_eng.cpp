@@ -1,58 +1,23 @@
 #include "values/format_eng.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "base/float_chars.h"
+#include "base/text.h"
 
 namespace values {
 
 namespace {
 
-// Room for any double in fixed notation: DBL_MAX has 309 digits before the point.
 struct FixedText {
-  char text[400];
+  char text[base::FixedRoom];
   std::size_t length = 0;
 };
 
-// The usual case without to_chars: the value scaled by 10^decimals in long
-// double carries one rounding of 2^-64, which cannot move the rounding to a
-// whole number unless the value lies next to a half. False where it cannot tell.
-bool PrintFixedQuickly(FixedText& out, double value, int decimals) {
-  constexpr long double Scales[] = {1, 10, 100, 1000};
-  if (!(std::fabs(value) < 1e9) || decimals < 0 || decimals > 3) return false;
-  const long double scaled = std::fabs(static_cast<long double>(value)) * Scales[decimals];
-  const long double whole = std::floor(scaled);
-  const long double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
-  auto units = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
-  char reversed[32];
-  int n = 0;
-  for (int i = 0; i < decimals; ++i) {
-    reversed[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
-  if (decimals > 0) reversed[n++] = '.';
-  do {
-    reversed[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
-  if (std::signbit(value)) reversed[n++] = '-';
-  for (int i = 0; i < n; ++i) out.text[i] = reversed[n - 1 - i];
-  out.length = static_cast<std::size_t>(n);
-  return true;
-}
-
-// Correctly rounded, exact ties to even, as printf's %.*f; to_chars writes
-// it without printf's cost.
 void PrintFixed(FixedText& out, double value, int decimals) {
-  if (PrintFixedQuickly(out, value, decimals)) return;
-  const std::to_chars_result r =
-      base::ToCharsFixed(out.text, out.text + sizeof out.text, value, decimals);
-  out.length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out.text) : 0;
+  out.length = base::PrintFixed(out.text, value, decimals);
 }
 
 // value is an exact tie at decimals places when value * 10^decimals ends in
@@ -75,10 +40,30 @@ struct Band {
   double multiplier;
 };
 
+// 10^-21 to 10^10, each the double nearest to it.
+constexpr int LowestPower = -21;
+constexpr double PowersOfTen[] = {1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+                                  1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,
+                                  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,
+                                  1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10};
+constexpr int PowerCount = static_cast<int>(sizeof PowersOfTen / sizeof PowersOfTen[0]);
+
 // ln/ln rather than log10: at exact powers of ten the quotient falls just short of the whole
-// number, which keeps 1000 in the units band, 10^6 in kilo and 0.001 in milli.
+// number, which keeps 1000 in the units band, 10^6 in kilo and 0.001 in milli. Away from
+// the powers of ten the quotient lies well inside one decade, whose whole number (towards
+// zero) two comparisons give without the logarithms.
 int Decade(double x) {
   if (!(x > 0) || !std::isfinite(x)) return 0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  // floor(log10(2) * binary exponent): the decade or one below it.
+  int k = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+  if (k >= LowestPower && k - LowestPower + 2 < PowerCount) {
+    const double* power = PowersOfTen - LowestPower;
+    if (x >= power[k + 1]) ++k;
+    constexpr double Margin = 1e-9;
+    if (x >= power[k] * (1 + Margin) && x <= power[k + 1] * (1 - Margin)) return k >= 0 ? k : k + 1;
+  }
   return static_cast<int>(std::log(x) / std::log(10.0));
 }
 

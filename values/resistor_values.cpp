@@ -16,11 +16,15 @@ CalculatorResult EvaluateResistor(const std::string& text) {
   // A rejected entry's noise is never shown, and the parsed value is stale then.
   if (result.failed) return result;
   double ohms = ParsedMantissa;
-  // Dividing by an exact power of ten keeps 1.00 ohm at exactly 1.
+  // Dividing by an exact power of ten keeps 1.00 ohm at exactly 1. The
+  // exponent is -2 to 4, whose powers a double holds exactly.
+  constexpr double Powers[] = {1, 10, 100, 1000, 10000};
+  const int power = ParsedExponent >= 0 ? ParsedExponent : -ParsedExponent;
+  const double scale = power < 5 ? Powers[power] : std::pow(10.0, power);
   if (ParsedExponent >= 0) {
-    ohms *= std::pow(10.0, ParsedExponent);
+    ohms *= scale;
   } else {
-    ohms /= std::pow(10.0, -ParsedExponent);
+    ohms /= scale;
   }
   result.noiseVolts = NoiseVolts(ohms);
   result.noiseText = FormatEng(result.noiseVolts) + "V";

@@ -56,12 +56,13 @@ void Shape(std::string& out, int value, int exponent, bool threeDigits) {
   } else if (exponent >= 1) {
     text[length++] = 'k';
   }
-  out.assign(text, length);
+  out.clear();  // appending to an empty text costs less than assigning
+  out.append(text, length);
 }
 
 // The table ends with its closing 1000 at index N - 1.
 template <std::size_t N>
-int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) {
+constexpr int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) {
   const std::int16_t* entries = table.data();
   constexpr int closing = static_cast<int>(N) - 1;
   if (step != 2) step = 1;
@@ -84,10 +85,31 @@ int NearestIn(const std::array<std::int16_t, N>& table, int mantissa, int step) 
   return above < below ? entries[i + step] : entries[i];
 }
 
+// NearestIn of every mantissa from 100 to 999, worked out when compiling, so
+// that a value costs one look-up instead of a search.
+constexpr int FirstMantissa = 100;
+using NearestTable = std::array<std::int16_t, 900>;
+
 template <std::size_t N>
-void SeriesText(std::string& out, int mantissa, int exponent,
-                const std::array<std::int16_t, N>& table, int step, bool threeDigits) {
-  int nearest = NearestIn(table, mantissa, step);
+constexpr NearestTable NearestOfEach(const std::array<std::int16_t, N>& table, int step) {
+  NearestTable nearest{};
+  for (std::size_t i = 0; i < nearest.size(); ++i)
+    nearest[i] =
+        static_cast<std::int16_t>(NearestIn(table, FirstMantissa + static_cast<int>(i), step));
+  return nearest;
+}
+
+// By series index: E192, E96, E24, E12.
+constexpr std::array<NearestTable, 4> NearestOfSeries = {
+    NearestOfEach(FineTable, 1), NearestOfEach(FineTable, 2), NearestOfEach(CoarseTable, 1),
+    NearestOfEach(CoarseTable, 2)};
+
+// mantissa is 100 to 1000, as ParseValue gives it.
+void SeriesText(std::string& out, int mantissa, int exponent, int series, bool threeDigits) {
+  const int nearest = mantissa >= 1000
+                          ? 1000
+                          : NearestOfSeries[static_cast<std::size_t>(series)]
+                                           [static_cast<std::size_t>(mantissa - FirstMantissa)];
   if (nearest >= 1000) return Shape(out, 100, exponent + 1, threeDigits);
   Shape(out, nearest, exponent, threeDigits);
 }
@@ -107,17 +129,16 @@ int NearestStandard(int mantissa, const std::string& table, int step) {
 
 namespace {
 
-// Reads the text into mantissa and exponent; false when it fails.
+// Reads the text into mantissa and exponent; false when it fails. One pass
+// over the text keeps its characters without the leading zeros, the first
+// point and the zeros right after a leading point.
 bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
-  if (text.size() > 7) return false;
-  // The text's characters in a small buffer; the steps cut and shift it in place.
-  char value[8];
   std::size_t size = text.size();
-  std::copy(text.begin(), text.end(), value);
+  if (size > 7) return false;
 
   int exponent = 0;
   if (size > 0) {
-    char last = value[size - 1];
+    const char last = text[size - 1];
     if (last == 'k' || last == 'K') {
       exponent = 3;
       --size;
@@ -129,42 +150,47 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
     }
   }
 
+  char value[8];
+  int count = 0;
+  bool started = false;  // past the leading zeros
+  bool hasPoint = false;
+  int point = 0;            // where the first point stood among the kept characters
+  bool afterPoint = false;  // zeros right after a point that leads are dropped too
+  int zeros = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    if (!base::IsDigit(value[i]) && value[i] != '.') return false;
+    const char c = text[i];
+    if (!base::IsDigit(c) && c != '.') return false;
+    if (!started) {
+      if (c == '0') continue;
+      started = true;
+    }
+    if (c == '.' && !hasPoint) {
+      hasPoint = true;
+      point = count;
+      afterPoint = count == 0;
+      continue;
+    }
+    if (afterPoint) {
+      if (c == '0') {
+        ++zeros;
+        continue;
+      }
+      afterPoint = false;
+    }
+    value[count++] = c;
   }
+  if (count == 0) return false;
+  exponent -= zeros;
 
-  const auto dropLeadingZeros = [&value, &size]() {
-    std::size_t zeros = 0;
-    while (zeros < size && value[zeros] == '0') ++zeros;
-    std::copy(value + zeros, value + size, value);
-    size -= zeros;
-    return zeros;
-  };
-  dropLeadingZeros();
-  if (size == 0) return false;
-
-  const char* pointAt = std::find(value, value + size, '.');
-  const bool hasPoint = pointAt != value + size;
-  const int point = static_cast<int>(pointAt - value);
-  if (hasPoint) {
-    std::copy(value + point + 1, value + size, value + point);
-    --size;
-    const std::size_t zeros = dropLeadingZeros();
-    if (size == 0) return false;
-    exponent -= static_cast<int>(zeros);
-  }
-
-  int significant = static_cast<int>(size);
   bool roundUp = false;
-  if (significant > 3) {
+  if (count > 3) {
     // A second point is below '5' in character order, so it never rounds up.
-    roundUp = value[3] > '5' || (value[3] == '5' && significant > 4 && value[4] > '5');
-    size = 3;
+    roundUp = value[3] > '5' || (value[3] == '5' && count > 4 && value[4] > '5');
   }
 
   // The point's position counted from 1 is point + 1; digits before it, less 3.
-  exponent += hasPoint ? point - 3 : significant - 3;
-  while (size < 3) value[size++] = '0';
+  exponent += hasPoint ? point - 3 : count - 3;
+  for (int i = count; i < 3; ++i) value[i] = '0';
 
   int mantissa = 0;
   if (base::IsDigit(value[0]) && base::IsDigit(value[1]) && base::IsDigit(value[2]))
@@ -181,16 +207,9 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
 }
 
 void SeriesTextOf(std::string& out, int series, int mantissa, int exponent) {
-  switch (series) {
-    case 0:
-      return SeriesText(out, mantissa, exponent, FineTable, 1, true);
-    case 1:
-      return SeriesText(out, mantissa, exponent, FineTable, 2, true);
-    case 2:
-      return SeriesText(out, mantissa, exponent, CoarseTable, 1, false);
-    default:
-      return SeriesText(out, mantissa, exponent, CoarseTable, 2, false);
-  }
+  // E192 and E96 show three digits, E24 and E12 two.
+  if (series < 0 || series > 3) series = 3;
+  SeriesText(out, mantissa, exponent, series, series < 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <string_view>
 
 #include "base/text.h"
 #include "worksheets/precise.h"
@@ -164,15 +165,15 @@ double ValueOf(const Wide& w) {
 
 std::optional<double> ParseShownOhms(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  std::string number = text;
+  std::string_view number = text;
   double scale = 1;
   const char last = number.back();
   if (last == 'k' || last == 'K') {
     scale = 1e3;
-    number.pop_back();
+    number.remove_suffix(1);
   } else if (last == 'M') {
     scale = 1e6;
-    number.pop_back();
+    number.remove_suffix(1);
   }
   // Digits and decimals kept as whole numbers, so that one correctly rounded
   // division gives the nearest double to the text ("95.3" is 953 / 10).

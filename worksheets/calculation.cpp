@@ -8,6 +8,7 @@
 #include "values/format_eng.h"
 #include "values/standard_values.h"
 #include "worksheets/formulas.h"
+#include "worksheets/layouts.h"
 
 namespace worksheets {
 
@@ -85,12 +86,6 @@ std::string AttenuatorOhmsMessage(std::string_view name) {
   return "*** " + std::string(name) + " range is 1 to 1000 ***";
 }
 
-std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
-  if (toleranceClass == 0) return engText;
-  if (ohms < LowerExactLimit || ohms >= ExactValueLimit) return engText + ExactMark;
-  return RoundToTolerance(engText, toleranceClass);
-}
-
 void ReportStatus(CalcContext& ctx, const std::string& text) {
   ctx.Messages.push_back(text);
 }
@@ -108,14 +103,55 @@ const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceCl
   return &(set.*values::SeriesTexts[static_cast<std::size_t>(series)]);
 }
 
-std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
+namespace {
+
+// RoundToTolerance and ShownValueText into a text whose buffer they reuse.
+void SetRounded(std::string& rounded, const std::string& engText, int toleranceClass) {
   const int series = SeriesOfClass(toleranceClass);
+  if (series < 0 || values::StandardValue(engText, series, rounded)) rounded = engText;
+}
+
+void SetShown(std::string& shown, double ohms, const std::string& engText, int toleranceClass) {
+  if (toleranceClass == 0) {
+    shown = engText;
+  } else if (ohms < LowerExactLimit || ohms >= ExactValueLimit) {
+    shown = engText;
+    shown += ExactMark;
+  } else {
+    SetRounded(shown, engText, toleranceClass);
+  }
+}
+
+}  // namespace
+
+std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
   std::string rounded;
-  if (series < 0 || values::StandardValue(engText, series, rounded)) return engText;
+  SetRounded(rounded, engText, toleranceClass);
   return rounded;
 }
 
-void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
+  std::string shown;
+  SetShown(shown, ohms, engText, toleranceClass);
+  return shown;
+}
+
+namespace {
+
+// At most ResultTextMax characters, as the worksheet's text variables keep.
+void CutText(std::string& text) {
+  if (text.size() > ResultTextMax) text.resize(ResultTextMax);
+}
+
+void SetTexts(double ohms, std::string& eng, std::string& shown, int toleranceClass) {
+  eng = values::FormatEng(ohms);
+  CutText(eng);
+  SetShown(shown, ohms, eng, toleranceClass);
+  CutText(shown);
+}
+
+// The calculation with the texts of R2 only where asked for.
+void Calculate(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx, bool withR2) {
   ctx.CalcError = false;
   ReportStatus(ctx, "");
   RunFormula(w, networkKind, ctx);
@@ -125,17 +161,20 @@ void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcCon
     w.R2Shown.clear();
     w.R3Shown.clear();
   } else {
-    w.R1Eng = base::Cut(values::FormatEng(w.R1), ResultTextMax);
-    w.R2Eng = base::Cut(values::FormatEng(w.R2), ResultTextMax);
-    w.R3Eng = base::Cut(values::FormatEng(w.R3), ResultTextMax);
-    w.R1Shown = base::Cut(ShownValueText(w.R1, w.R1Eng, toleranceClass), ResultTextMax);
-    w.R2Shown = base::Cut(ShownValueText(w.R2, w.R2Eng, toleranceClass), ResultTextMax);
-    w.R3Shown = base::Cut(ShownValueText(w.R3, w.R3Eng, toleranceClass), ResultTextMax);
+    SetTexts(w.R1, w.R1Eng, w.R1Shown, toleranceClass);
+    if (withR2) SetTexts(w.R2, w.R2Eng, w.R2Shown, toleranceClass);
+    SetTexts(w.R3, w.R3Eng, w.R3Shown, toleranceClass);
   }
 }
 
+}  // namespace
+
+void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
+  Calculate(w, networkKind, toleranceClass, ctx, ShowsResult(networkKind, &Worksheet::R2Field));
+}
+
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
-  CalculateResults(w, networkKind, toleranceClass, ctx);
+  Calculate(w, networkKind, toleranceClass, ctx, true);
   const bool r2Right = R2StandsRight(networkKind);
   w.R1Field = FieldText(w.R1Shown, false);
   w.R2Field = FieldText(w.R2Shown, r2Right);

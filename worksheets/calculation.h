@@ -26,7 +26,7 @@ void ReportStatus(CalcContext& ctx, const std::string& text);
 // result texts of w. This is Recalculate without the screen.
 void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
 // The same up to the shown texts, without the padded field texts, for callers
-// that show no worksheet.
+// that show no worksheet; R2's texts only on a worksheet that shows R2.
 void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
 
 // The text a resistor of ohms is shown with, from its engineering text: the

@@ -150,6 +150,13 @@ const WorksheetLayout& LayoutOf(int networkKind) {
   return *Layouts[static_cast<std::size_t>(networkKind) % Layouts.size()];
 }
 
+bool ShowsResult(int networkKind, std::string Worksheet::*text) {
+  const WorksheetLayout& layout = LayoutOf(networkKind);
+  for (int i = 0; i < layout.resultCount; ++i)
+    if (layout.results[static_cast<std::size_t>(i)].text == text) return true;
+  return false;
+}
+
 const InputSpec* InputSpecOf(double Worksheet::*value) {
   for (const WorksheetLayout* layout : Layouts)
     for (int i = 0; i < layout->inputCount; ++i)

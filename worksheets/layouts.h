@@ -66,6 +66,9 @@ const WorksheetLayout& LayoutOf(int networkKind);
 // member that no worksheet edits.
 const InputSpec* InputSpecOf(double Worksheet::*value);
 
+// Whether the worksheet of networkKind shows the result text.
+bool ShowsResult(int networkKind, std::string Worksheet::*text);
+
 // The origin every worksheet is placed against (interior column and row of the
 // worksheet window), and the window itself.
 constexpr int OriginCol = 14, OriginRow = 3;

@@ -1,6 +1,8 @@
 #pragma once
 // The one record of worksheet inputs and results, and what is on display.
+#include <array>
 #include <string>
+#include <utility>
 
 namespace worksheets {
 
@@ -25,6 +27,23 @@ struct Worksheet {
   std::string R1Shown, R2Shown, R3Shown;
   std::string R1Field, R2Field, R3Field;
 };
+
+// The inputs above, for code that starts or copies them apart from the results.
+inline constexpr std::array<double Worksheet::*, 10> InputMembers = {
+    &Worksheet::Ri,    &Worksheet::Ro,     &Worksheet::LossDb, &Worksheet::PadRi, &Worksheet::PadRo,
+    &Worksheet::Vplus, &Worksheet::Vminus, &Worksheet::Vout,   &Worksheet::Ibias, &Worksheet::Rs};
+
+namespace detail {
+template <std::size_t... I>
+void CopyInputs(Worksheet& to, const Worksheet& from, std::index_sequence<I...>) {
+  ((to.*InputMembers[I] = from.*InputMembers[I]), ...);
+}
+}  // namespace detail
+
+// The inputs of from into to, the results of to left as they are.
+inline void CopyInputs(Worksheet& to, const Worksheet& from) {
+  detail::CopyInputs(to, from, std::make_index_sequence<InputMembers.size()>());
+}
 
 constexpr std::size_t ResultTextMax = 7;
 
