@@ -341,7 +341,11 @@ bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
   // From 1e-6 up the remainder times 100 still fits in 128 bits.
   Scaled x;
   if (!(magnitude >= 1e-6) || !ScaleTo(magnitude, 17, x)) return false;
-  for (int precision = 15; precision <= 17; ++precision) {
+  // Half an ulp of the value is below 11.1 units of its 17th digit: where
+  // the 16th and 17th digits are 12 to 87, the value lies farther than that
+  // from every text of 15 digits, none of which can read back.
+  const std::uint64_t last2 = x.whole % 100;
+  for (int precision = last2 >= 12 && last2 <= 87 ? 16 : 15; precision <= 17; ++precision) {
     const Rounded r = RoundScaled(x, precision);
     const int reads = precision == 17 ? 1 : ReadsBack(r, precision, magnitude);
     if (reads < 0) return false;
