@@ -323,9 +323,6 @@ OptionAt ReadOption(const std::vector<std::string_view>& words, std::size_t i) {
   return option;
 }
 
-// Plain decimals go through from_chars, which reads them as strtod does at a
-// fraction of its cost; strtod takes the rest (a "+", hexadecimal, out of
-// range) from a copy that ends in the NUL it reads up to.
 // The digits of a plain decimal ("-12.5", "600") as a whole number and the
 // count of its decimals; false for any other text, or more digits than a
 // double holds exactly.
@@ -353,9 +350,12 @@ bool ReadPlainDecimal(std::string_view text, std::uint64_t& whole, int& decimals
          text.size() > (negative ? 1u : 0u) + (point ? 1u : 0u);
 }
 
+// A plain decimal of up to 15 digits and 22 decimals is a whole number and a
+// power of ten that are both exact doubles, so that one division is the
+// correctly rounded reading. Other decimals go through from_chars, which reads
+// them as strtod does at a fraction of its cost; strtod takes the rest (a "+",
+// hexadecimal, out of range) from a copy that ends in the NUL it reads up to.
 std::optional<double> ReadNumber(std::string_view text) {
-  // Up to 15 digits and 22 decimals, the whole number and the power of ten are
-  // both exact doubles, so one division is the correctly rounded reading.
   std::uint64_t whole = 0;
   int decimals = 0;
   bool negative = false;

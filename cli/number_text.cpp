@@ -190,14 +190,15 @@ struct Rounded {
   int exponent = 0;
 };
 
-Rounded RoundScaled(const Scaled& x, int precision) {
-  // The usual divisors as constants, which the compiler turns into multiplications.
-  const int drop = x.digits - precision;
+// RoundScaled dropping the digits worth less than Q, a power of ten as a
+// constant that the compiler multiplies by; 0 for the power of the digits
+// dropped, read at run time.
+template <std::uint64_t Q>
+Rounded RoundBy(const Scaled& x, int precision) {
   const std::uint64_t q =
-      drop == 0   ? 1
-      : drop == 1 ? 10
-      : drop == 2 ? 100
-                  : static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(drop)]);
+      Q != 0
+          ? Q
+          : static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(x.digits - precision)]);
   Rounded r{x.whole / q, x.exponent};
   // The dropped digits against half of q; the rest below them, under one unit
   // of the last digit, tells only where they are exactly a half.
@@ -215,6 +216,20 @@ Rounded RoundScaled(const Scaled& x, int precision) {
     ++r.exponent;
   }
   return r;
+}
+
+Rounded RoundScaled(const Scaled& x, int precision) {
+  // The divisors of the usual cases as constants rather than a division.
+  switch (x.digits - precision) {
+    case 0:
+      return RoundBy<1>(x, precision);
+    case 1:
+      return RoundBy<10>(x, precision);
+    case 2:
+      return RoundBy<100>(x, precision);
+    default:
+      return RoundBy<0>(x, precision);
+  }
 }
 
 // "00" to "99": the digits of a number come out two at a time.
@@ -326,7 +341,11 @@ bool AppendPrintfShortest(OutputBuffer& out, double magnitude) {
   // From 1e-6 up the remainder times 100 still fits in 128 bits.
   Scaled x;
   if (!(magnitude >= 1e-6) || !ScaleTo(magnitude, 17, x)) return false;
-  for (int precision = 15; precision <= 17; ++precision) {
+  // Half an ulp of the value is below 11.1 units of its 17th digit: where
+  // the 16th and 17th digits are 12 to 87, the value lies farther than that
+  // from every text of 15 digits, none of which can read back.
+  const std::uint64_t last2 = x.whole % 100;
+  for (int precision = last2 >= 12 && last2 <= 87 ? 16 : 15; precision <= 17; ++precision) {
     const Rounded r = RoundScaled(x, precision);
     const int reads = precision == 17 ? 1 : ReadsBack(r, precision, magnitude);
     if (reads < 0) return false;
