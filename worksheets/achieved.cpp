@@ -116,6 +116,27 @@ double ScaledByTwoTo(double x, int e) {
   return x * power;
 }
 
+std::uint64_t BitsOf(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// The exponent field: 0 for zero and subnormals, 0x7ff for inf and NaN.
+int BiasedExponent(std::uint64_t bits) {
+  return static_cast<int>((bits >> 52) & 0x7ff);
+}
+
+bool Normal(int biased) {
+  return biased != 0 && biased != 0x7ff;
+}
+
+// As std::ilogb, read off the bits where x is normal.
+int BinaryExponent(double x) {
+  const int biased = BiasedExponent(BitsOf(x));
+  return Normal(biased) ? biased - 1023 : std::ilogb(x);
+}
+
 // Every figure of a network is unchanged when all its resistances are
 // multiplied by one power of two (the resistances by it, the rest not at
 // all), and that product is exact. Centred on 1 by it, a load of 1e-320 ohm
@@ -129,7 +150,9 @@ struct Span {
     lo = std::min(lo, ohms);
     hi = std::max(hi, ohms);
   }
-  int CentringExponent() const { return hi == 0 ? 0 : -(std::ilogb(lo) + std::ilogb(hi)) / 2; }
+  int CentringExponent() const {
+    return hi == 0 ? 0 : -(BinaryExponent(lo) + BinaryExponent(hi)) / 2;
+  }
 };
 
 // The ladder centred on 1, and the exponent it took.
@@ -152,9 +175,19 @@ struct Wide {
   int e = 0;
 };
 
+// As std::frexp, read off the bits where x is normal (the library call for
+// the rest): the mantissa with the exponent of [0.5, 1), and the exponent.
 Wide WideOf(double x) {
+  std::uint64_t bits = BitsOf(x);
+  const int biased = BiasedExponent(bits);
   Wide w;
-  w.m = std::frexp(x, &w.e);
+  if (!Normal(biased)) {
+    w.m = std::frexp(x, &w.e);
+    return w;
+  }
+  bits = (bits & ~(std::uint64_t{0x7ff} << 52)) | (std::uint64_t{1022} << 52);
+  std::memcpy(&w.m, &bits, sizeof w.m);
+  w.e = biased - 1022;
   return w;
 }
 
