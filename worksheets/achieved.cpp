@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -103,6 +105,38 @@ double LogOnePlusRatio(double x, double y) {
   return std::isfinite(ratio) ? std::log1p(ratio) : std::log(y) - std::log(x);
 }
 
+// x * 2^e as std::ldexp gives it, without the library call. Where 2^e is a
+// normal double the product is x * 2^e rounded once, as ldexp rounds it,
+// subnormal and overflowing results included.
+double ScaledByTwoTo(double x, int e) {
+  if (e < -1022 || e > 1023) return std::ldexp(x, e);
+  const std::uint64_t bits = static_cast<std::uint64_t>(e + 1023) << 52;
+  double power = 0;
+  std::memcpy(&power, &bits, sizeof power);
+  return x * power;
+}
+
+std::uint64_t BitsOf(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// The exponent field: 0 for zero and subnormals, 0x7ff for inf and NaN.
+int BiasedExponent(std::uint64_t bits) {
+  return static_cast<int>((bits >> 52) & 0x7ff);
+}
+
+bool Normal(int biased) {
+  return biased != 0 && biased != 0x7ff;
+}
+
+// As std::ilogb, read off the bits where x is normal.
+int BinaryExponent(double x) {
+  const int biased = BiasedExponent(BitsOf(x));
+  return Normal(biased) ? biased - 1023 : std::ilogb(x);
+}
+
 // Every figure of a network is unchanged when all its resistances are
 // multiplied by one power of two (the resistances by it, the rest not at
 // all), and that product is exact. Centred on 1 by it, a load of 1e-320 ohm
@@ -116,7 +150,9 @@ struct Span {
     lo = std::min(lo, ohms);
     hi = std::max(hi, ohms);
   }
-  int CentringExponent() const { return hi == 0 ? 0 : -(std::ilogb(lo) + std::ilogb(hi)) / 2; }
+  int CentringExponent() const {
+    return hi == 0 ? 0 : -(BinaryExponent(lo) + BinaryExponent(hi)) / 2;
+  }
 };
 
 // The ladder centred on 1, and the exponent it took.
@@ -127,7 +163,7 @@ int Centre(Ladder& ladder, std::initializer_list<double> more) {
   for (const double ohms : more) span.Take(ohms);
   const int exponent = span.CentringExponent();
   for (Element& e : ladder.parts)
-    e.ohms = {std::ldexp(e.ohms.hi, exponent), std::ldexp(e.ohms.lo, exponent)};
+    e.ohms = {ScaledByTwoTo(e.ohms.hi, exponent), ScaledByTwoTo(e.ohms.lo, exponent)};
   return exponent;
 }
 
@@ -139,9 +175,19 @@ struct Wide {
   int e = 0;
 };
 
+// As std::frexp, read off the bits where x is normal (the library call for
+// the rest): the mantissa with the exponent of [0.5, 1), and the exponent.
 Wide WideOf(double x) {
+  std::uint64_t bits = BitsOf(x);
+  const int biased = BiasedExponent(bits);
   Wide w;
-  w.m = std::frexp(x, &w.e);
+  if (!Normal(biased)) {
+    w.m = std::frexp(x, &w.e);
+    return w;
+  }
+  bits = (bits & ~(std::uint64_t{0x7ff} << 52)) | (std::uint64_t{1022} << 52);
+  std::memcpy(&w.m, &bits, sizeof w.m);
+  w.e = biased - 1022;
   return w;
 }
 
@@ -158,7 +204,7 @@ Wide Over(const Wide& a, const Wide& b) {
 }
 
 double ValueOf(const Wide& w) {
-  return std::ldexp(w.m, w.e);
+  return ScaledByTwoTo(w.m, w.e);
 }
 
 }  // namespace
@@ -218,8 +264,8 @@ namespace {
 
 PadFigures AnalyseLadder(Ladder ladder, double ri, double ro) {
   const int scale = Centre(ladder, {ri, ro});
-  ri = std::ldexp(ri, scale);
-  ro = std::ldexp(ro, scale);
+  ri = ScaledByTwoTo(ri, scale);
+  ro = ScaledByTwoTo(ro, scale);
   const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ro);
 
   // From the output the source side is seen: the elements nearest the source
@@ -229,8 +275,8 @@ PadFigures AnalyseLadder(Ladder ladder, double ri, double ro) {
     towardsSource = Join(ladder.parts[static_cast<std::size_t>(k)], towardsSource);
 
   PadFigures figures;
-  figures.RinOhms = std::ldexp(beyond[0].hi, -scale);
-  figures.RoutOhms = std::ldexp(towardsSource.hi, -scale);
+  figures.RinOhms = ScaledByTwoTo(beyond[0].hi, -scale);
+  figures.RoutOhms = ScaledByTwoTo(towardsSource.hi, -scale);
   // The power reaching the load over the power entering is the product of
   // what each element passes on; its logarithm is a sum of terms >= 0, each
   // ln(1 + mine / rest), kept apart from the share, which can underflow.
@@ -261,7 +307,7 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
 PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
   Ladder ladder = LadderOf(kind, r1, r2, r3);
   const int scale = Centre(ladder, {ro});
-  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, std::ldexp(ro, scale));
+  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ScaledByTwoTo(ro, scale));
   PadPowers powers;
   powers.InputWatts = inputWatts;
   // Shares of the input power, each at most 1: no power figure overflows
@@ -300,7 +346,7 @@ VoltageDividerFigures AnalyseVoltageDivider(double r1, double r3, double vplus, 
   span.Take(r1);
   span.Take(r3);
   const int scale = span.CentringExponent();
-  const double a = std::ldexp(r1, scale), b = std::ldexp(r3, scale);
+  const double a = ScaledByTwoTo(r1, scale), b = ScaledByTwoTo(r3, scale);
   const Precise sum = Add(TwoProduct(vplus, b), TwoProduct(vminus, a));
   figures.VoutVolts = Over(sum, TwoSum(a, b)).hi;
   const double volts = vplus - vminus;
