@@ -144,7 +144,7 @@ void CutText(std::string& text) {
 }
 
 void SetTexts(double ohms, std::string& eng, std::string& shown, int toleranceClass) {
-  eng = values::FormatEng(ohms);
+  values::FormatEng(ohms, eng);
   CutText(eng);
   SetShown(shown, ohms, eng, toleranceClass);
   CutText(shown);
