@@ -61,24 +61,31 @@ void SetResistor(ResistorAnswer& answer, Worksheet& w, const Role& role, int tol
   answer.name = ResistorNames[static_cast<std::size_t>(role.resistor)];
   answer.role = role.text;
   answer.roleTag = role.tag;
+  double shownOhms = 0;
   switch (role.resistor) {
     case 1:
       answer.ohms = w.R1;
+      shownOhms = w.R1ShownOhms;
       answer.eng = std::move(w.R1Eng);
       answer.shown = std::move(w.R1Shown);
       break;
     case 2:
       answer.ohms = w.R2;
+      shownOhms = w.R2ShownOhms;
       answer.eng = std::move(w.R2Eng);
       answer.shown = std::move(w.R2Shown);
       break;
     default:
       answer.ohms = w.R3;
+      shownOhms = w.R3ShownOhms;
       answer.eng = std::move(w.R3Eng);
       answer.shown = std::move(w.R3Shown);
       break;
   }
-  answer.builtOhms = worksheets::BuiltOhms(answer.ohms, answer.shown, toleranceClass);
+  // A series value's ohms come with its text; other texts are read back.
+  answer.builtOhms = toleranceClass != 0 && shownOhms != 0
+                         ? shownOhms
+                         : worksheets::BuiltOhms(answer.ohms, answer.shown, toleranceClass);
   // Below the femto band the worksheet's text reads 0.00f; scripts get what
   // the value is. The shown text stays as the worksheet shows it.
   const bool readsZero = std::none_of(answer.eng.begin(), answer.eng.end(),

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/expect_digits.h"
+#include "values/format_eng.h"
+#include "values/standard_values.h"
 #include "worksheets/calculation.h"
 #include "worksheets/worksheet.h"
 
@@ -76,6 +78,23 @@ TEST(ParseShownOhmsTest, ReadsTheTextsTheWorksheetShows) {
     ASSERT_EQ(ohms.has_value(), c.ohms.has_value());
     if (ohms) {
       EXPECT_EQ(*ohms, *c.ohms);  // the nearest double, as strtod gives it
+    }
+  }
+}
+
+// The ohms a series value comes with are what its text reads, for every
+// decade, every series and the carry into the next decade.
+TEST(ParseShownOhmsTest, AgreesWithTheOhmsOfEverySeriesValue) {
+  for (double ohms = 0.9; ohms < 1.2e7; ohms *= 1.0037) {
+    const std::string eng = values::FormatEng(ohms);
+    for (int series = 0; series < 4; ++series) {
+      std::string text;
+      double textOhms = 0;
+      if (values::StandardValue(eng, series, text, textOhms)) continue;
+      SCOPED_TRACE(eng + " " + text);
+      const std::optional<double> read = ParseShownOhms(text);
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(textOhms, *read);
     }
   }
 }

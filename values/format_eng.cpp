@@ -97,7 +97,7 @@ std::string FixedHalfAway(double value, int decimals) {
   return std::string(fixed.text, fixed.length);
 }
 
-std::string FormatEng(double x) {
+void FormatEng(double x, std::string& text) {
   if (x == 0) x = 0.0;  // no "-0.00"
   Band band = BandOf(Decade(x));
   double scaled = x / band.divisor * band.multiplier;
@@ -106,7 +106,13 @@ std::string FormatEng(double x) {
   PrintHalfAway(fixed, scaled, decimals);
   if (fixed.length > 5) fixed.length = 5;
   if (band.letter != '\0') fixed.text[fixed.length++] = band.letter;
-  return std::string(fixed.text, fixed.length);
+  text.assign(fixed.text, fixed.length);
+}
+
+std::string FormatEng(double x) {
+  std::string text;
+  FormatEng(x, text);
+  return text;
 }
 
 }  // namespace values

@@ -33,7 +33,7 @@ namespace {
 // Three digits of a series value laid out for a decade: point position and prefix follow from
 // the exponent, so the carry into exponent 5 comes out as 10.0M / 10M like any other decade.
 // value has three digits, 100 to 999.
-void Shape(std::string& out, int value, int exponent, bool threeDigits) {
+void Shape(std::string& out, int value, int exponent, bool threeDigits, double& ohms) {
   const char digits[3] = {static_cast<char>('0' + value / 100),
                           static_cast<char>('0' + value / 10 % 10),
                           static_cast<char>('0' + value % 10)};
@@ -58,6 +58,11 @@ void Shape(std::string& out, int value, int exponent, bool threeDigits) {
   }
   out.clear();  // appending to an empty text costs less than assigning
   out.append(text, length);
+  // What the text reads, nearest double as one correctly rounded operation on
+  // exact operands gives it: the third digit counts only where it is shown.
+  const int shownValue = place == 2 || threeDigits ? value : value / 10 * 10;
+  constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  ohms = exponent >= 0 ? shownValue * Powers[exponent] : shownValue / Powers[-exponent];
 }
 
 // The table ends with its closing 1000 at index N - 1.
@@ -105,13 +110,14 @@ constexpr std::array<NearestTable, 4> NearestOfSeries = {
     NearestOfEach(CoarseTable, 2)};
 
 // mantissa is 100 to 1000, as ParseValue gives it.
-void SeriesText(std::string& out, int mantissa, int exponent, int series, bool threeDigits) {
+void SeriesText(std::string& out, int mantissa, int exponent, int series, bool threeDigits,
+                double& ohms) {
   const int nearest = mantissa >= 1000
                           ? 1000
                           : NearestOfSeries[static_cast<std::size_t>(series)]
                                            [static_cast<std::size_t>(mantissa - FirstMantissa)];
-  if (nearest >= 1000) return Shape(out, 100, exponent + 1, threeDigits);
-  Shape(out, nearest, exponent, threeDigits);
+  if (nearest >= 1000) return Shape(out, 100, exponent + 1, threeDigits, ohms);
+  Shape(out, nearest, exponent, threeDigits, ohms);
 }
 
 bool Fail(StdValueSet& set) {
@@ -206,10 +212,10 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
   return true;
 }
 
-void SeriesTextOf(std::string& out, int series, int mantissa, int exponent) {
+void SeriesTextOf(std::string& out, int series, int mantissa, int exponent, double& ohms) {
   // E192 and E96 show three digits, E24 and E12 two.
   if (series < 0 || series > 3) series = 3;
-  SeriesText(out, mantissa, exponent, series, series < 2);
+  SeriesText(out, mantissa, exponent, series, series < 2, ohms);
 }
 
 }  // namespace
@@ -217,19 +223,26 @@ void SeriesTextOf(std::string& out, int series, int mantissa, int exponent) {
 bool StandardValues(const std::string& text, StdValueSet& set) {
   int mantissa = 0, exponent = 0;
   if (!ParseValue(text, mantissa, exponent)) return Fail(set);
+  double ohms = 0;
   for (int series = 0; series < 4; ++series)
-    SeriesTextOf(set.*SeriesTexts[static_cast<std::size_t>(series)], series, mantissa, exponent);
+    SeriesTextOf(set.*SeriesTexts[static_cast<std::size_t>(series)], series, mantissa, exponent,
+                 ohms);
   return false;
 }
 
-bool StandardValue(const std::string& text, int series, std::string& value) {
+bool StandardValue(const std::string& text, int series, std::string& value, double& ohms) {
   int mantissa = 0, exponent = 0;
   if (!ParseValue(text, mantissa, exponent)) {
     value.clear();
     return true;
   }
-  SeriesTextOf(value, series, mantissa, exponent);
+  SeriesTextOf(value, series, mantissa, exponent, ohms);
   return false;
+}
+
+bool StandardValue(const std::string& text, int series, std::string& value) {
+  double ohms = 0;
+  return StandardValue(text, series, value, ohms);
 }
 
 }  // namespace values

@@ -33,6 +33,9 @@ bool StandardValues(const std::string& value, StdValueSet& set);
 // The one text of the series index that StandardValues would give, without
 // the other three; returns true when it failed (text empty).
 bool StandardValue(const std::string& value, int series, std::string& text);
+// The same, and on success the ohms that text reads (the nearest double), so
+// that a caller need not read its digits back.
+bool StandardValue(const std::string& value, int series, std::string& text, double& ohms);
 
 // The nearest series value to a mantissa of 100 to 999 (1000 is returned as
 // 1000, the carry into the next decade). table "Fine" (E192) or "Coarse" (E24);

@@ -106,19 +106,26 @@ const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceCl
 namespace {
 
 // RoundToTolerance and ShownValueText into a text whose buffer they reuse.
-void SetRounded(std::string& rounded, const std::string& engText, int toleranceClass) {
+void SetRounded(std::string& rounded, const std::string& engText, int toleranceClass,
+                double& roundedOhms) {
   const int series = SeriesOfClass(toleranceClass);
-  if (series < 0 || values::StandardValue(engText, series, rounded)) rounded = engText;
+  roundedOhms = 0;
+  if (series < 0 || values::StandardValue(engText, series, rounded, roundedOhms)) {
+    rounded = engText;
+    roundedOhms = 0;
+  }
 }
 
-void SetShown(std::string& shown, double ohms, const std::string& engText, int toleranceClass) {
+void SetShown(std::string& shown, double ohms, const std::string& engText, int toleranceClass,
+              double& shownOhms) {
+  shownOhms = 0;
   if (toleranceClass == 0) {
     shown = engText;
   } else if (ohms < LowerExactLimit || ohms >= ExactValueLimit) {
     shown = engText;
     shown += ExactMark;
   } else {
-    SetRounded(shown, engText, toleranceClass);
+    SetRounded(shown, engText, toleranceClass, shownOhms);
   }
 }
 
@@ -126,13 +133,15 @@ void SetShown(std::string& shown, double ohms, const std::string& engText, int t
 
 std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
   std::string rounded;
-  SetRounded(rounded, engText, toleranceClass);
+  double ohms = 0;
+  SetRounded(rounded, engText, toleranceClass, ohms);
   return rounded;
 }
 
 std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
   std::string shown;
-  SetShown(shown, ohms, engText, toleranceClass);
+  double shownOhms = 0;
+  SetShown(shown, ohms, engText, toleranceClass, shownOhms);
   return shown;
 }
 
@@ -143,10 +152,11 @@ void CutText(std::string& text) {
   if (text.size() > ResultTextMax) text.resize(ResultTextMax);
 }
 
-void SetTexts(double ohms, std::string& eng, std::string& shown, int toleranceClass) {
-  eng = values::FormatEng(ohms);
+void SetTexts(double ohms, std::string& eng, std::string& shown, double& shownOhms,
+              int toleranceClass) {
+  values::FormatEng(ohms, eng);
   CutText(eng);
-  SetShown(shown, ohms, eng, toleranceClass);
+  SetShown(shown, ohms, eng, toleranceClass, shownOhms);
   CutText(shown);
 }
 
@@ -160,10 +170,11 @@ void Calculate(Worksheet& w, int networkKind, int toleranceClass, CalcContext& c
     w.R1Shown.clear();
     w.R2Shown.clear();
     w.R3Shown.clear();
+    w.R1ShownOhms = w.R2ShownOhms = w.R3ShownOhms = 0;
   } else {
-    SetTexts(w.R1, w.R1Eng, w.R1Shown, toleranceClass);
-    if (withR2) SetTexts(w.R2, w.R2Eng, w.R2Shown, toleranceClass);
-    SetTexts(w.R3, w.R3Eng, w.R3Shown, toleranceClass);
+    SetTexts(w.R1, w.R1Eng, w.R1Shown, w.R1ShownOhms, toleranceClass);
+    if (withR2) SetTexts(w.R2, w.R2Eng, w.R2Shown, w.R2ShownOhms, toleranceClass);
+    SetTexts(w.R3, w.R3Eng, w.R3Shown, w.R3ShownOhms, toleranceClass);
   }
 }
 

@@ -25,6 +25,8 @@ struct Worksheet {
   std::string PadLossText;
   std::string R1Eng, R2Eng, R3Eng;
   std::string R1Shown, R2Shown, R3Shown;
+  // The ohms a shown text reads where a series value gave it, 0 otherwise.
+  double R1ShownOhms = 0, R2ShownOhms = 0, R3ShownOhms = 0;
   std::string R1Field, R2Field, R3Field;
 };
 
