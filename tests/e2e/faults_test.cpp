@@ -293,6 +293,11 @@ TEST(Faults, ManyResizesInARowLoseNothing) {
   ASSERT_TRUE(s.Resize(25, 80));
   EXPECT_TRUE(s.WaitFor([&](const PtySession& p) { return Snapshot(p) == before; }, kDeadlineMs))
       << s.ScreenText();
+  // The terminal keeps the cells of an earlier, larger size: the screen can
+  // look right before the program has caught up with the last resizes.
+  EXPECT_TRUE(s.WaitForSettled(kDeadlineMs, 30));
+  EXPECT_TRUE(s.WaitFor([&](const PtySession& p) { return Snapshot(p) == before; }, kDeadlineMs))
+      << s.ScreenText();
   // The typed text is still being edited: Enter takes it.
   s.SendKey(VTERM_KEY_ENTER);
   EXPECT_TRUE(WaitShownAndSettled(s, "72.0")) << s.ScreenText();
