@@ -1,9 +1,21 @@
 #pragma once
 // Small text operations shared by the formulas, the toolkit and the screens.
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace base {
+
+// 10^0 to 10^22: the powers of ten that a double holds exactly.
+inline constexpr std::array<double, 23> ExactPowersOfTen = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 // Fixed notation with the given decimals, padded before with blanks to at least width.
 std::string RealToText(double value, int width, int decimals);

@@ -5,20 +5,12 @@
 #include <array>
 #include <string>
 
+#include "base/text.h"
 #include "cli/output_buffer.h"
 
 namespace cli {
 
-// 10^0 to 10^22: the powers of ten that a double holds exactly.
-inline constexpr std::array<double, 23> ExactPowersOfTen = [] {
-  std::array<double, 23> powers{};
-  double power = 1;
-  for (double& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
+using base::ExactPowersOfTen;
 
 // As printf's "%.*g" with the least precision from 15 to 17 that reads back as
 // value: "0.1", "292.40217964026914", "1e+21". value must be finite.

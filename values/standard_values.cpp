@@ -61,8 +61,9 @@ void Shape(std::string& out, int value, int exponent, bool threeDigits, double& 
   // What the text reads, nearest double as one correctly rounded operation on
   // exact operands gives it: the third digit counts only where it is shown.
   const int shownValue = place == 2 || threeDigits ? value : value / 10 * 10;
-  constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-  ohms = exponent >= 0 ? shownValue * Powers[exponent] : shownValue / Powers[-exponent];
+  const auto power = static_cast<std::size_t>(exponent >= 0 ? exponent : -exponent);
+  ohms = exponent >= 0 ? shownValue * base::ExactPowersOfTen[power]
+                       : shownValue / base::ExactPowersOfTen[power];
 }
 
 // The table ends with its closing 1000 at index N - 1.
