@@ -52,7 +52,7 @@ constexpr const char* AttenuatorLossMessage = "*** Loss Range is 0.1 to 50 dB **
 std::string AttenuatorOhmsMessage(std::string_view name);
 
 // What marks a shown value that is not rounded (below 1 ohm, 10 Mohm or more);
-// worksheets/tolerances.h holds the legend that explains it.
+// core/networks/tolerances.h holds the legend that explains it.
 constexpr char ExactMark = '*';
 
 }  // namespace worksheets
