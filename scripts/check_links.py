@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that every relative link of the Markdown pages (README.md and the
+"""Checks that every relative link and picture of the Markdown pages (README.md and the
 other pages at the top, docs/*.md) points at a file or folder that exists, and
 a link with "#heading" at a heading of that page. A test of `make test`.
 
@@ -10,8 +10,9 @@ import os
 import re
 import sys
 
-# [text](target) and ![alt](target), the target up to a blank or ")".
-LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)")
+# [text](target) and ![alt](target), the target up to a blank or ")"; and
+# the src or href of an HTML tag, as a picture beside another is written.
+LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)|(?:src|href)=\"([^\"]+)\"")
 CODE_SPAN = re.compile(r"`[^`]*`")
 
 
@@ -53,7 +54,7 @@ def main():
     count = 0
     for page in pages(source):
         for number, line in prose_lines(page):
-            for target in LINK.findall(line):
+            for target in (a or b for a, b in LINK.findall(line)):
                 if re.match(r"[a-z][a-z0-9+.-]*:", target):
                     continue  # https:, mailto: and the like
                 count += 1
