@@ -3,6 +3,12 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Ninja where it is installed: it compiles the libraries side by side where
+# make's generator waits for each library before the next (7 s against 11 s
+# for the two programs here). A build folder keeps the generator it was made
+# with, so it is given only to a new one.
+GENERATOR ?= $(if $(shell command -v ninja 2>/dev/null),-G Ninja)
+new_folder = $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR))
 
 .PHONY: all deps programs-deps programs build run test suites asan asan-test format clean \
         package package-check doc-examples web web-deps web-test screenshot
@@ -22,7 +28,7 @@ programs-deps:
 # `make run`: the two programs and what they need, nothing of the tests, so
 # that a fresh clone shows its first screen seconds after the install.
 programs: programs-deps
-	@sh scripts/build-programs.sh $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+	@sh scripts/build-programs.sh $(BUILD) $(JOBS) $(GENERATOR) $(CMAKE_FLAGS)
 
 run: programs
 	./$(BUILD)/velmor
@@ -36,7 +42,7 @@ test asan-test web-test: WERROR := -DVELMOR_WERROR=ON
 # switched on here.
 build: deps
 	@grep -qs '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=ON
+	  cmake -S . -B $(BUILD) $(call new_folder,$(BUILD)) $(CMAKE_FLAGS) -DBUILD_TESTING=ON
 	$(if $(WERROR),cmake -S . -B $(BUILD) $(WERROR) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -55,7 +61,7 @@ suites:
 
 asan: deps
 	@test -f $(ASAN)/CMakeCache.txt || \
-	  cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
+	  cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
 	$(if $(WERROR),cmake -S . -B $(ASAN) $(WERROR) >/dev/null)
 	cmake --build $(ASAN) -j $(JOBS)
 

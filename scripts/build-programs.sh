@@ -21,5 +21,5 @@ if cmake --build "$dir" -j "$jobs" --target velmor velmor-calc 2>&1; then
   echo 0 >"$status"
 else
   echo $? >"$status"
-fi | grep -v -E '^\[ *[0-9]+%\] |^Scanning dependencies of target |^Consolidate compiler generated dependencies|^g?make\[[0-9]+\]: (Entering|Leaving) directory' || true
+fi | grep -v -E '^\[ *[0-9]+%\] |^\[[0-9]+/[0-9]+\] |^Scanning dependencies of target |^Consolidate compiler generated dependencies|^g?make\[[0-9]+\]: (Entering|Leaving) directory' || true
 exit "$(cat "$status")"
