@@ -83,7 +83,11 @@ web: web-deps
 web-test: web
 	VELMOR_SITE=$(WEB) node --test tests/web/
 
-package: build
+# The package needs the programs, their manual pages and dpkg-shlibdeps, not
+# the tests; a build folder with the tests builds them too.
+package: programs
+	@sh scripts/install-deps.sh --programs dpkg-dev
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 # The package as Debian's checker sees it; lintian is installed for this only.
