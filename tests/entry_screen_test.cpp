@@ -7,6 +7,7 @@
 
 #include "screen_script.h"
 #include "ui/keyboard.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ class EntryScreenTest : public ::testing::Test {
     ui::InitEntryScreen(screen);
   }
   void TearDown() override {
-    ui::ResetFieldSettings();
+    ui::testing::ResetFieldSettings();
     ui::ClearCommandKeys();
   }
 
   // A fresh session for the next run of the same screen.
   void Restart() {
-    ui::ResetInputAbort();
+    ui::testing::ResetInputAbort();
     screen_script::steps.clear();
     screen_script::tones.clear();
   }
@@ -470,7 +471,7 @@ TEST_F(EntryScreenTest, ScreenWithoutEditableFieldsAnswersOnlyCommands) {
 
 TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
   screen_script::FillPattern();
-  const ui::Cell untouched = ui::CellAt(10, 5);
+  const ui::Cell untouched = ui::testing::CellAt(10, 5);
   double ri = 50, shown = 7;
   std::string result =
       "a\x01"
@@ -480,7 +481,7 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
   ui::SetFieldColor(0x3B);
   ui::AddNumberField(screen, "", 14, 50, "9999", 14, 60, 0, 0, 0, shown);
   ui::AddTextField(screen, "", 5, 10, "", 5, 20, 5, result);
-  ui::ResetFieldSettings();
+  ui::testing::ResetFieldSettings();
   screen_script::Probe([&] {
     EXPECT_EQ(Text(14, 28, 6), "<-- Ri");
     EXPECT_TRUE(screen_script::AllAttr(14, 28, 6, PromptAttr));
@@ -491,7 +492,7 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
     EXPECT_EQ(ui::Screen.cursorRow, 14);
     EXPECT_EQ(Text(14, 60, 4), "7   ");
     EXPECT_TRUE(screen_script::AllAttr(14, 60, 4, 0x3B));
-    EXPECT_EQ(ui::CellAt(10, 5), untouched);  // an empty prompt draws nothing
+    EXPECT_EQ(ui::testing::CellAt(10, 5), untouched);  // an empty prompt draws nothing
     EXPECT_EQ(Text(5, 20, 5),
               "a\x01"
               "b  ");
@@ -508,7 +509,7 @@ TEST_F(EntryScreenTest, FieldsKeepTheSettingsOfTheirAdding) {
   ui::SetRightJustify(true);
   ui::SetCursorToEnd(true);
   ui::AddNumberField(screen, "", 0, 0, "9999", 1, 1, 0, 0, 0, a);
-  ui::ResetFieldSettings();
+  ui::testing::ResetFieldSettings();
   ui::AddNumberField(screen, "", 0, 0, "9999", 2, 1, 0, 0, 0, b);
   ui::AddTextField(screen, "", 0, 0, "", 3, 1, 5, t);
   const ui::EntryField& first = screen.fields[0];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const std::string Prompt = "Resistor Value (ESC to exit)  ";  // 30 characters
 class LineInputTest : public ::testing::Test {
  protected:
   void SetUp() override { screen_script::ResetToolkitTest(); }
-  void TearDown() override { ui::ResetEditWindowRelative(); }
+  void TearDown() override { ui::testing::ResetEditWindowRelative(); }
 };
 
 struct ReadCase {
@@ -125,7 +126,7 @@ TEST_F(LineInputTest, ScreenCoordinatesBeforeRelative) {
   ui::ReadLine("R? ", 4, 6, 3, 0x1E, 0x30, 0x30, escaped, text);
   EXPECT_EQ(Text(4, 6, 6), "R?    ");
   EXPECT_TRUE(screen_script::AllAttr(4, 9, 3, 0x30));
-  EXPECT_EQ(ui::CellAt(12, 4).attr, 0x07);
+  EXPECT_EQ(ui::testing::CellAt(12, 4).attr, 0x07);
 }
 
 struct AskCase {
@@ -160,7 +161,7 @@ TEST_F(LineInputTest, AskYesNoWaitsForYOrN) {
     const std::string shown = question + (c.default_ ? std::string(" [") + c.default_ + "] " : "");
     EXPECT_EQ(Text(7, 17, shown.size()), shown);
     EXPECT_TRUE(screen_script::AllAttr(7, 17, shown.size(), 0x0F));
-    const ui::Cell after = ui::CellAt(17 + static_cast<int>(shown.size()), 7);
+    const ui::Cell after = ui::testing::CellAt(17 + static_cast<int>(shown.size()), 7);
     EXPECT_EQ(after.ch, c.echoed ? c.echoed : ' ');
     EXPECT_EQ(after.attr, c.echoed ? 0x0F : 0x07);
     EXPECT_EQ(screen_script::KeysLeft(), c.keysLeft);

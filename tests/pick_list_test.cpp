@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -125,10 +126,10 @@ TEST_F(PickListTest, HeightIsCutToTheItems) {
     screen_script::FillPattern();
     const std::string below = Text(c.bottom + 1, 55, 16);
     screen_script::Probe([&] {
-      EXPECT_EQ(ui::CellAt(55, 5).ch, 0xDA);
-      EXPECT_EQ(ui::CellAt(70, 5).ch, 0xBF);
-      EXPECT_EQ(ui::CellAt(55, c.bottom).ch, 0xC0);
-      EXPECT_EQ(ui::CellAt(70, c.bottom).ch, 0xD9);
+      EXPECT_EQ(ui::testing::CellAt(55, 5).ch, 0xDA);
+      EXPECT_EQ(ui::testing::CellAt(70, 5).ch, 0xBF);
+      EXPECT_EQ(ui::testing::CellAt(55, c.bottom).ch, 0xC0);
+      EXPECT_EQ(ui::testing::CellAt(70, c.bottom).ch, 0xD9);
       EXPECT_EQ(Text(c.bottom + 1, 55, 16), below);
     });
     int choice = 1;
@@ -141,8 +142,8 @@ TEST_F(PickListTest, FrameHeaderItemsAndHighlightInTheirColours) {
     EXPECT_TRUE(screen_script::AllAttr(5, 55, 2, Colors[1]));
     EXPECT_EQ(Text(5, 57, 11), " Tolerance ");
     EXPECT_TRUE(screen_script::AllAttr(5, 57, 11, Colors[2]));
-    EXPECT_EQ(ui::CellAt(55, 6).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(55, 6).attr, Colors[1]);
+    EXPECT_EQ(ui::testing::CellAt(55, 6).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(55, 6).attr, Colors[1]);
     EXPECT_EQ(Text(6, 56, 14), "Exact         ");
     EXPECT_TRUE(screen_script::AllAttr(6, 56, 14, Colors[0]));
     EXPECT_EQ(Text(7, 56, 14), "10%           ");
@@ -164,7 +165,7 @@ TEST_F(PickListTest, FrameHeaderItemsAndHighlightInTheirColours) {
 TEST_F(PickListTest, ItemTextIsCutToTheInterior) {
   screen_script::Probe([] {
     EXPECT_EQ(Text(6, 56, 14), "A text longer ");
-    EXPECT_EQ(ui::CellAt(70, 6).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(70, 6).ch, 0xB3);
   });
   int choice = 1;
   EXPECT_TRUE(ui::PickWindow(LongItem, 2, 55, 5, 70, 20, true, Colors, "", choice));

@@ -28,6 +28,7 @@
 #include "ui/pick_list.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace screen_script {
 
@@ -84,8 +85,8 @@ inline std::size_t KeysLeft() {
 
 // Fresh screen model, empty script and tone log, input not aborted, no display.
 inline void ResetScreenTest() {
-  ui::ResetScreen();
-  ui::ResetInputAbort();
+  ui::testing::ResetScreen();
+  ui::testing::ResetInputAbort();
   steps.clear();
   tones.clear();
   keysRead = 0;
@@ -98,26 +99,26 @@ inline void ResetScreenTest() {
 // keys, screen coordinates for line input, pick-list state, insert mode.
 inline void ResetToolkitTest() {
   ResetScreenTest();
-  ui::ResetInsertMode();
-  ui::ResetFieldSettings();
+  ui::testing::ResetInsertMode();
+  ui::testing::ResetFieldSettings();
   ui::ClearCommandKeys();
-  ui::ResetEditWindowRelative();
+  ui::testing::ResetEditWindowRelative();
   ui::PickCommand = ui::PickCommandKind::None;
   ui::PickSelectMode = 0;
 }
 
 // Reading the model.
 inline std::string Text(int row, int col, int length) {
-  return ui::RowText(row, col, col + length - 1);
+  return ui::testing::RowText(row, col, col + length - 1);
 }
 inline std::vector<ui::Attr> Attrs(int row, int col, int length) {
   std::vector<ui::Attr> attrs;
-  for (int c = col; c < col + length; ++c) attrs.push_back(ui::CellAt(c, row).attr);
+  for (int c = col; c < col + length; ++c) attrs.push_back(ui::testing::CellAt(c, row).attr);
   return attrs;
 }
 inline bool AllAttr(int row, int col, int length, ui::Attr attr) {
   for (int c = col; c < col + length; ++c)
-    if (ui::CellAt(c, row).attr != attr) return false;
+    if (ui::testing::CellAt(c, row).attr != attr) return false;
   return true;
 }
 // The cells of a row from fromCol to toCol as a UTF-8 terminal shows them,
@@ -125,7 +126,7 @@ inline bool AllAttr(int row, int col, int length, ui::Attr attr) {
 inline std::string Utf8Row(int row, int fromCol, int toCol) {
   std::string out;
   for (int col = fromCol; col <= toCol; ++col) {
-    const char32_t u = ui::Cp437ToUnicode(ui::CellAt(col, row).ch);
+    const char32_t u = ui::Cp437ToUnicode(ui::testing::CellAt(col, row).ch);
     if (u < 0x80) {
       out.push_back(static_cast<char>(u));
     } else if (u < 0x800) {

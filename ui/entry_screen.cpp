@@ -8,6 +8,7 @@
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -222,7 +223,7 @@ void SetClearFirstChar(bool on) {
 void SetGrowLeft(bool on) {
   settings.growLeft = on;
 }
-void ResetFieldSettings() {
+void testing::ResetFieldSettings() {
   settings = FieldSettings{};
 }
 

@@ -7,6 +7,7 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -31,7 +32,7 @@ char Upper(Key key) {
 void SetEditWindowRelative() {
   windowRelative = true;
 }
-void ResetEditWindowRelative() {
+void testing::ResetEditWindowRelative() {
   windowRelative = false;
 }
 

@@ -41,14 +41,6 @@ extern ScreenModel Screen;
 // Attribute of ClearWindow and WriteText.
 extern Attr CurrentAttr;
 
-// Back to the state of a fresh console: blank grey on black, whole-screen window.
-void ResetScreen();
-
-// Reading the model (screen coordinates; cells off the screen read as blank).
-Cell CellAt(int col, int row);
-// The CP437 codes of columns from..to of one row.
-std::string RowText(int row, int fromCol = 1, int toCol = ScreenCols);
-
 // Writing a cell directly, screen coordinates; off-screen writes are dropped.
 void PutCell(int col, int row, std::uint8_t ch, Attr attr);
 
