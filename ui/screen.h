@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/cp437.h"
+
 namespace ui {
 
 constexpr int ScreenCols = 80;
@@ -63,8 +65,8 @@ void PutText(int col, int row, std::string_view text, Attr attr, Attr ctrlAttr);
 
 // The characters every frame is drawn with.
 struct FrameChars {
-  std::uint8_t vertical = 0xB3, horizontal = 0xC4, lowerRight = 0xD9, upperRight = 0xBF,
-               lowerLeft = 0xC0, upperLeft = 0xDA;
+  std::uint8_t vertical = BoxVertical, horizontal = BoxHorizontal, lowerRight = BoxLowerRight,
+               upperRight = BoxUpperRight, lowerLeft = BoxLowerLeft, upperLeft = BoxUpperLeft;
 };
 void SetFrameChars(std::uint8_t vertical, std::uint8_t horizontal, std::uint8_t lowerRight,
                    std::uint8_t upperRight, std::uint8_t lowerLeft, std::uint8_t upperLeft);
