@@ -86,7 +86,7 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
         text[at] = static_cast<char>(key);
         ++pos;
       } else if (len >= maxLength) {
-        RefusalTone();
+        Tone(tones::Refusal);
       } else {
         text.insert(at, 1, static_cast<char>(key));
         ++pos;
