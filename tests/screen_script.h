@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "ui/cp437.h"
 #include "ui/display.h"
 #include "ui/entry_screen.h"
@@ -126,17 +127,7 @@ inline bool AllAttr(int row, int col, int length, ui::Attr attr) {
 inline std::string Utf8Row(int row, int fromCol, int toCol) {
   std::string out;
   for (int col = fromCol; col <= toCol; ++col) {
-    const char32_t u = ui::Cp437ToUnicode(ui::testing::CellAt(col, row).ch);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
+    base::AppendUtf8(out, ui::Cp437ToUnicode(ui::testing::CellAt(col, row).ch));
   }
   return out;
 }
