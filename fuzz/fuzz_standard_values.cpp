@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "core/values/standard_values.h"
+#include "core/values/standard_values_testing.h"
 #include "fuzz/fuzz_check.h"
-#include "values/standard_values.h"
-#include "values/standard_values_testing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "values/format_eng.h"
+#include "core/values/format_eng.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "values/format_eng_testing.h"
+#include "core/base/text.h"
+#include "core/values/format_eng_testing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/utf8.h"
+#include "core/base/utf8.h"
 
 namespace testjson {
 

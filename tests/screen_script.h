@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/utf8.h"
+#include "core/base/utf8.h"
 #include "ui/cp437.h"
 #include "ui/display.h"
 #include "ui/entry_screen.h"

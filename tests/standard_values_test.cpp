@@ -1,4 +1,4 @@
-#include "values/standard_values.h"
+#include "core/values/standard_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "values/standard_values_testing.h"
+#include "core/values/standard_values_testing.h"
 
 namespace {
 

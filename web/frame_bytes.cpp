@@ -1,6 +1,6 @@
 #include "web/frame_bytes.h"
 
-#include "base/utf8.h"
+#include "core/base/utf8.h"
 #include "ui/cp437.h"
 #include "ui/vga_palette.h"
 

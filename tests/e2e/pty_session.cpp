@@ -20,7 +20,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/utf8.h"
+#include "core/base/utf8.h"
 #include "tests/temp_dir.h"
 
 namespace e2e {
