@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "tests/fresh_case.h"
 #include "ui/keyboard.h"
 #include "ui/toolkit_testing.h"
 
@@ -36,8 +37,8 @@ std::vector<ui::Key> operator+(std::vector<ui::Key> a, const std::vector<ui::Key
 }
 
 class EntryScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+ public:
+  void Prepare() {
     screen_script::ResetToolkitTest();
     ui::SetPromptColor(PromptAttr);
     ui::SetFieldColor(FieldAttr);
@@ -46,10 +47,14 @@ class EntryScreenTest : public ::testing::Test {
     ui::AddCommandKey(Quit, ui::KeyF5);
     ui::InitEntryScreen(screen);
   }
-  void TearDown() override {
+  void CleanUp() {
     ui::testing::ResetFieldSettings();
     ui::ClearCommandKeys();
   }
+
+ protected:
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
 
   // A fresh session for the next run of the same screen.
   void Restart() {
@@ -102,7 +107,7 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double loss = 3;
     ui::AddNumberField(screen, "Loss (dB) ", 16, 28, "99.9", 16, 38, 0, 100, 1, loss);
@@ -119,7 +124,6 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
     EXPECT_EQ(Text(16, 38, 4), ui::FormatNumberField("99.9", 1, false, c.stored));
     EXPECT_TRUE(screen_script::AllAttr(16, 38, 4, FieldAttr));
     EXPECT_EQ(screen_script::tones.size(), c.shown == "12.3" ? 1u : 0u);
-    TearDown();
   }
 }
 
@@ -137,7 +141,7 @@ TEST_F(EntryScreenTest, FreePictureEditing) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double volts = 15;
     ui::AddNumberField(screen, "V+ (V)", 13, 31, "#######", 13, 38, -1e7, 1e7, 5, volts);
@@ -150,7 +154,6 @@ TEST_F(EntryScreenTest, FreePictureEditing) {
     EXPECT_EQ(Run(c.keys + std::vector<ui::Key>{ui::KeyF5}), Quit);
     EXPECT_DOUBLE_EQ(volts, c.stored);
     EXPECT_TRUE(screen_script::tones.empty());
-    TearDown();
   }
 }
 
@@ -176,14 +179,13 @@ TEST_F(EntryScreenTest, RefusedCharactersChangeNothing) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.picture + " " + KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double ohms = 50;
     ui::AddNumberField(screen, "", 0, 0, c.picture, 14, 38, 0, 0, 1, ohms);
     EXPECT_EQ(Run(c.keys), ui::AbortCommand);
     EXPECT_EQ(Text(14, 38, static_cast<int>(c.picture.size())), c.shown);
     EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>(c.refusals, Refusal));
-    TearDown();
   }
 }
 
@@ -215,7 +217,7 @@ TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
   for (ui::Key key : leaving) {
     for (const std::string& bad : badTexts) {
       SCOPED_TRACE(bad + " then key " + std::to_string(key));
-      SetUp();
+      const testutil::FreshCase fresh(*this);
       WorksheetInputs();
       double a = 1, b = 2;
       ui::SetWrapMode(screen, true);
@@ -227,7 +229,6 @@ TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
       EXPECT_TRUE(screen_script::AllAttr(10, 38, 7, EditAttr));
       EXPECT_TRUE(screen_script::AllAttr(11, 38, 7, FieldAttr));
       EXPECT_EQ(a, 1);
-      TearDown();
     }
   }
 }
@@ -269,14 +270,13 @@ TEST_F(EntryScreenTest, ClearFirstCharAndCursorKeys) {
   };
   for (const ClearCase& c : cases) {
     SCOPED_TRACE(std::string(c.clearFirst ? "clear " : "keep ") + KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     ui::SetClearFirstChar(c.clearFirst);
     ui::SetAutoAdvance(false);
     double ohms = 50;
     ui::AddNumberField(screen, "", 0, 0, "9999", 14, 38, 0, 100000, 0, ohms);
     EXPECT_EQ(Run(c.keys + std::vector<ui::Key>{ui::KeyF5}), Quit);
     EXPECT_EQ(ohms, c.stored);
-    TearDown();
   }
 }
 
@@ -356,7 +356,7 @@ TEST_F(EntryScreenTest, MovementWrapsOrStopsAndSkipsProtectedFields) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.wrap ? "wrap " : "no wrap ") + std::to_string(c.keys.size()));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double a = 1, shown = 2, b = 3;
     ui::SetWrapMode(screen, c.wrap);
@@ -370,7 +370,6 @@ TEST_F(EntryScreenTest, MovementWrapsOrStopsAndSkipsProtectedFields) {
     EXPECT_TRUE(screen_script::AllAttr(c.row, 38, 4, EditAttr));
     EXPECT_TRUE(screen_script::AllAttr(11, 38, 4, FieldAttr));
     EXPECT_TRUE(screen_script::tones.empty());
-    TearDown();
   }
 }
 
@@ -389,7 +388,7 @@ TEST_F(EntryScreenTest, StartFieldOrTheNextEditableOne) {
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE("start " + std::to_string(c.start));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     std::vector<double> values(c.protectedFields.size(), 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
       ui::SetProtected(c.protectedFields[i]);
@@ -397,7 +396,6 @@ TEST_F(EntryScreenTest, StartFieldOrTheNextEditableOne) {
     }
     EXPECT_EQ(Run({}, c.start), ui::AbortCommand);
     EXPECT_EQ(ui::Screen.cursorRow, 5 + c.expectedField);
-    TearDown();
   }
 }
 
@@ -533,7 +531,7 @@ TEST_F(EntryScreenTest, LongTextGrowsAndLeftoversAreCleared) {
   const std::vector<GrowCase> cases = {{false, 30, 35, 37}, {true, 27, 27, 29}};
   for (const GrowCase& c : cases) {
     SCOPED_TRACE(c.growLeft ? "grow left" : "grow right");
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     screen_script::FillPattern();
     const std::string before = Text(5, 1, 80);
     std::string text = "abcdefgh";
@@ -566,7 +564,6 @@ TEST_F(EntryScreenTest, LongTextGrowsAndLeftoversAreCleared) {
     EXPECT_EQ(Text(5, 30, 5), "     ");
     EXPECT_EQ(Text(5, 1, 29), refilled.substr(0, 29));
     EXPECT_EQ(Text(5, 35, 46), refilled.substr(34));
-    TearDown();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "tests/fresh_case.h"
 #include "ui/toolkit_testing.h"
 
 namespace {
@@ -17,9 +18,13 @@ using screen_script::ToneHeard;
 const std::string Prompt = "Resistor Value (ESC to exit)  ";  // 30 characters
 
 class LineInputTest : public ::testing::Test {
+ public:
+  void Prepare() { screen_script::ResetToolkitTest(); }
+  void CleanUp() { ui::testing::ResetEditWindowRelative(); }
+
  protected:
-  void SetUp() override { screen_script::ResetToolkitTest(); }
-  void TearDown() override { ui::testing::ResetEditWindowRelative(); }
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
 };
 
 struct ReadCase {
@@ -58,7 +63,7 @@ TEST_F(LineInputTest, ReadLineEditing) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE("\"" + c.before + "\", " + std::to_string(c.keys.size()) + " keys");
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     Keys(c.keys);
     std::string text = c.before;
     bool escaped = !c.escaped;
@@ -155,7 +160,7 @@ TEST_F(LineInputTest, AskYesNoWaitsForYOrN) {
   for (const AskCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, default " +
                  (c.default_ ? std::string(1, c.default_) : "none"));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     Keys(c.keys);
     EXPECT_EQ(ui::AskYesNo(question, 7, 17, 0x0F, c.default_), c.answer);
     const std::string shown = question + (c.default_ ? std::string(" [") + c.default_ + "] " : "");

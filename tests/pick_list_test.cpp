@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "tests/fresh_case.h"
 #include "ui/toolkit_testing.h"
 
 namespace {
@@ -32,9 +33,13 @@ std::string LongItem(int item) {
 const ui::MenuAttrs Colors = {0x30, 0x31, 0x3E, 0x0F, 0x71, 0x72};
 
 class PickListTest : public ::testing::Test {
+ public:
+  void Prepare() { screen_script::ResetToolkitTest(); }
+  void CleanUp() { ui::PickSelectMode = 0; }
+
  protected:
-  void SetUp() override { screen_script::ResetToolkitTest(); }
-  void TearDown() override { ui::PickSelectMode = 0; }
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
 
   bool Tolerance(int& choice) {
     return ui::PickWindow(ToleranceItem, 8, 55, 5, 70, 20, true, Colors, " Tolerance ", choice);
@@ -66,7 +71,7 @@ TEST_F(PickListTest, MovementStopsAtBothEnds) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE("start " + std::to_string(c.start) + ", keys " + std::to_string(c.keys.size()));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     Keys(c.keys);
     int choice = c.start;
     EXPECT_TRUE(Tolerance(choice));
@@ -99,7 +104,7 @@ TEST_F(PickListTest, TypedCharacterSelectsFromTheHighlightedItemOn) {
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(std::string(c.options ? "options " : "tolerance ") + std::to_string(c.start) +
                  " '" + static_cast<char>(c.typed) + "'");
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     ui::PickSelectMode = 4;
     Keys({c.typed, ui::KeyEsc});
     int choice = c.start;
@@ -122,7 +127,7 @@ TEST_F(PickListTest, HeightIsCutToTheItems) {
   const std::vector<GeometryCase> cases = {{3, 10, 9}, {4, 10, 10}, {8, 20, 14}, {8, 14, 14}};
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " items, y2 " + std::to_string(c.y2));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     screen_script::FillPattern();
     const std::string below = Text(c.bottom + 1, 55, 16);
     screen_script::Probe([&] {
@@ -217,7 +222,7 @@ TEST_F(PickListTest, NoWindowWhenTheListCannotBeMade) {
   for (const FailCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " items at " + std::to_string(c.x1) + "," +
                  std::to_string(c.y1) + "-" + std::to_string(c.x2) + "," + std::to_string(c.y2));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     screen_script::FillPattern();
     const ui::ScreenModel before = ui::Screen;
     ui::PickCommand = PickCommandKind::Select;
