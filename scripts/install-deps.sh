@@ -16,9 +16,10 @@ if [ "${1:-}" = "--programs" ]; then
 else
   # libvterm and GoogleTest build the tests; groff-base and man-db check the
   # manual pages, python3 runs the pages' examples and sums up the suites;
-  # ncurses-term holds terminfo entries the end-to-end tests run under (putty
-  # among them).
-  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 ncurses-term $*"
+  # clang-format is Debian's, whose layout the format check holds the sources
+  # to; ncurses-term holds terminfo entries the end-to-end tests run under
+  # (putty among them).
+  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 clang-format ncurses-term $*"
 fi
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }
@@ -37,6 +38,8 @@ present() {
     clang) has_tool clang++ ;;
     groff-base) has_tool groff ;;
     man-db) has_tool man ;;
+    # Debian's own, not another clang-format that PATH may find first.
+    clang-format) [ -x /usr/bin/clang-format ] ;;
     emscripten) has_tool em++ ;;
     nodejs) has_tool node ;;
     libncurses-dev) has_module ncursesw || has_header ncursesw/curses.h ;;
