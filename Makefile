@@ -95,8 +95,8 @@ package-check: package
 	@sh scripts/install-deps.sh lintian
 	lintian --fail-on error $(BUILD)/velmor_*.deb
 
-# Rewrites the outputs that README.md and the manual pages show with what the
-# programs print now; read the diff before committing it.
+# Rewrites the outputs that README.md, docs/*.md and the manual pages show
+# with what the programs print now; read the diff before committing it.
 doc-examples: build
 	python3 scripts/doc_examples.py --bin $(BUILD) --update
 
