@@ -32,7 +32,7 @@ struct Element {
 };
 
 struct Ladder {
-  std::array<Element, 3> parts{};
+  std::array<Element, MaxLadderSteps> parts{};
   int count = 0;
 };
 
@@ -72,8 +72,8 @@ Precise Join(const Element& e, const Precise& beyond) {
 }
 
 // Resistance looking into element k and everything after it, towards the load.
-std::array<Precise, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
-  std::array<Precise, 4> beyond{};
+std::array<Precise, MaxLadderSteps + 1> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
+  std::array<Precise, MaxLadderSteps + 1> beyond{};
   beyond[static_cast<std::size_t>(ladder.count)] = PreciseOf(ro);
   for (int k = ladder.count - 1; k >= 0; --k) {
     const auto i = static_cast<std::size_t>(k);
@@ -262,7 +262,7 @@ PadFigures AnalyseLadder(Ladder ladder, double ri, double ro) {
   const int scale = Centre(ladder, {ri, ro});
   ri = ScaledByTwoTo(ri, scale);
   ro = ScaledByTwoTo(ro, scale);
-  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+  const std::array<Precise, MaxLadderSteps + 1> beyond = ResistanceTowardsLoad(ladder, ro);
 
   // From the output the source side is seen: the elements nearest the source
   // join it first.
@@ -304,7 +304,8 @@ PadPowers PadPowersAt(NetworkKind kind, double r1, double r2, double r3, double 
                       double inputWatts) {
   Ladder ladder = LadderOf(kind, r1, r2, r3);
   const int scale = Centre(ladder, {ro});
-  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ScaledByTwoTo(ro, scale));
+  const std::array<Precise, MaxLadderSteps + 1> beyond =
+      ResistanceTowardsLoad(ladder, ScaledByTwoTo(ro, scale));
   PadPowers powers;
   powers.InputWatts = inputWatts;
   // Shares of the input power, each at most 1: no power figure overflows

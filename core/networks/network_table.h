@@ -70,6 +70,7 @@ struct LadderStep {
   int resistor = 0;
   double factor = 1;
 };
+constexpr std::size_t MaxLadderSteps = 3;
 
 // Which figures a network's analysis gives, and so which lines the check shows.
 enum class FigureFamily { Pad, ResistorDivider, VoltageDivider };
@@ -400,6 +401,7 @@ static_assert(
     [] {
       for (std::size_t i = 0; i < Networks.size(); ++i) {
         if (IndexOf(Networks[i].kind) != i) return false;
+        if (Networks[i].analysis.ladder.size() > MaxLadderSteps) return false;
         int listed = 0;
         for (const NetworkInfo& row : Networks)
           if (row.calc.position == static_cast<int>(i)) ++listed;
@@ -407,7 +409,8 @@ static_assert(
       }
       return true;
     }(),
-    "every row of Networks stands at its kind, and every calc.position is another");
+    "every row of Networks stands at its kind, has room for its ladder, and every "
+    "calc.position is another");
 
 // The row of a kind; nullptr for a value that is no kind.
 constexpr const NetworkInfo* FindNetwork(NetworkKind kind) {
