@@ -19,6 +19,8 @@ namespace cli {
 constexpr int StatusResults = 0;
 constexpr int StatusRefused = 1;
 constexpr int StatusUsage = 2;
+// Of velmor-calc only: its input could not be read or an answer not written.
+constexpr int StatusInputOutput = 3;
 
 struct ResistorAnswer {
   int number = 0;            // 1, 2 or 3; 4 for the bridged-T pad's shunt
