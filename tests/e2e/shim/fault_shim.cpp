@@ -5,7 +5,9 @@
 // their 64-bit forms), read, write, fsync or rename (also renameat and
 // renameat2, matched by the new name); name is the last component of the
 // path, or of what the descriptor is open on, where a final "*" matches any
-// rest. Every other call goes through.
+// rest. Every other call goes through. With VELMOR_REPORT_PEAK set to a
+// path, the program's peak resident size (the VmHWM line of its status) is
+// written there as it exits, which a parent cannot read once it has.
 // Plain C library calls only: this runs inside read and open.
 #include <dlfcn.h>
 #include <errno.h>
@@ -113,6 +115,23 @@ int Fail(int error) {
 
 mode_t ModeOf(int flags, va_list args) {
   return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
+// At exit, while the program's memory is still its own.
+__attribute__((destructor)) void ReportPeak() {
+  const char* path = getenv("VELMOR_REPORT_PEAK");
+  if (path == nullptr || *path == '\0') return;
+  FILE* status = fopen("/proc/self/status", "r");
+  if (status == nullptr) return;
+  char line[256];
+  while (fgets(line, sizeof line, status) != nullptr) {
+    if (strncmp(line, "VmHWM:", 6) != 0) continue;
+    if (FILE* out = fopen(path, "w")) {
+      fputs(line, out);
+      fclose(out);
+    }
+  }
+  fclose(status);
 }
 
 }  // namespace
