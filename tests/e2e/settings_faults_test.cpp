@@ -52,18 +52,6 @@ std::vector<std::string> AsOtherUser() {
           "--regid=" + std::to_string(kOtherUser), "--clear-groups", VelmorBinary()};
 }
 
-std::set<std::string> Entries(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") names.insert(n);
-    }
-    closedir(d);
-  }
-  return names;
-}
-
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -97,6 +85,20 @@ bool MakeSharedFolder(const ScratchDir& dir, const std::string& contents, mode_t
   std::ofstream(file, std::ios::binary) << contents;
   return chmod(dir.path.c_str(), 0777) == 0 && chown(file.c_str(), owner, owner) == 0 &&
          chmod(file.c_str(), mode) == 0;
+}
+
+// Starts the program in the folder, as another user when asked.
+bool StartIn(PtySession& s, const ScratchDir& dir, bool otherUser, SessionOptions options) {
+  options.working_dir = dir.path;
+  return s.Start(otherUser ? AsOtherUser() : std::vector<std::string>{VelmorBinary()}, options);
+}
+
+// The settings file as it was before, byte for byte, mode, owner and inode,
+// and nothing beside it.
+void ExpectLeftAsItWas(const ScratchDir& dir, const FileState& before) {
+  EXPECT_TRUE(StateOf(dir / "velmor33.opt") == before)
+      << "the file is now " << testing::PrintToString(Contents(dir / "velmor33.opt"));
+  EXPECT_EQ(Entries(dir.path), std::set<std::string>{"velmor33.opt"});
 }
 
 // How the run ends: F5, or the terminal hung up (which saves as F5 does).
@@ -148,11 +150,9 @@ TEST(SettingsFaults, AFileThatCannotBeReadIsNeverWritten) {
       ASSERT_TRUE(MakeSharedFolder(dir, kTSettings, c.otherUser ? 0600 : 0644,
                                    c.otherUser ? 0 : geteuid()));
       const FileState before = StateOf(dir / "velmor33.opt");
-      SessionOptions options = c.faults.empty() ? SessionOptions{} : WithFaults(c.faults);
-      options.working_dir = dir.path;
       PtySession s;
       ASSERT_TRUE(
-          s.Start(c.otherUser ? AsOtherUser() : std::vector<std::string>{VelmorBinary()}, options))
+          StartIn(s, dir, c.otherUser, c.faults.empty() ? SessionOptions{} : WithFaults(c.faults)))
           << s.Error();
       // No question, no message: the screen of a first run answered N.
       ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:")) << s.ScreenText();
@@ -164,9 +164,7 @@ TEST(SettingsFaults, AFileThatCannotBeReadIsNeverWritten) {
       s.SendFunctionKey(2);
       ASSERT_TRUE(WaitShownAndSettled(s, " T Attenuator ")) << s.ScreenText();
       End(s, ending);
-      EXPECT_TRUE(StateOf(dir / "velmor33.opt") == before)
-          << "the file is now " << testing::PrintToString(Contents(dir / "velmor33.opt"));
-      EXPECT_EQ(Entries(dir.path), std::set<std::string>{"velmor33.opt"});
+      ExpectLeftAsItWas(dir, before);
     }
   }
   if (!skipped.empty())
@@ -215,21 +213,15 @@ TEST(SettingsFaults, AFileWithoutTheUsersWriteBitIsLeftAsItIs) {
       ASSERT_FALSE(dir.path.empty());
       ASSERT_TRUE(MakeSharedFolder(dir, kTSettings, c.mode, c.otherUser ? 0 : geteuid()));
       const FileState before = StateOf(dir / "velmor33.opt");
-      SessionOptions options;
-      options.working_dir = dir.path;
       PtySession s;
-      ASSERT_TRUE(
-          s.Start(c.otherUser ? AsOtherUser() : std::vector<std::string>{VelmorBinary()}, options))
-          << s.Error();
+      ASSERT_TRUE(StartIn(s, dir, c.otherUser, SessionOptions{})) << s.Error();
       ASSERT_TRUE(WaitShownAndSettled(s, c.shownAsRead ? " T Attenuator " : " Pi Attenuator "))
           << s.ScreenText();
       EXPECT_EQ(s.Text(kToleranceRow, kToleranceCol, 2), c.shownAsRead ? "5%" : "1%");
       s.SendFunctionKey(2);
       ASSERT_TRUE(WaitShownAndSettled(s, c.shownAsRead ? " Minimum Loss Pad " : " T Attenuator "));
       End(s, ending);
-      EXPECT_TRUE(StateOf(dir / "velmor33.opt") == before)
-          << "the file is now " << testing::PrintToString(Contents(dir / "velmor33.opt"));
-      EXPECT_EQ(Entries(dir.path), std::set<std::string>{"velmor33.opt"});
+      ExpectLeftAsItWas(dir, before);
     }
   }
   if (!skipped.empty())
