@@ -64,9 +64,16 @@ class CalcInputTest : public ::testing::Test {
     std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // The test's environment, where extraEnv's names take their new values.
+    std::vector<std::string> env = extraEnv;
+    const auto replaced = [&](const std::string& entry) {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      for (const std::string& extra : extraEnv)
+        if (extra.compare(0, name.size(), name) == 0) return true;
+      return false;
+    };
+    for (char** e = environ; *e != nullptr; ++e)
+      if (!replaced(*e)) env.push_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
