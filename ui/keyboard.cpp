@@ -9,6 +9,7 @@ namespace ui {
 namespace {
 KeySource keySource;
 bool aborted = false;
+Paste lastPaste;
 }  // namespace
 
 void SetKeySource(KeySource source) {
@@ -21,6 +22,13 @@ Key ReadKey() {
   const Key key = keySource ? keySource() : KeyAbort;
   if (key == KeyAbort) aborted = true;
   return key;
+}
+
+void SetPaste(Paste paste) {
+  lastPaste = std::move(paste);
+}
+const Paste& LastPaste() {
+  return lastPaste;
 }
 
 bool InputAborted() {

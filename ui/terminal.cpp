@@ -496,6 +496,7 @@ Key ReadTerminalKey() {
         continue;
       }
       if (tooSmall) continue;
+      if (key == KeyPaste) SetPaste(keyreader::LastPaste());
       return key;
     }
     // The input that held the frame back made no key: show it before waiting.
