@@ -655,8 +655,8 @@ bool HasAcsBlock() {
 // kmous in the SGR form) or its cursor shape (Ss), or the name is of a family
 // that takes them. Reads the entry Open set up.
 bool XtermLike(std::string_view term) {
-  constexpr std::string_view Families[] = {"xterm", "kitty", "foot", "rxvt",
-                                           "alacritty", "tmux", "screen"};
+  constexpr std::string_view Families[] = {"xterm",     "kitty", "foot",  "rxvt",
+                                           "alacritty", "tmux",  "screen"};
   const char* mouse = Capability("kmous");
   if (Capability("XM") != nullptr || Capability("Ss") != nullptr ||
       (mouse != nullptr && std::string_view(mouse) == "\x1b[<"))

@@ -117,7 +117,8 @@ int ReadableForeground(int fg, int bg) {
       for (int f = 0; f < 16; ++f) {
         const double wanted = std::fmin(VgaContrast(f, b), ReadableContrast);
         int use = f;
-        if (XtermContrast(f, b) < wanted) use = XtermContrast(0, b) >= XtermContrast(15, b) ? 0 : 15;
+        if (XtermContrast(f, b) < wanted)
+          use = XtermContrast(0, b) >= XtermContrast(15, b) ? 0 : 15;
         t[static_cast<std::size_t>(b * 16 + f)] = static_cast<std::uint8_t>(use);
       }
     return t;
