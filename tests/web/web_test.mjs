@@ -343,6 +343,22 @@ describe('Velmor in a browser', () => {
     await context.close();
   });
 
+  test('a paste is its first line, taken whole or refused whole with one tone', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await page.evaluate(() => window.velmor.terminal.paste('10\n20\n'));
+    await waitForText(page, 'Loss (dB) 10.');
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    assert.ok(!(await screenText(page)).join('\n').includes('10.2'), 'line ends ran together');
+    await press(page, 'Tab');  // round to Ri
+    await page.evaluate(() => { window.tonesHeard.length = 0; });
+    await page.evaluate(() => window.velmor.terminal.paste('12.5'));
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    const rows = (await screenText(page)).join('\n');
+    assert.ok(rows.includes('<-- Ri    50 '), 'Ri changed');
+    assert.ok(!rows.includes('125'), 'the point was dropped and the digits typed');
+    await context.close();
+  });
+
   test('WebGL draws the screen where the browser has it, the DOM renderer on request', async () => {
     for (const [query, canvas] of [['', true], ['?renderer=dom', false]]) {
       const { context, page } = await onWorksheet(browser, server.url + query);
