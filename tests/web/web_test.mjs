@@ -136,6 +136,9 @@ async function session(page, url, { buttons }) {
   await waitForText(page, 'Tolerance: 10%');
   if (buttons) await clickButton(page, 'Esc');
   else await press(page, 'Escape');
+  // As a person sees it: an Esc and F5 typed within the Esc wait would be
+  // Alt-F5, which is F5, and the Esc is lost.
+  await waitForChange(page, ' Options ', ' T Attenuator ');
 
   if (buttons) await clickButton(page, 'F5 Quit');
   else await press(page, 'F5');
