@@ -1,14 +1,16 @@
 #include "screens/main_screen.h"
 
-#include "core/networks/layouts.h"
+#include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
 #include "screens/app_settings.h"
 #include "screens/check_window.h"
 #include "screens/help_window.h"
+#include "screens/layouts.h"
 #include "screens/options_menu.h"
 #include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
+#include "ui/cp437.h"
 #include "ui/entry_screen.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -36,7 +38,7 @@ ui::Rect consoleWindow;
 ui::Attr consoleAttr = ConsoleAttr;
 
 void ShowWorksheet() {
-  worksheets::DrawWorksheet(worksheets::NetworkKind, worksheets::OriginCol, worksheets::OriginRow);
+  worksheets::DrawWorksheet(worksheets::ShownNetwork, worksheets::OriginCol, worksheets::OriginRow);
   worksheets::Recalculate();
 }
 
@@ -54,7 +56,8 @@ bool StartUp() {
   ClearWholeScreen(consoleAttr);
 
   ui::HideCursor();
-  ui::SetFrameChars(0xB3, 0xC4, 0xD9, 0xBF, 0xC0, 0xDA);
+  ui::SetFrameChars(ui::BoxVertical, ui::BoxHorizontal, ui::BoxLowerRight, ui::BoxUpperRight,
+                    ui::BoxLowerLeft, ui::BoxUpperLeft);
   if (!LoadSettings()) return false;
   ApplySettings();
   worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
@@ -92,7 +95,7 @@ namespace {
 // The next worksheet of the cycle Pi, T, Min, O, H, Rdiv, Vdiv.
 void NextNetwork() {
   ui::DisposeEntryScreen(worksheets::WorksheetScreen);
-  worksheets::NetworkKind = (worksheets::NetworkKind + 1) % worksheets::NetworkKindCount;
+  worksheets::ShownNetwork = worksheets::NextWorksheet(worksheets::ShownNetwork);
   ShowWorksheet();
 }
 

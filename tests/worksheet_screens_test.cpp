@@ -5,20 +5,25 @@
 #include <utility>
 #include <vector>
 
-#include "core/networks/layouts.h"
+#include "core/networks/network_table.h"
 #include "core/networks/network_tags.h"
 #include "core/networks/worksheet.h"
 #include "screen_script.h"
+#include "screens/layouts.h"
 #include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
 #include "ui/cp437.h"
 #include "ui/entry_screen.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
 using namespace worksheets;
 using screen_script::Utf8Row;
+
+// The worksheets are the first rows of the network table.
+constexpr int kWorksheetCount = 7;
 
 std::size_t Utf8Length(const std::string& s) {
   std::size_t n = 0;
@@ -27,37 +32,37 @@ std::size_t Utf8Length(const std::string& s) {
 }
 
 struct Figure {
-  int kind;
+  NetworkKind kind;
   int from;  // column offset of the figure's first cell
   std::vector<std::string> rows;
 };
 
 const std::vector<Figure> kFigures = {
-    {KindPi,
+    {NetworkKind::Pi,
      -2,
      {"────┬──█████──┬────", "    │         │", "   ███       ███", "   ███       ███",
       "    │         │", "────┴─────────┴────"}},
-    {KindO,
+    {NetworkKind::O,
      -2,
      {"────┬──█████──┬────", "    │         │", "   ███       ███", "   ███       ███",
       "    │         │", "────┴──█████──┴────"}},
-    {KindT,
+    {NetworkKind::T,
      -2,
      {"───█████──┬──█████───", "          │", "         ███", "         ███", "          │",
       "──────────┴──────────"}},
-    {KindH,
+    {NetworkKind::H,
      -2,
      {"───█████──┬──█████───", "          │", "         ███", "         ███", "          │",
       "───█████──┴──█████───"}},
-    {KindMin,
+    {NetworkKind::Min,
      0,
      {"─────█████──┬────", "            │", "           ███", "           ███", "            │",
       "────────────┴────"}},
-    {KindVdiv,
+    {NetworkKind::Vdiv,
      -1,
      {"V+ ───█████──┬── Vo", "             │", "            ███", "            ███",
       "             │", "              V-"}},
-    {KindRdiv,
+    {NetworkKind::Rdiv,
      -4,
      {"Vin ───████──┬── <-- Rs", "             │", "            ███", "            ███",
       "             │", "            Gnd"}},
@@ -66,8 +71,8 @@ const std::vector<Figure> kFigures = {
 class WorksheetScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::ResetScreen();
-    ui::ResetFieldSettings();
+    ui::testing::ResetScreen();
+    ui::testing::ResetFieldSettings();
     ui::DisposeEntryScreen(WorksheetScreen);
     ui::WorksheetAttr = 0x1E;
     ui::InputAttr = 0x7E;
@@ -78,7 +83,7 @@ class WorksheetScreens : public ::testing::Test {
     ExactLegend = "* = exact value";
     Sheet = Worksheet{};
   }
-  void Draw(int kind) {
+  void Draw(NetworkKind kind) {
     ui::DisposeEntryScreen(WorksheetScreen);
     DrawWorksheet(kind, OriginCol, OriginRow);
   }
@@ -86,29 +91,29 @@ class WorksheetScreens : public ::testing::Test {
 
 TEST_F(WorksheetScreens, SchematicsMatchTheirFigures) {
   for (const Figure& fig : kFigures) {
-    SCOPED_TRACE(std::string(LayoutOf(fig.kind).title));
+    SCOPED_TRACE(std::string(NetworkOf(fig.kind).title));
     Draw(fig.kind);
     for (std::size_t r = 0; r < fig.rows.size(); ++r) {
       const int row = 6 + static_cast<int>(r);
       const int from = 32 + fig.from;
       const int to = from + static_cast<int>(Utf8Length(fig.rows[r])) - 1;
       EXPECT_EQ(Utf8Row(row, from, to), fig.rows[r]) << "row " << row;
-      for (int col = from; col <= to; ++col) EXPECT_EQ(ui::CellAt(col, row).attr, 0x1E);
+      for (int col = from; col <= to; ++col) EXPECT_EQ(ui::testing::CellAt(col, row).attr, 0x1E);
     }
   }
 }
 
 TEST_F(WorksheetScreens, FrameAndTitleCentredInWorksheetColour) {
-  Draw(KindPi);
+  Draw(NetworkKind::Pi);
   EXPECT_EQ(Utf8Row(3, 18, 18), "┌");
   EXPECT_EQ(Utf8Row(3, 61, 61), "┐");
   EXPECT_EQ(Utf8Row(21, 18, 18), "└");
   EXPECT_EQ(Utf8Row(21, 61, 61), "┘");
-  EXPECT_EQ(ui::RowText(3, 32, 46), " Pi Attenuator ");
+  EXPECT_EQ(ui::testing::RowText(3, 32, 46), " Pi Attenuator ");
   for (int row = 4; row <= 20; ++row) {
-    EXPECT_EQ(ui::CellAt(18, row).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(61, row).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(18, row).attr, 0x1E);
+    EXPECT_EQ(ui::testing::CellAt(18, row).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(61, row).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(18, row).attr, 0x1E);
   }
   // The interior is left current for the status line.
   const ui::Rect w = ui::CurrentWindow();
@@ -125,7 +130,7 @@ struct FieldRow {
 };
 
 struct FieldTable {
-  int kind;
+  NetworkKind kind;
   std::vector<FieldRow> fields;
 };
 
@@ -133,7 +138,7 @@ const FieldRow kTolerance{"Tolerance: ", 19, 20, 30, 20, 5, true};
 const FieldRow kLegend{"", 0, 0, 45, 20, 15, true};
 
 const std::vector<FieldTable> kFieldTables = {
-    {KindPi,
+    {NetworkKind::Pi,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -142,7 +147,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 47, 9, 5, true},
       kTolerance,
       kLegend}},
-    {KindT,
+    {NetworkKind::T,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -151,7 +156,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 43, 9, 5, true},
       kTolerance,
       kLegend}},
-    {KindO,
+    {NetworkKind::O,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -161,7 +166,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 37, 12, 5, true},
       kTolerance,
       kLegend}},
-    {KindH,
+    {NetworkKind::H,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -172,7 +177,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 43, 12, 5, true},
       kTolerance,
       kLegend}},
-    {KindMin,
+    {NetworkKind::Min,
      {{"<-- Ri", 28, 15, 38, 15, 4, false},
       {"Ro -->", 45, 16, 38, 16, 4, false},
       {"Loss (dB):", 28, 12, 40, 12, 5, true},
@@ -180,7 +185,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 47, 9, 5, true},
       kTolerance,
       kLegend}},
-    {KindVdiv,
+    {NetworkKind::Vdiv,
      {{"V+ (V)", 31, 13, 38, 13, 7, false},
       {"V- (V)", 31, 14, 38, 14, 7, false},
       {"Vo (V)", 31, 15, 38, 15, 7, false},
@@ -189,7 +194,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 47, 9, 8, true},
       kTolerance,
       kLegend}},
-    {KindRdiv,
+    {NetworkKind::Rdiv,
      {{"Loss (dB) ", 28, 14, 42, 14, 4, false},
       {"Rs (kOhms)", 28, 15, 39, 15, 7, false},
       {"", 0, 0, 34, 5, 8, true},
@@ -200,7 +205,7 @@ const std::vector<FieldTable> kFieldTables = {
 
 TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
   for (const FieldTable& table : kFieldTables) {
-    SCOPED_TRACE(std::string(LayoutOf(table.kind).title));
+    SCOPED_TRACE(std::string(NetworkOf(table.kind).title));
     Draw(table.kind);
     ASSERT_EQ(WorksheetScreen.fields.size(), table.fields.size());
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -226,9 +231,10 @@ TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
 // The tag a drawn worksheet leaves for the settings file is the one the file's
 // reader takes back to that worksheet, letter for letter.
 TEST_F(WorksheetScreens, EachWorksheetLeavesTheTagThatReadsBackToIt) {
-  const std::vector<std::pair<int, std::string>> tags = {
-      {KindPi, "Pi"}, {KindT, "T"},       {KindMin, "Min"},  {KindO, "O"},
-      {KindH, "H"},   {KindRdiv, "Rdiv"}, {KindVdiv, "Vdiv"}};
+  const std::vector<std::pair<NetworkKind, std::string>> tags = {
+      {NetworkKind::Pi, "Pi"},    {NetworkKind::T, "T"}, {NetworkKind::Min, "Min"},
+      {NetworkKind::O, "O"},      {NetworkKind::H, "H"}, {NetworkKind::Rdiv, "Rdiv"},
+      {NetworkKind::Vdiv, "Vdiv"}};
   for (const auto& [kind, tag] : tags) {
     SCOPED_TRACE(tag);
     NetworkTag = "?";
@@ -239,10 +245,12 @@ TEST_F(WorksheetScreens, EachWorksheetLeavesTheTagThatReadsBackToIt) {
 }
 
 TEST_F(WorksheetScreens, InputSwitchesByWorksheet) {
-  for (int kind = 0; kind < NetworkKindCount; ++kind) {
-    SCOPED_TRACE(kind);
+  for (int i = 0; i < kWorksheetCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto kind = static_cast<NetworkKind>(i);
     Draw(kind);
-    const bool justified = kind == KindMin || kind == KindRdiv || kind == KindVdiv;
+    const bool justified =
+        kind == NetworkKind::Min || kind == NetworkKind::Rdiv || kind == NetworkKind::Vdiv;
     for (const ui::EntryField& f : WorksheetScreen.fields) {
       if (f.isProtected) {
         EXPECT_FALSE(f.rightJustify);
@@ -258,19 +266,20 @@ TEST_F(WorksheetScreens, InputSwitchesByWorksheet) {
 }
 
 TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
-  for (int kind = 0; kind < NetworkKindCount; ++kind) {
-    SCOPED_TRACE(kind);
+  for (int i = 0; i < kWorksheetCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto kind = static_cast<NetworkKind>(i);
     Draw(kind);
     ui::DrawEntryScreen(WorksheetScreen);
     const ui::ScreenModel first = ui::Screen;
     // Another worksheet in between must leave nothing behind.
-    Draw((kind + 3) % NetworkKindCount);
+    Draw(static_cast<NetworkKind>((i + 3) % kWorksheetCount));
     ui::DrawEntryScreen(WorksheetScreen);
     Draw(kind);
     ui::DrawEntryScreen(WorksheetScreen);
     for (int row = 1; row <= ui::ScreenRows; ++row)
       EXPECT_EQ(
-          ui::RowText(row),
+          ui::testing::RowText(row),
           [&] {
             std::string s;
             for (int col = 1; col <= ui::ScreenCols; ++col)
@@ -282,15 +291,15 @@ TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
 }
 
 TEST_F(WorksheetScreens, StatusLineCentresAndFitsLongMessages) {
-  Draw(KindPi);
+  Draw(NetworkKind::Pi);
   ShowStatus("*** Loss Range is 0.1 to 50 dB ***");  // 34 characters
-  EXPECT_EQ(ui::RowText(18, 19, 60), "    *** Loss Range is 0.1 to 50 dB ***    ");
+  EXPECT_EQ(ui::testing::RowText(18, 19, 60), "    *** Loss Range is 0.1 to 50 dB ***    ");
   ShowStatus("*** maximum allowed value of R1 is 1000 ***");  // 43 characters
-  EXPECT_EQ(ui::RowText(18, 19, 60), "***maximum allowed value of R1 is 1000*** ");
-  EXPECT_EQ(ui::CellAt(18, 18).ch, 0xB3);
-  EXPECT_EQ(ui::CellAt(61, 18).ch, 0xB3);
+  EXPECT_EQ(ui::testing::RowText(18, 19, 60), "***maximum allowed value of R1 is 1000*** ");
+  EXPECT_EQ(ui::testing::CellAt(18, 18).ch, 0xB3);
+  EXPECT_EQ(ui::testing::CellAt(61, 18).ch, 0xB3);
   ShowStatus("");
-  EXPECT_EQ(ui::RowText(18, 19, 60), std::string(42, ' '));
+  EXPECT_EQ(ui::testing::RowText(18, 19, 60), std::string(42, ' '));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -113,7 +114,7 @@ bool Leave(EntryScreen& screen, const Editing& e) {
   if (e.edit.edited) {
     double value = 0;
     if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
-      RefusalTone();
+      Tone(tones::Refusal);
       return false;
     }
     if (f.number) *f.number = value;
@@ -127,12 +128,12 @@ bool Leave(EntryScreen& screen, const Editing& e) {
 EditResult Edit(FieldEdit& edit, Key key) {
   if (key != KeyPaste) {
     const EditResult result = EditField(edit, key);
-    if (result == EditResult::Refused) RefusalTone();
+    if (result == EditResult::Refused) Tone(tones::Refusal);
     return result;
   }
   const Paste& paste = LastPaste();
   const EditResult result = PasteIntoField(edit, paste.line);
-  if (result == EditResult::Refused || paste.more) RefusalTone();
+  if (result == EditResult::Refused || paste.more) Tone(tones::Refusal);
   return result;
 }
 
@@ -235,7 +236,7 @@ void SetClearFirstChar(bool on) {
 void SetGrowLeft(bool on) {
   settings.growLeft = on;
 }
-void ResetFieldSettings() {
+void testing::ResetFieldSettings() {
   settings = FieldSettings{};
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/display.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -34,7 +35,7 @@ const Paste& LastPaste() {
 bool InputAborted() {
   return aborted;
 }
-void ResetInputAbort() {
+void testing::ResetInputAbort() {
   aborted = false;
 }
 

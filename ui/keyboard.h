@@ -20,7 +20,5 @@ const Paste& LastPaste();
 
 // True once KeyAbort has been read; every later ReadKey returns KeyAbort.
 bool InputAborted();
-// Tests start a fresh session.
-void ResetInputAbort();
 
 }  // namespace ui

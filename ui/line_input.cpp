@@ -7,6 +7,7 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -31,7 +32,7 @@ char Upper(Key key) {
 void SetEditWindowRelative() {
   windowRelative = true;
 }
-void ResetEditWindowRelative() {
+void testing::ResetEditWindowRelative() {
   windowRelative = false;
 }
 
@@ -99,7 +100,7 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
       break;
     }
     if (IsCharKey(key)) {
-      if (!TypeInto(text, pos, static_cast<char>(key), maxLength)) RefusalTone();
+      if (!TypeInto(text, pos, static_cast<char>(key), maxLength)) Tone(tones::Refusal);
     } else if (key == KeyPaste) {
       // The first line as a whole, as a field takes it: all of it or nothing.
       const Paste& paste = LastPaste();
@@ -113,7 +114,7 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
         text = next;
         pos = nextPos;
       }
-      if (!fits || paste.more) RefusalTone();
+      if (!fits || paste.more) Tone(tones::Refusal);
     } else if (key == KeyInsert) {
       ToggleInsertMode();
     } else if (key == KeyLeft) {
