@@ -6,6 +6,7 @@
 
 #include "cli/calc_checks.h"
 #include "cli/calc_figures.h"
+#include "cli/calc_output_testing.h"
 #include "cli/number_text.h"
 
 namespace cli {
@@ -334,22 +335,6 @@ void AppendJsonString(OutputBuffer& out, std::string_view text) {
   out += '"';
 }
 
-std::string JsonString(const std::string& text) {
-  OutputBuffer out;
-  AppendJsonString(out, text);
-  return std::string(out.view());
-}
-
-std::string JsonNumber(double value) {
-  OutputBuffer out;
-  AppendJsonNumber(out, value);
-  return std::string(out.view());
-}
-
-std::string JsonNumber(const std::optional<double>& value) {
-  return value ? JsonNumber(*value) : "null";
-}
-
 void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   const CalcRequest& request = answer.request;
   if (answer.status == StatusUsage) {
@@ -429,3 +414,23 @@ void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {
 }
 
 }  // namespace cli
+
+namespace cli::testing {
+
+std::string JsonString(const std::string& text) {
+  OutputBuffer out;
+  AppendJsonString(out, text);
+  return std::string(out.view());
+}
+
+std::string JsonNumber(double value) {
+  OutputBuffer out;
+  AppendJsonNumber(out, value);
+  return std::string(out.view());
+}
+
+std::string JsonNumber(const std::optional<double>& value) {
+  return value ? JsonNumber(*value) : "null";
+}
+
+}  // namespace cli::testing

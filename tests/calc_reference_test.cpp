@@ -15,6 +15,7 @@
 
 #include "cli/calc_cli.h"
 #include "core/networks/network_table.h"
+#include "tests/calc_run.h"
 
 namespace cli {
 namespace {
@@ -53,13 +54,12 @@ TEST(CalcReferenceTest, MixedBatchAnswersByteForByte) {
   const std::string batch = DataFile("calc_batch.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
-    std::istringstream in(batch);
-    std::ostringstream out, err;
-    EXPECT_EQ(RunCalc(c.args, in, out, err), 2);  // the batch holds usage errors
+    const testutil::CalcOutput run = testutil::RunCalc(c.args, batch);
+    EXPECT_EQ(run.status, 2);  // the batch holds usage errors
     const std::string wantOut = DataFile(c.out);
     const std::string wantErr = c.err ? DataFile(c.err) : "";
-    EXPECT_TRUE(out.str() == wantOut) << FirstDifference(out.str(), wantOut);
-    EXPECT_TRUE(err.str() == wantErr) << FirstDifference(err.str(), wantErr);
+    EXPECT_TRUE(run.out == wantOut) << FirstDifference(run.out, wantOut);
+    EXPECT_TRUE(run.err == wantErr) << FirstDifference(run.err, wantErr);
   }
 }
 
