@@ -174,7 +174,7 @@ class Session {
 
   int Answer(int line) {
     if (request().help || request().version) {
-      buffer_ += request().help ? CalcUsageText : CalcVersionText;
+      buffer_ += request().help ? std::string_view(CalcUsageText()) : CalcVersionText;
       return StatusResults;
     }
     AnswerRequest(answer_.request, answer_);

@@ -10,8 +10,7 @@
 
 namespace cli {
 
-// The text of --help and of --version.
-extern const char* const CalcUsageText;
+// The text of --version; --help's is CalcUsageText (calc_request.h).
 extern const char* const CalcVersionText;
 
 // A JSON string literal, quotes included. Control characters are escaped and
