@@ -1,10 +1,7 @@
 // A fixed mixed batch answered byte for byte as the reference files hold it:
 // a change to the writers or the arithmetic that alters any answer shows here.
-// After a change meant to alter answers, regenerate the references with
-//   build/velmor-calc - < tests/data/calc_batch.txt > tests/data/calc_batch.text.out
-//     2> tests/data/calc_batch.text.err   (one command line)
-//   build/velmor-calc --json - < tests/data/calc_batch.txt > tests/data/calc_batch.json.out
-// and say in the commit which answers changed.
+// After a change meant to alter answers, `make calc-references` rewrites
+// them; say in the commit which answers changed.
 #include <gtest/gtest.h>
 
 #include <fstream>
