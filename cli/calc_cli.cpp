@@ -23,32 +23,52 @@ bool WaitFor(int fd, short events) {
   return true;
 }
 
+// A request line longer than this is refused without being kept whole, so
+// that memory stays bounded whatever the input holds.
+constexpr std::size_t MaxLineBytes = 1 << 20;
+
+// One line of the input without its line end; for a line longer than
+// MaxLineBytes, no text and its length.
+struct InputLine {
+  std::string_view text;
+  std::size_t tooLongBytes = 0;
+};
+
 // Reads blocks of a file descriptor and hands out their lines.
 class FdSource {
  public:
   explicit FdSource(int fd) : fd_(fd), buffer_(BlockSize) {}
 
-  // The next line without its line end; false at the end of the input.
-  bool Next(std::string_view& line) {
+  // The next line; false at the end of the input, or where it could not be read.
+  bool Next(InputLine& line) {
+    line = InputLine{};
     for (;;) {
       const char* start = buffer_.data() + begin_;
       const char* end = lineEnd_ != nullptr ? lineEnd_ : FindLineEnd();
       lineEnd_ = nullptr;
       if (end != nullptr) {
         const auto length = static_cast<std::size_t>(end - start);
-        line = std::string_view(start, length);
         begin_ += length + 1;
-        return true;
+        return Give(line, std::string_view(start, length));
       }
       if (atEnd_) {
-        if (begin_ == end_) return false;
-        line = std::string_view(start, end_ - begin_);  // a last line without its line end
+        if (begin_ == end_) return error_ == 0 && skipped_ != 0 ? Give(line, {}) : false;
+        // A last line without its line end.
+        const std::string_view last(start, end_ - begin_);
         begin_ = end_;
-        return true;
+        return Give(line, last);
+      }
+      // Past the limit the line is only counted: what it held is let go.
+      if (end_ - begin_ > MaxLineBytes) {
+        skipped_ += end_ - begin_;
+        begin_ = end_;
       }
       Fill();
     }
   }
+
+  // Why the input could not be read (an errno value); 0 when it could.
+  int ReadError() const { return error_; }
 
   // Whether Next would return without waiting for more input. The line end
   // found here is kept for Next, which would look for it again.
@@ -60,6 +80,18 @@ class FdSource {
 
  private:
   static constexpr std::size_t BlockSize = 1 << 16;
+
+  // The line, or its length where it, with what was let go of it, is too long.
+  bool Give(InputLine& line, std::string_view text) {
+    const std::size_t length = skipped_ + text.size();
+    skipped_ = 0;
+    if (length > MaxLineBytes) {
+      line.tooLongBytes = length;
+    } else {
+      line.text = text;
+    }
+    return true;
+  }
 
   const char* FindLineEnd() const {
     return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
@@ -79,7 +111,10 @@ class FdSource {
       }
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLIN)) continue;
-      atEnd_ = true;  // the end, or input that cannot be read: no more requests
+      // The end, or input that cannot be read (a folder, a closed descriptor,
+      // an I/O error): no more requests, and the reason kept for the status.
+      if (got < 0) error_ = errno;
+      atEnd_ = true;
       return;
     }
   }
@@ -87,6 +122,8 @@ class FdSource {
   int fd_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
+  std::size_t skipped_ = 0;  // of the line being read, let go past the limit
+  int error_ = 0;
   bool atEnd_ = false;
   const char* lineEnd_ = nullptr;  // of the next line, where Ready found it
 };
@@ -116,6 +153,15 @@ class FdSink {
   bool failed_ = false;
 };
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Its words are not looked at, so only a --json of the command line asks for
+// an object.
+std::string TooLongMessage(std::size_t bytes) {
+  return "line too long (" + std::to_string(bytes) + " bytes, at most " +
+         std::to_string(MaxLineBytes) + ")";
+}
+
 bool AsksForJson(const std::vector<std::string_view>& words, bool already) {
   return already ||
          std::any_of(words.begin(), words.end(), [](std::string_view w) { return w == "--json"; });
@@ -136,6 +182,10 @@ class Session {
     } else if (request().fromStdin) {
       const CalcRequest base = request();
       status = AnswerLines(base, in);
+      if (in.ReadError() != 0) {
+        Error(0, std::string("cannot read standard input: ") + std::strerror(in.ReadError()));
+        status = StatusInputOutput;
+      }
     } else {
       status = Answer(0);
     }
@@ -202,10 +252,17 @@ class Session {
 
   int AnswerLines(const CalcRequest& base, FdSource& in) {
     int worst = StatusResults;
-    std::string_view line;
+    InputLine line;
     for (int number = 1; in.Next(line); ++number) {
-      SplitRequestWords(line, words_);
-      if (!words_.empty()) worst = std::max(worst, AnswerLine(base, number));
+      // The byte-order mark an editor may put at the start of a text file.
+      if (number == 1 && line.text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        line.text.remove_prefix(ByteOrderMark.size());
+      if (line.tooLongBytes != 0) {
+        worst = std::max(worst, Usage(TooLongMessage(line.tooLongBytes), base.json, number));
+      } else {
+        SplitRequestWords(line.text, words_);
+        if (!words_.empty()) worst = std::max(worst, AnswerLine(base, number));
+      }
       // A script that writes a request and waits for its answer gets it now;
       // a file or a busy pipe gets its answers in blocks.
       if (!in.Ready() || buffer_.size() >= FlushSize) Flush();
