@@ -1,9 +1,12 @@
 #include "cli/calc_cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "cli/calc_output.h"
 #include "cli/calc_request.h"
 #include "tests/json_reader.h"
+#include "tests/temp_dir.h"
 
 namespace cli {
 namespace {
@@ -703,6 +707,55 @@ TEST(CalcStdinTest, ALineOverAMegabyteIsRefusedAsTooLong) {
   ASSERT_TRUE(testjson::ReadJson(lines[0], refused));
   EXPECT_EQ(refused["status"].number, 2);
   EXPECT_EQ(refused["error"].text, "line too long (1048577 bytes, at most 1048576)");
+}
+
+// Input read from a file descriptor, as the program reads it: the errors.
+std::string ErrorsOfFileInput(const Args& args, const std::string& input) {
+  const testutil::TempDir dir("velmor_calc_input");
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  };
+  write("in", input);
+  write("out", "");
+  write("err", "");
+  const int in = ::open((dir / "in").c_str(), O_RDONLY);
+  const int out = ::open((dir / "out").c_str(), O_WRONLY);
+  const int err = ::open((dir / "err").c_str(), O_WRONLY);
+  bool outputFailed = false;
+  RunCalcOnFiles(args, in, out, err, outputFailed);
+  for (int fd : {in, out, err}) ::close(fd);
+  std::ifstream back(dir / "err", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>());
+}
+
+// The line end is no part of a line's length, a CR LF's CR neither: a line
+// of exactly 1 MB is answered however it ends, one byte more is refused.
+TEST(CalcStdinTest, TheLimitCountsNoPartOfTheLineEnd) {
+  const std::size_t limit = 1 << 20;
+  const std::string full = "pi" + std::string(limit - 2, ' ');
+  const std::string over = "pi" + std::string(limit - 1, ' ');
+  const std::string tooLong =
+      "velmor-calc: line 1: line too long (1048577 bytes, at most 1048576)\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"1 MB and LF", full + "\n", ""},
+      {"1 MB and CR LF", full + "\r\n", ""},
+      {"1 MB and CR LF, then a line", full + "\r\npi\r\n", ""},
+      {"1 MB and a CR at the end of the input", full + "\r", ""},
+      {"1 MB and a byte, CR LF", over + "\r\n", tooLong},
+      {"1 MB and a byte, LF", over + "\n", tooLong},
+      {"3 MB of CR", std::string(3 * limit, '\r') + "\n",
+       "velmor-calc: line 1: line too long (3145727 bytes, at most 1048576)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Calc({"-"}, c.input).err, c.err);
+    EXPECT_EQ(ErrorsOfFileInput({"-"}, c.input), c.err);
+  }
 }
 
 // The mark some editors put at the start of a text file is no part of the
