@@ -1,21 +1,19 @@
 #include "cli/calc_cli.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/calc_output.h"
+#include "cli/calc_output_testing.h"
 #include "cli/calc_request.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
-#include "tests/temp_dir.h"
 
 namespace cli {
 namespace {
@@ -29,13 +27,19 @@ struct CalcRun {
 };
 
 CalcRun Calc(const Args& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
+  const testutil::CalcOutput ran = testutil::RunCalc(args, input);
   CalcRun run;
-  run.status = RunCalc(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
+  run.status = ran.status;
+  run.out = ran.out;
+  run.err = ran.err;
   return run;
+}
+
+// The words of a request line, as the batch splits them.
+Args RequestWords(const std::string& line) {
+  std::vector<std::string_view> words;
+  SplitRequestWords(line, words);
+  return Args(words.begin(), words.end());
 }
 
 std::string Joined(const Args& args) {
@@ -709,25 +713,6 @@ TEST(CalcStdinTest, ALineOverAMegabyteIsRefusedAsTooLong) {
   EXPECT_EQ(refused["error"].text, "line too long (1048577 bytes, at most 1048576)");
 }
 
-// Input read from a file descriptor, as the program reads it: the errors.
-std::string ErrorsOfFileInput(const Args& args, const std::string& input) {
-  const testutil::TempDir dir("velmor_calc_input");
-  const auto write = [&](const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  };
-  write("in", input);
-  write("out", "");
-  write("err", "");
-  const int in = ::open((dir / "in").c_str(), O_RDONLY);
-  const int out = ::open((dir / "out").c_str(), O_WRONLY);
-  const int err = ::open((dir / "err").c_str(), O_WRONLY);
-  bool outputFailed = false;
-  RunCalcOnFiles(args, in, out, err, outputFailed);
-  for (int fd : {in, out, err}) ::close(fd);
-  std::ifstream back(dir / "err", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>());
-}
-
 // The line end is no part of a line's length, a CR LF's CR neither: a line
 // of exactly 1 MB is answered however it ends, one byte more is refused.
 TEST(CalcStdinTest, TheLimitCountsNoPartOfTheLineEnd) {
@@ -754,7 +739,6 @@ TEST(CalcStdinTest, TheLimitCountsNoPartOfTheLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Calc({"-"}, c.input).err, c.err);
-    EXPECT_EQ(ErrorsOfFileInput({"-"}, c.input), c.err);
   }
 }
 
@@ -801,7 +785,7 @@ TEST(JsonOutputTest, StringsAlwaysReadBackAsValidJson) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string json = JsonString(c.text);
+    const std::string json = cli::testing::JsonString(c.text);
     testjson::Value value;
     ASSERT_TRUE(testjson::ReadJson(json, value)) << json;
     EXPECT_EQ(value.text, c.readBack);
@@ -812,15 +796,15 @@ TEST(JsonOutputTest, NumbersReadBackExactly) {
   for (const double value : {0.0, -0.0, 0.1, 1.0 / 3, 292.40217964026914, 2999.999999999999, 1e-300,
                              5e-324, 1.7976931348623157e308, -12.5, 1e21}) {
     SCOPED_TRACE(value);
-    const std::string text = JsonNumber(value);
+    const std::string text = cli::testing::JsonNumber(value);
     testjson::Value read;
     ASSERT_TRUE(testjson::ReadJson(text, read)) << text;
     EXPECT_EQ(read.number, value);
   }
-  EXPECT_EQ(JsonNumber(0.1), "0.1");
-  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
-  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
-  EXPECT_EQ(JsonNumber(std::optional<double>()), "null");
+  EXPECT_EQ(cli::testing::JsonNumber(0.1), "0.1");
+  EXPECT_EQ(cli::testing::JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+  EXPECT_EQ(cli::testing::JsonNumber(std::numeric_limits<double>::infinity()), "null");
+  EXPECT_EQ(cli::testing::JsonNumber(std::optional<double>()), "null");
 }
 
 TEST(JsonOutputTest, UserTextInTheAnswerStaysValid) {
