@@ -304,8 +304,9 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
   return AnalyseLadder(ladder, ri, ro);
 }
 
-PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
-  Ladder ladder = LadderOf(kind, r1, r2, r3);
+namespace {
+
+PadPowers PowersOf(Ladder ladder, double ro, double inputWatts) {
   const int scale = Centre(ladder, {ro});
   const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ScaledByTwoTo(ro, scale));
   PadPowers powers;
@@ -327,6 +328,38 @@ PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, doub
   }
   powers.LoadWatts = ValueOf(entering);
   return powers;
+}
+
+Ladder LadderOf(std::initializer_list<LadderArm> arms) {
+  Ladder ladder;
+  for (const LadderArm& arm : arms) {
+    if (ladder.count == static_cast<int>(ladder.parts.size())) break;
+    ladder.parts[static_cast<std::size_t>(ladder.count++)] =
+        arm.shunt ? Shunt(arm.ohms, arm.resistor) : Series(arm.ohms, arm.resistor);
+  }
+  return ladder;
+}
+
+}  // namespace
+
+PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
+  return PowersOf(LadderOf(kind, r1, r2, r3), ro, inputWatts);
+}
+
+PadFigures AnalyseArms(std::initializer_list<LadderArm> arms, double ri, double ro) {
+  return AnalyseLadder(LadderOf(arms), ri, ro);
+}
+
+PadPowers ArmPowersAt(std::initializer_list<LadderArm> arms, double ro, double inputWatts) {
+  return PowersOf(LadderOf(arms), ro, inputWatts);
+}
+
+double InsertionLossDb(const PadFigures& f) {
+  if (!f.ReturnLossInDb) return f.LossDb;  // |G| below 5e-10: less than 1e-18 dB
+  // 1 - |G|^2 = 1 - 10^(-RL / 10), without the cancellation near a return
+  // loss of 0 dB, where nearly all the power is sent back.
+  const double delivered = -std::expm1(-*f.ReturnLossInDb * std::log(10.0) / 10);
+  return f.LossDb - 10 * std::log10(delivered);
 }
 
 ResistorDividerFigures AnalyseResistorDivider(double r1, double r3) {

@@ -2,6 +2,7 @@
 // What a network built from the shown resistor values really does: the port
 // resistances, loss and match of the pads, and the figures of the dividers.
 // Pure arithmetic on plain values; nothing here reads the global record.
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,26 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
 
 // The dissipation when inputWatts enter the input of the pad terminated by ro.
 PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts);
+
+// One resistor of a network that is a ladder from the source to the load: in
+// series with the line or across it, and which resistor (1, 2 or 3) it is.
+struct LadderArm {
+  bool shunt = false;
+  double ohms = 0;
+  int resistor = 1;
+};
+
+// A ladder of one to three arms, the source's first, between ri and ro; its
+// loss, as the pads', is the power entering over the power reaching the load.
+PadFigures AnalyseArms(std::initializer_list<LadderArm> arms, double ri, double ro);
+PadPowers ArmPowersAt(std::initializer_list<LadderArm> arms, double ro, double inputWatts);
+
+// The insertion loss of a network of figures f between a source and a load of
+// the same resistance: the power reaching the load against the power the
+// source would give a matched load, -20 log10 |S21|. It is f's loss and the
+// mismatch loss at the input, -10 log10(1 - |G|^2), read from the input's
+// return loss; the two are the same where the input is matched.
+double InsertionLossDb(const PadFigures& f);
 
 struct ResistorDividerFigures {
   double LossDb = 0;  // 20 log10((r1 + r3) / r3)
