@@ -1,7 +1,7 @@
 // The reflection pad: worked values, exact designs that give the asked loss
 // and a perfect match, and built ones against the hybrid's scattering matrix
 // worked through in complex long double.
-#include "worksheets/reflection_pad.h"
+#include "core/networks/reflection_pad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The series and shunt resistor pads and the two L-pads: worked values, exact
 // designs that give the asked insertion loss, and built ones against a nodal
 // analysis of the circuit in long double.
-#include "worksheets/unmatched_pads.h"
+#include "core/networks/unmatched_pads.h"
 
 #include <gtest/gtest.h>
 
