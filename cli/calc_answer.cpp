@@ -131,8 +131,10 @@ bool AllFinite(const CalcAnswer& answer) {
     for (const double figure : {v.VoutVolts, v.CurrentMa, v.R1Watts, v.R3Watts})
       if (!Finite(figure)) return false;
   }
+  // A range's upper end may be without bound (the reflection pad's loss where
+  // its tolerance reaches a pad that passes nothing): the writers say so.
   for (const auto& [key, range] : WorstRanges(answer))
-    if (!Finite(range.lo) || !Finite(range.hi)) return false;
+    if (!Finite(range.lo) || !(Finite(range.hi) || range.hi == HUGE_VAL)) return false;
   return true;
 }
 
@@ -210,7 +212,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     AddCombinations(answer);
     return;
   }
-  if (request.kind == BridgedTKind || request.kind == SplitterKind) {
+  if (IsPeerNetwork(request.kind)) {
     AnswerPeerNetwork(request, answer);
     RefuseUnlessFinite(answer);
     return;

@@ -10,8 +10,10 @@
 #include "core/base/text.h"
 #include "core/networks/bridged_t.h"
 #include "core/networks/calculation.h"
+#include "core/networks/reflection_pad.h"
 #include "core/networks/splitter.h"
 #include "core/networks/tolerances.h"
+#include "core/networks/unmatched_pads.h"
 #include "core/values/format_eng.h"
 
 namespace cli {
@@ -88,6 +90,82 @@ void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
   if (fraction > 0) answer.padSpread = worksheets::SplitterWorstCase(built, ways, z, fraction);
 }
 
+// The powers of the built network with --power.
+template <typename PowersAt>
+void AddPowers(const CalcRequest& request, CalcAnswer& answer, PowersAt powersAt) {
+  if (request.powerWatts) answer.padPowers = powersAt(*request.powerWatts);
+}
+
+// The one resistor of the series or the shunt pad.
+void AnswerOneResistor(const CalcRequest& request, CalcAnswer& answer) {
+  const double z = request.zOhms, loss = request.inputs.LossDb;
+  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
+  const bool shunt = request.kind == ShuntPadKind;
+  const double r =
+      shunt ? worksheets::DesignShuntPad(z, loss) : worksheets::DesignSeriesPad(z, loss);
+  answer.resistors = {shunt ? Resistor(1, "shunt", "shunt", r, request.toleranceClass)
+                            : Resistor(1, "series", "series", r, request.toleranceClass)};
+  const double built = answer.resistors[0].builtOhms;
+  answer.pad =
+      shunt ? worksheets::AnalyseShuntPad(built, z) : worksheets::AnalyseSeriesPad(built, z);
+  AddPowers(request, answer, [&](double watts) {
+    return shunt ? worksheets::ShuntPadPowersAt(built, z, watts)
+                 : worksheets::SeriesPadPowersAt(built, z, watts);
+  });
+  const double fraction = SpreadFraction(answer);
+  if (fraction > 0)
+    answer.padSpread = shunt ? worksheets::ShuntPadWorstCase(built, z, fraction)
+                             : worksheets::SeriesPadWorstCase(built, z, fraction);
+}
+
+void AnswerLPad(const CalcRequest& request, CalcAnswer& answer) {
+  const double z = request.zOhms, loss = request.inputs.LossDb;
+  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
+  const worksheets::LPadFirst first = request.first;
+  const worksheets::LPadValues design = worksheets::DesignLPad(first, z, loss);
+  const int tc = request.toleranceClass;
+  if (first == worksheets::LPadFirst::Series) {
+    answer.resistors = {Resistor(1, "series, source side", "series-source", design[0], tc),
+                        Resistor(2, "shunt, load side", "shunt-load", design[1], tc)};
+  } else {
+    answer.resistors = {Resistor(1, "shunt, source side", "shunt-source", design[0], tc),
+                        Resistor(2, "series, load side", "series-load", design[1], tc)};
+  }
+  const worksheets::LPadValues built = {answer.resistors[0].builtOhms,
+                                        answer.resistors[1].builtOhms};
+  answer.pad = worksheets::AnalyseLPad(first, built, z);
+  AddPowers(request, answer,
+            [&](double watts) { return worksheets::LPadPowersAt(first, built, z, watts); });
+  const double fraction = SpreadFraction(answer);
+  if (fraction > 0) answer.padSpread = worksheets::LPadWorstCase(first, built, z, fraction);
+}
+
+void AnswerReflection(const CalcRequest& request, CalcAnswer& answer) {
+  const double z = request.zOhms, loss = request.inputs.LossDb;
+  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
+  const worksheets::ReflectionValues design =
+      worksheets::DesignReflectionPad(request.side, z, loss);
+  const int tc = request.toleranceClass;
+  answer.resistors = {
+      Resistor(1, "termination, through port", "termination-through", design[0], tc),
+      Resistor(2, "termination, coupled port", "termination-coupled", design[1], tc)};
+  const worksheets::ReflectionValues built = {answer.resistors[0].builtOhms,
+                                              answer.resistors[1].builtOhms};
+  // Terminations shown as Z itself send nothing back, so nothing on either:
+  // no loss to report.
+  if (worksheets::PassesNothing(built, z)) {
+    answer.resistors.clear();
+    answer.status = StatusRefused;
+    answer.error = PassesNothingRefusal;
+    return;
+  }
+  answer.pad = worksheets::AnalyseReflectionPad(built, z);
+  AddPowers(request, answer,
+            [&](double watts) { return worksheets::ReflectionPadPowersAt(built, z, watts); });
+  const double fraction = SpreadFraction(answer);
+  if (fraction > 0) answer.padSpread = worksheets::ReflectionPadWorstCase(built, z, fraction);
+}
+
 double BuiltOf(const CalcAnswer& answer, int resistor) {
   for (const ResistorAnswer& r : answer.resistors)
     if (r.number == resistor) return r.builtOhms;
@@ -112,11 +190,22 @@ std::optional<double> AskedOhms(std::string text) {
 
 }  // namespace
 
+bool IsPeerNetwork(int kind) {
+  return kind <= BridgedTKind && kind >= ReflectionKind;
+}
+
 void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer) {
-  if (request.kind == BridgedTKind) {
-    AnswerBridgedT(request, answer);
-  } else {
-    AnswerSplitter(request, answer);
+  switch (request.kind) {
+    case BridgedTKind:
+      return AnswerBridgedT(request, answer);
+    case SplitterKind:
+      return AnswerSplitter(request, answer);
+    case LPadKind:
+      return AnswerLPad(request, answer);
+    case ReflectionKind:
+      return AnswerReflection(request, answer);
+    default:
+      return AnswerOneResistor(request, answer);
   }
 }
 

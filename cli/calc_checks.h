@@ -1,7 +1,7 @@
 #pragma once
 // What velmor-calc adds to the worksheets' own answers: the worst case over
 // the tolerance (--spread), the best combinations of standard values
-// (rcalc --pairs), and the bridged-T pad and the splitter that no worksheet has.
+// (rcalc --pairs), and the networks that no worksheet has.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,7 +11,11 @@
 
 namespace cli {
 
-// The answer to a bt or split request.
+// Whether a request kind is one of the networks that no worksheet has.
+bool IsPeerNetwork(int kind);
+
+// The answer to a request for one of them: bt, split, lpad, series, shunt or
+// reflection.
 void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer);
 
 // The spread of the built network of an answer with results; w holds the

@@ -53,6 +53,18 @@ bool Refused(const CalcAnswer& answer) {
   return answer.status != StatusResults;
 }
 
+// The power figure of resistor n (1 to 3) and its keys, by n.
+struct PowerKeys {
+  std::string_view json, text;
+  double worksheets::PadPowers::*watts;
+};
+constexpr std::array<PowerKeys, 4> PowerKeysOf = {{
+    {},
+    {"R1", "R1_w", &worksheets::PadPowers::R1Watts},
+    {"R2", "R2_w", &worksheets::PadPowers::R2Watts},
+    {"R3", "R3_w", &worksheets::PadPowers::R3Watts},
+}};
+
 }  // namespace
 
 FigureList InputFigures(const CalcAnswer& answer) {
@@ -64,6 +76,9 @@ FigureList InputFigures(const CalcAnswer& answer) {
   }
   const NetworkEntry* network = NetworkOf(request);
   if (network == nullptr) return list;
+  if (request.kind == LPadKind) list.Text("first", "first", LPadFirstWord(request.first));
+  if (request.kind == ReflectionKind)
+    list.Text("terminations", "terminations", ReflectionSideWord(request.side));
   for (std::size_t i = 0; i < network->optionCount; ++i) {
     const NumberOption& option = network->options[i];
     const std::optional<double> value = OptionValue(request, option);
@@ -142,9 +157,11 @@ FigureList PowerFigures(const CalcAnswer& answer) {
   if (answer.padPowers) {
     const worksheets::PadPowers& p = *answer.padPowers;
     list.Number("input", "input_w", p.InputWatts);
-    list.Number("R1", "R1_w", p.R1Watts);
-    if (answer.request.kind != worksheets::KindMin) list.Number("R2", "R2_w", p.R2Watts);
-    list.Number("R3", "R3_w", p.R3Watts);
+    // Each resistor of the answer, in its order.
+    for (const ResistorAnswer& r : answer.resistors) {
+      const PowerKeys& keys = PowerKeysOf[static_cast<std::size_t>(r.number)];
+      list.Number(keys.json, keys.text, p.*(keys.watts));
+    }
     list.Number("load", "load_w", p.LoadWatts);
   } else if (answer.voltageDivider) {
     list.Number("R1", "R1_w", answer.voltageDivider->R1Watts);

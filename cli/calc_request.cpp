@@ -1,5 +1,6 @@
 #include "cli/calc_request.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -63,9 +64,16 @@ constexpr std::array<NumberOption, 2> SplitterOptions = {{
      worksheets::MaxWays, true},
 }};
 
+// The pads between equal impedances Z that are no worksheet's.
+constexpr std::array<NumberOption, 3> ZPadOptions = {{
+    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
+    {"--loss", "loss_db", &Worksheet::LossDb},
+    {"--power", "power_w", nullptr},
+}};
+
 // In the order of the usage text. A worksheet's word is its tag, in any
 // letter case; the others are no worksheet and name themselves.
-constexpr std::array<NetworkEntry, 10> Networks = {{
+constexpr std::array<NetworkEntry, 14> Networks = {{
     {{}, worksheets::KindPi, PadOptions.data(), PadOptions.size()},
     {{}, worksheets::KindT, PadOptions.data(), PadOptions.size()},
     {{}, worksheets::KindO, PadOptions.data(), PadOptions.size()},
@@ -75,13 +83,28 @@ constexpr std::array<NetworkEntry, 10> Networks = {{
     {{}, worksheets::KindVdiv, VdivOptions.data(), VdivOptions.size()},
     {"bt", BridgedTKind, BridgedTOptions.data(), BridgedTOptions.size()},
     {"split", SplitterKind, SplitterOptions.data(), SplitterOptions.size()},
+    {"lpad", LPadKind, ZPadOptions.data(), ZPadOptions.size()},
+    {"series", SeriesPadKind, ZPadOptions.data(), ZPadOptions.size()},
+    {"shunt", ShuntPadKind, ZPadOptions.data(), ZPadOptions.size()},
+    {"reflection", ReflectionKind, ZPadOptions.data(), ZPadOptions.size()},
     {"rcalc", RcalcKind, nullptr, 0},
 }};
 
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
-  return name == "--json" || name == "--spread" || name == "--pairs";
+  return name == "--json" || name == "--spread" || name == "--pairs" || name == "--high" ||
+         name == "--low";
 }
+
+// The words of --first, by the arm they put at the source.
+struct FirstWord {
+  std::string_view word;
+  worksheets::LPadFirst first;
+};
+constexpr std::array<FirstWord, 2> FirstWords = {{
+    {"series", worksheets::LPadFirst::Series},
+    {"shunt", worksheets::LPadFirst::Shunt},
+}};
 
 // Request words are compared in ASCII, whatever the locale.
 char Lower(char c) {
@@ -378,6 +401,11 @@ std::optional<double> ReadNumber(std::string_view text) {
   return value;
 }
 
+// Options whose value is a word, read apart from the numbers.
+bool IsTextOption(std::string_view name) {
+  return name == "--tolerance" || name == "--series" || name == "--first";
+}
+
 // One number option once the network is known; false when it fails.
 bool SetNumber(int index, std::string_view name, std::string_view text, const NetworkEntry& network,
                CalcRequest& request, std::string& error) {
@@ -423,8 +451,7 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     }
     const OptionAt option = ReadOption(words, i);
     i = option.next;
-    if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
-      continue;
+    if (IsSwitch(option.name) || IsTextOption(option.name)) continue;
     if (!SetNumber(NumberOptionIndex(option.name), option.name, option.value, network, request,
                    error))
       return;
@@ -458,6 +485,9 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   request.ways = Defaults.ways;
   request.spread = request.pairs = false;
   request.series.clear();
+  request.first = Defaults.first;
+  request.side = Defaults.side;
+  request.firstGiven = request.high = request.low = false;
   request.json = base.json;
   request.toleranceText = base.toleranceText;
   request.toleranceClass = base.toleranceClass;
@@ -493,12 +523,14 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
       (option.name == "--json"     ? request.json
        : option.name == "--spread" ? request.spread
-                                   : request.pairs) = true;
+       : option.name == "--pairs"  ? request.pairs
+       : option.name == "--high"   ? request.high
+                                   : request.low) = true;
       continue;
     }
     const std::string_view name = option.name;
     const int numberIndex = NumberOptionIndex(name);
-    if (name != "--tolerance" && name != "--series" && numberIndex < 0)
+    if (!IsTextOption(name) && numberIndex < 0)
       return Fail(error, "unknown option " + Quoted(name));
     if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
@@ -517,6 +549,17 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
+    if (name == "--first") {
+      const auto* found = std::find_if(FirstWords.begin(), FirstWords.end(),
+                                       [&](const FirstWord& w) { return w.word == option.value; });
+      if (found == FirstWords.end())
+        return Fail(error, "--first takes " +
+                               Listed(FirstWords, [](const FirstWord& w) { return w.word; }) +
+                               ", not " + Quoted(option.value));
+      request.first = found->first;
+      request.firstGiven = true;
+      continue;
+    }
     if (numberCount < numbers.size())
       numbers[numberCount] = {numberIndex, option.name, option.value};
     ++numberCount;
@@ -524,7 +567,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
 
   if (request.fromStdin) {
     if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
-        !request.series.empty())
+        !request.series.empty() || request.firstGiven || request.high || request.low)
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
@@ -549,10 +592,27 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
   if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
+  if (request.firstGiven && request.kind != LPadKind)
+    return Fail(error, "--first does not apply to " + request.network);
+  if ((request.high || request.low) && request.kind != ReflectionKind)
+    return Fail(error, std::string(request.high ? "--high" : "--low") + " does not apply to " +
+                           request.network);
+  if (request.high && request.low) return Fail(error, "--high and --low exclude each other");
+  request.side = request.high ? worksheets::ReflectionSide::High : worksheets::ReflectionSide::Low;
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
     if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
       return;
+}
+
+std::string_view LPadFirstWord(worksheets::LPadFirst first) {
+  for (const FirstWord& w : FirstWords)
+    if (w.first == first) return w.word;
+  return {};
+}
+
+std::string_view ReflectionSideWord(worksheets::ReflectionSide side) {
+  return side == worksheets::ReflectionSide::High ? "high" : "low";
 }
 
 const NetworkEntry* NetworkOf(const CalcRequest& request) {

@@ -6,23 +6,35 @@
 #include <string_view>
 #include <vector>
 
+#include "core/networks/reflection_pad.h"
+#include "core/networks/unmatched_pads.h"
 #include "core/networks/worksheet.h"
 
 namespace cli {
 
 // NetworkKind of the rcalc request, which runs the resistor value calculator,
-// and of the two networks no worksheet has: the bridged-T pad and the splitter.
+// and of the networks no worksheet has: the bridged-T pad, the splitter, the
+// L-pad, the series and shunt resistor pads and the reflection pad.
 constexpr int RcalcKind = -1;
 constexpr int BridgedTKind = -2;
 constexpr int SplitterKind = -3;
+constexpr int LPadKind = -4;
+constexpr int SeriesPadKind = -5;
+constexpr int ShuntPadKind = -6;
+constexpr int ReflectionKind = -7;
 
 struct CalcRequest {
   std::string network;  // the word as the output names it: "pi", "min", "rcalc", ...
   int kind = worksheets::KindPi;
   worksheets::Worksheet inputs;  // start values, overwritten by the options given
   std::optional<double> powerWatts;
-  double zOhms = 50;    // of bt and split
-  double ways = 2;      // of split, a whole number
+  double zOhms = 50;  // of bt and split
+  double ways = 2;    // of split, a whole number
+  // --first of lpad, and --high or --low of reflection (firstGiven, high and
+  // low say which the words gave, for the checks).
+  worksheets::LPadFirst first = worksheets::LPadFirst::Series;
+  worksheets::ReflectionSide side = worksheets::ReflectionSide::Low;
+  bool firstGiven = false, high = false, low = false;
   bool spread = false;  // --spread: the worst case over the tolerance
   std::string value;    // of rcalc
   bool pairs = false;   // --pairs: the best combinations of rcalc
@@ -65,6 +77,11 @@ struct NetworkEntry {
   const NumberOption* options;
   std::size_t optionCount;
 };
+
+// The word of --first that gives first, and the option's word without its
+// dashes that gives side: "series", "shunt"; "low", "high".
+std::string_view LPadFirstWord(worksheets::LPadFirst first);
+std::string_view ReflectionSideWord(worksheets::ReflectionSide side);
 
 // The network of a request; nullptr for one that named none.
 const NetworkEntry* NetworkOf(const CalcRequest& request);
