@@ -96,7 +96,7 @@ bool IsSwitch(std::string_view name) {
          name == "--low";
 }
 
-// The words of --first, by the arm they put at the source.
+// The words of --first, in any letter case, by the arm they put at the source.
 struct FirstWord {
   std::string_view word;
   worksheets::LPadFirst first;
@@ -550,8 +550,9 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       continue;
     }
     if (name == "--first") {
-      const auto* found = std::find_if(FirstWords.begin(), FirstWords.end(),
-                                       [&](const FirstWord& w) { return w.word == option.value; });
+      const auto* found =
+          std::find_if(FirstWords.begin(), FirstWords.end(),
+                       [&](const FirstWord& w) { return SameLetters(w.word, option.value); });
       if (found == FirstWords.end())
         return Fail(error, "--first takes " +
                                Listed(FirstWords, [](const FirstWord& w) { return w.word; }) +
