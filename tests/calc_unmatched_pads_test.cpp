@@ -3,6 +3,7 @@
 // --spread, and request lines that choose the arm or the terminations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -255,6 +256,26 @@ TEST(CalcUnmatchedPadsTest, RequestLinesChooseTheirOwnArmAndTerminations) {
   EXPECT_EQ(answers[3]["inputs"]["terminations"].text, "low");
   EXPECT_EQ(answers[4]["status"].number, 2);
   EXPECT_EQ(answers[4]["error"].text, "--high and --low exclude each other");
+}
+
+// --help shows an example of each of the four, and each example runs.
+TEST(CalcUnmatchedPadsTest, HelpExamplesRun) {
+  const CalcRun help = Calc({"--help"});
+  std::istringstream lines(help.out);
+  std::vector<std::string> networks;
+  bool examples = false;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80u) << line;
+    if (line == "Examples:") examples = true;
+    const std::string head = "  velmor-calc ";
+    if (!examples || line.rfind(head, 0) != 0) continue;
+    const std::vector<std::string> words = RequestWords(line.substr(head.size()));
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Calc(words).status, 0);
+    networks.push_back(words.at(0));
+  }
+  for (const char* network : {"lpad", "series", "shunt", "reflection"})
+    EXPECT_NE(std::find(networks.begin(), networks.end(), network), networks.end()) << network;
 }
 
 }  // namespace
