@@ -96,26 +96,30 @@ void AddPowers(const CalcRequest& request, CalcAnswer& answer, PowersAt powersAt
   if (request.powerWatts) answer.padPowers = powersAt(*request.powerWatts);
 }
 
-// The one resistor of the series or the shunt pad.
-void AnswerOneResistor(const CalcRequest& request, CalcAnswer& answer) {
+// The series and the shunt pad: one resistor, whose role word is also its tag.
+struct OneResistorPad {
+  std::string_view role;
+  double (*design)(double z, double lossDb);
+  worksheets::PadFigures (*analyse)(double r, double z);
+  worksheets::PadPowers (*powersAt)(double r, double z, double inputWatts);
+  worksheets::PadSpread (*worstCase)(double r, double z, double fraction);
+};
+constexpr OneResistorPad SeriesPad = {"series", worksheets::DesignSeriesPad,
+                                      worksheets::AnalyseSeriesPad, worksheets::SeriesPadPowersAt,
+                                      worksheets::SeriesPadWorstCase};
+constexpr OneResistorPad ShuntPad = {"shunt", worksheets::DesignShuntPad,
+                                     worksheets::AnalyseShuntPad, worksheets::ShuntPadPowersAt,
+                                     worksheets::ShuntPadWorstCase};
+
+void AnswerOneResistor(const OneResistorPad& pad, const CalcRequest& request, CalcAnswer& answer) {
   const double z = request.zOhms, loss = request.inputs.LossDb;
   if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
-  const bool shunt = request.kind == ShuntPadKind;
-  const double r =
-      shunt ? worksheets::DesignShuntPad(z, loss) : worksheets::DesignSeriesPad(z, loss);
-  answer.resistors = {shunt ? Resistor(1, "shunt", "shunt", r, request.toleranceClass)
-                            : Resistor(1, "series", "series", r, request.toleranceClass)};
+  answer.resistors = {Resistor(1, pad.role, pad.role, pad.design(z, loss), request.toleranceClass)};
   const double built = answer.resistors[0].builtOhms;
-  answer.pad =
-      shunt ? worksheets::AnalyseShuntPad(built, z) : worksheets::AnalyseSeriesPad(built, z);
-  AddPowers(request, answer, [&](double watts) {
-    return shunt ? worksheets::ShuntPadPowersAt(built, z, watts)
-                 : worksheets::SeriesPadPowersAt(built, z, watts);
-  });
+  answer.pad = pad.analyse(built, z);
+  AddPowers(request, answer, [&](double watts) { return pad.powersAt(built, z, watts); });
   const double fraction = SpreadFraction(answer);
-  if (fraction > 0)
-    answer.padSpread = shunt ? worksheets::ShuntPadWorstCase(built, z, fraction)
-                             : worksheets::SeriesPadWorstCase(built, z, fraction);
+  if (fraction > 0) answer.padSpread = pad.worstCase(built, z, fraction);
 }
 
 void AnswerLPad(const CalcRequest& request, CalcAnswer& answer) {
@@ -205,7 +209,8 @@ void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer) {
     case ReflectionKind:
       return AnswerReflection(request, answer);
     default:
-      return AnswerOneResistor(request, answer);
+      return AnswerOneResistor(request.kind == ShuntPadKind ? ShuntPad : SeriesPad, request,
+                               answer);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/expect_digits.h"
+
 namespace worksheets {
 namespace {
 
@@ -49,10 +51,7 @@ Model Hybrid(Real r1, Real r2, Real z) {
   return m;
 }
 
-void ExpectNear(double got, Real want, Real relative, const char* what) {
-  EXPECT_LE(std::fabs(static_cast<Real>(got) - want), std::fabs(want) * relative)
-      << what << ": " << got << " against " << static_cast<double>(want);
-}
+using testutil::ExpectWithin;
 
 constexpr double SixDb = 6.0205999132796239043;
 
@@ -72,8 +71,8 @@ TEST(ReflectionPadTest, WorkedValues) {
     SCOPED_TRACE(std::to_string(c.z) + " ohm, " + std::to_string(c.loss) + " dB");
     const ReflectionValues low = DesignReflectionPad(ReflectionSide::Low, c.z, c.loss);
     const ReflectionValues high = DesignReflectionPad(ReflectionSide::High, c.z, c.loss);
-    ExpectNear(low[0], c.low, 4e-15L, "low");
-    ExpectNear(high[0], c.high, 4e-15L, "high");
+    ExpectWithin(low[0], c.low, 4e-15L, "low");
+    ExpectWithin(high[0], c.high, 4e-15L, "high");
     EXPECT_EQ(low[0], low[1]);
     EXPECT_EQ(high[0], high[1]);
   }
@@ -109,18 +108,18 @@ TEST(ReflectionPadTest, BuiltValuesAgainstTheHybridsMatrix) {
     SCOPED_TRACE(testing::Message() << c.r[0] << ", " << c.r[1] << " at " << c.z);
     const Model want = Hybrid(c.r[0], c.r[1], c.z);
     const PadFigures f = AnalyseReflectionPad(c.r, c.z);
-    ExpectNear(f.RinOhms, want.rin, 4e-15L, "rin");
-    ExpectNear(f.RoutOhms, want.rout, 4e-15L, "rout");
-    ExpectNear(f.LossDb, want.insertionLossDb, 4e-15L, "loss");
+    ExpectWithin(f.RinOhms, want.rin, 4e-15L, "rin");
+    ExpectWithin(f.RoutOhms, want.rout, 4e-15L, "rout");
+    ExpectWithin(f.LossDb, want.insertionLossDb, 4e-15L, "loss");
     EXPECT_EQ(f.ReturnLossInDb.has_value(), c.r[0] != c.r[1]);
     if (f.ReturnLossInDb && f.ReturnLossOutDb) {
-      ExpectNear(*f.ReturnLossInDb, want.returnLossIn, 4e-14L, "return loss in");
-      ExpectNear(*f.ReturnLossOutDb, want.returnLossOut, 4e-14L, "return loss out");
+      ExpectWithin(*f.ReturnLossInDb, want.returnLossIn, 4e-14L, "return loss in");
+      ExpectWithin(*f.ReturnLossOutDb, want.returnLossOut, 4e-14L, "return loss out");
     }
     const PadPowers p = ReflectionPadPowersAt(c.r, c.z, 10);
-    ExpectNear(p.R1Watts, 10 * want.r1Share, 4e-15L, "R1 watts");
-    ExpectNear(p.R2Watts, 10 * want.r2Share, 4e-15L, "R2 watts");
-    ExpectNear(p.LoadWatts, 10 * want.loadShare, 4e-14L, "load watts");
+    ExpectWithin(p.R1Watts, 10 * want.r1Share, 4e-15L, "R1 watts");
+    ExpectWithin(p.R2Watts, 10 * want.r2Share, 4e-15L, "R2 watts");
+    ExpectWithin(p.LoadWatts, 10 * want.loadShare, 4e-14L, "load watts");
     EXPECT_NEAR(p.R1Watts + p.R2Watts + p.LoadWatts, 10, 1e-13);
   }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/expect_digits.h"
+
 namespace worksheets {
 namespace {
 
@@ -84,10 +86,7 @@ Real ReturnLoss(Real port, Real z) {
   return 20 * std::log10(std::fabs((port + z) / (port - z)));
 }
 
-void ExpectNear(double got, Real want, Real relative, const char* what) {
-  EXPECT_LE(std::fabs(static_cast<Real>(got) - want), std::fabs(want) * relative)
-      << what << ": " << got << " against " << static_cast<double>(want);
-}
+using testutil::ExpectWithin;
 
 // Between 50 ohm terminations at 20 log10(2) dB, half the voltage reaches the load.
 constexpr double SixDb = 6.0205999132796239043;
@@ -108,11 +107,11 @@ TEST(UnmatchedPadsTest, WorkedValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.z) + " ohm, " + std::to_string(c.loss) + " dB");
-    ExpectNear(DesignSeriesPad(c.z, c.loss), c.series, 1e-14L, "series");
-    ExpectNear(DesignShuntPad(c.z, c.loss), c.shunt, 1e-14L, "shunt");
+    ExpectWithin(DesignSeriesPad(c.z, c.loss), c.series, 1e-14L, "series");
+    ExpectWithin(DesignShuntPad(c.z, c.loss), c.shunt, 1e-14L, "shunt");
     const LPadValues seriesFirst = DesignLPad(LPadFirst::Series, c.z, c.loss);
-    ExpectNear(seriesFirst[0], c.lSeries, 1e-14L, "L-pad series arm, series first");
-    ExpectNear(seriesFirst[1], c.lShunt, 1e-14L, "L-pad shunt arm, series first");
+    ExpectWithin(seriesFirst[0], c.lSeries, 1e-14L, "L-pad series arm, series first");
+    ExpectWithin(seriesFirst[1], c.lShunt, 1e-14L, "L-pad shunt arm, series first");
     const LPadValues shuntFirst = DesignLPad(LPadFirst::Shunt, c.z, c.loss);
     EXPECT_EQ(shuntFirst[0], seriesFirst[1]);  // the mirror image
     EXPECT_EQ(shuntFirst[1], seriesFirst[0]);
@@ -126,11 +125,11 @@ TEST(UnmatchedPadsTest, ExactValuesGiveTheAskedInsertionLoss) {
       const double rs = DesignSeriesPad(z, loss), rp = DesignShuntPad(z, loss);
       const PadFigures series = AnalyseSeriesPad(rs, z);
       EXPECT_NEAR(series.LossDb, loss, loss * 1e-13);
-      ExpectNear(series.RinOhms, static_cast<Real>(z) + rs, 1e-15L, "series rin");
-      ExpectNear(series.RoutOhms, static_cast<Real>(z) + rs, 1e-15L, "series rout");
+      ExpectWithin(series.RinOhms, static_cast<Real>(z) + rs, 1e-15L, "series rin");
+      ExpectWithin(series.RoutOhms, static_cast<Real>(z) + rs, 1e-15L, "series rout");
       const PadFigures shunt = AnalyseShuntPad(rp, z);
       EXPECT_NEAR(shunt.LossDb, loss, loss * 1e-13);
-      ExpectNear(shunt.RinOhms, static_cast<Real>(z) * rp / (z + rp), 1e-15L, "shunt rin");
+      ExpectWithin(shunt.RinOhms, static_cast<Real>(z) * rp / (z + rp), 1e-15L, "shunt rin");
       for (const LPadFirst first : {LPadFirst::Series, LPadFirst::Shunt}) {
         const PadFigures f = AnalyseLPad(first, DesignLPad(first, z, loss), z);
         EXPECT_NEAR(f.LossDb, loss, loss * 1e-13);
@@ -138,7 +137,7 @@ TEST(UnmatchedPadsTest, ExactValuesGiveTheAskedInsertionLoss) {
         const bool inputMatched = first == LPadFirst::Series;
         EXPECT_EQ(f.ReturnLossInDb.has_value(), !inputMatched);
         EXPECT_EQ(f.ReturnLossOutDb.has_value(), inputMatched);
-        ExpectNear(inputMatched ? f.RinOhms : f.RoutOhms, z, 1e-15L, "the matched side");
+        ExpectWithin(inputMatched ? f.RinOhms : f.RoutOhms, z, 1e-15L, "the matched side");
       }
     }
 }
@@ -192,13 +191,13 @@ TEST(UnmatchedPadsTest, BuiltValuesAgainstNodalAnalysis) {
         break;
       }
     }
-    ExpectNear(f.RinOhms, want.rin, 1e-14L, "rin");
-    ExpectNear(f.RoutOhms, want.rout, 1e-14L, "rout");
-    ExpectNear(f.LossDb, want.insertionLossDb, 4e-15L, "insertion loss");
+    ExpectWithin(f.RinOhms, want.rin, 1e-14L, "rin");
+    ExpectWithin(f.RoutOhms, want.rout, 1e-14L, "rout");
+    ExpectWithin(f.LossDb, want.insertionLossDb, 4e-15L, "insertion loss");
     ASSERT_TRUE(f.ReturnLossInDb.has_value());
     ASSERT_TRUE(f.ReturnLossOutDb.has_value());
-    ExpectNear(*f.ReturnLossInDb, ReturnLoss(want.rin, c.z), 1e-12L, "return loss in");
-    ExpectNear(*f.ReturnLossOutDb, ReturnLoss(want.rout, c.z), 1e-12L, "return loss out");
+    ExpectWithin(*f.ReturnLossInDb, ReturnLoss(want.rin, c.z), 1e-12L, "return loss in");
+    ExpectWithin(*f.ReturnLossOutDb, ReturnLoss(want.rout, c.z), 1e-12L, "return loss out");
   }
 }
 
