@@ -361,8 +361,12 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"pi", "--tolerance"}, "--tolerance needs a value"},
       {{"pi", "--ri", "--loss", "3"}, "--ri needs a value"},
       {{"rcalc"}, "rcalc needs a VALUE"},
-      {{"q"}, "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, reflection or rcalc"},
-      {{}, "no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, reflection, rcalc or -"},
+      {{"q"},
+       "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, "
+       "reflection or rcalc"},
+      {{},
+       "no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, "
+       "reflection, rcalc or -"},
       {{"pi", "t"}, "unexpected argument 't'"},
       {{"rcalc", "1k", "2k"}, "unexpected argument '2k'"},
       {{"pi", "--rs", "1"}, "--rs does not apply to pi"},
@@ -389,7 +393,9 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"-", "--high"},
        "- reads the requests from standard input and takes only --json and --tolerance"},
       // The user's text is shown, but never breaks the one line.
-      {{"pi\nt"}, "unknown network 'pi?t'; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, reflection or rcalc"},
+      {{"pi\nt"},
+       "unknown network 'pi?t'; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, "
+       "reflection or rcalc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
