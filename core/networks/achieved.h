@@ -25,10 +25,13 @@ std::optional<double> ReturnLossDb(double z, double r);
 // The same for a z that carries its rounding error, as the analyses' do.
 std::optional<double> ReturnLossDb(const Precise& z, double r);
 
+// LossDb is the power entering the input over the power reaching the load,
+// except for the networks matched on one side or none (unmatched_pads.h,
+// reflection_pad.h), which give their insertion loss (InsertionLossDb).
 struct PadFigures {
   double RinOhms = 0;                     // with ro as the load
   double RoutOhms = 0;                    // with ri as the source
-  double LossDb = 0;                      // power entering the input over power reaching the load
+  double LossDb = 0;                      // see above
   std::optional<double> ReturnLossInDb;   // against ri
   std::optional<double> ReturnLossOutDb;  // against ro
 };
