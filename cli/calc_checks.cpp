@@ -7,173 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/text.h"
-#include "core/networks/bridged_t.h"
-#include "core/networks/calculation.h"
-#include "core/networks/reflection_pad.h"
-#include "core/networks/splitter.h"
 #include "core/networks/tolerances.h"
-#include "core/networks/unmatched_pads.h"
-#include "core/values/format_eng.h"
 
 namespace cli {
 
 namespace {
-
-constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
-
-ResistorAnswer Resistor(int number, std::string_view role, std::string_view roleTag, double ohms,
-                        int toleranceClass) {
-  ResistorAnswer r;
-  r.number = number;
-  r.name = ResistorNames[static_cast<std::size_t>(number)];
-  r.role = role;
-  r.roleTag = roleTag;
-  r.ohms = ohms;
-  r.eng = base::Cut(values::FormatEng(ohms), worksheets::ResultTextMax);
-  r.shown =
-      base::Cut(worksheets::ShownValueText(ohms, r.eng, toleranceClass), worksheets::ResultTextMax);
-  r.builtOhms = worksheets::BuiltOhms(ohms, r.shown, toleranceClass);
-  return r;
-}
-
-// The attenuators' checks, for Z in place of Ri and Ro.
-bool LossInRange(double db) {
-  return db >= worksheets::AttenuatorMinLossDb && db <= worksheets::AttenuatorMaxLossDb;
-}
-bool ZInRange(double ohms) {
-  return ohms >= worksheets::AttenuatorMinOhms && ohms <= worksheets::AttenuatorMaxOhms;
-}
-
-// As the worksheets report: every failing check shows its message, the last stays.
-bool Refused(CalcAnswer& answer, bool lossOk, bool zOk) {
-  if (lossOk && zOk) return false;
-  answer.status = StatusRefused;
-  answer.error = zOk ? worksheets::AttenuatorLossMessage : worksheets::AttenuatorOhmsMessage("Z");
-  return true;
-}
 
 // Zero without --spread, so that only a request that asks reads the tolerance text.
 double SpreadFraction(const CalcAnswer& answer) {
   return !answer.request.spread || answer.request.toleranceClass == 0
              ? 0
              : worksheets::ToleranceFraction(answer.request.toleranceText);
-}
-
-void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms, loss = request.inputs.LossDb;
-  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
-  const worksheets::BridgedTValues design = worksheets::DesignBridgedT(z, loss);
-  const int tc = request.toleranceClass;
-  answer.resistors = {Resistor(1, "series, source side", "series-source", design[0], tc),
-                      Resistor(2, "series, load side", "series-load", design[1], tc),
-                      Resistor(3, "bridge, input to output", "bridge", design[2], tc),
-                      Resistor(4, "shunt", "shunt", design[3], tc)};
-  worksheets::BridgedTValues built{};
-  for (std::size_t i = 0; i < built.size(); ++i) built[i] = answer.resistors[i].builtOhms;
-  answer.pad = worksheets::AnalyseBridgedT(built, z);
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = worksheets::BridgedTWorstCase(built, z, fraction);
-}
-
-void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms;
-  const int ways = static_cast<int>(request.ways);
-  if (Refused(answer, true, ZInRange(z))) return;
-  const double arm = worksheets::DesignSplitterArm(z, ways);
-  answer.resistors = {Resistor(1, "each arm, the input's and every output's", "each-arm", arm,
-                               request.toleranceClass)};
-  const double built = answer.resistors[0].builtOhms;
-  answer.pad = worksheets::AnalyseSplitter(
-      std::vector<double>(static_cast<std::size_t>(ways) + 1, built), z, 1);
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = worksheets::SplitterWorstCase(built, ways, z, fraction);
-}
-
-// The powers of the built network with --power.
-template <typename PowersAt>
-void AddPowers(const CalcRequest& request, CalcAnswer& answer, PowersAt powersAt) {
-  if (request.powerWatts) answer.padPowers = powersAt(*request.powerWatts);
-}
-
-// The series and the shunt pad: one resistor, whose role word is also its tag.
-struct OneResistorPad {
-  std::string_view role;
-  double (*design)(double z, double lossDb);
-  worksheets::PadFigures (*analyse)(double r, double z);
-  worksheets::PadPowers (*powersAt)(double r, double z, double inputWatts);
-  worksheets::PadSpread (*worstCase)(double r, double z, double fraction);
-};
-constexpr OneResistorPad SeriesPad = {"series", worksheets::DesignSeriesPad,
-                                      worksheets::AnalyseSeriesPad, worksheets::SeriesPadPowersAt,
-                                      worksheets::SeriesPadWorstCase};
-constexpr OneResistorPad ShuntPad = {"shunt", worksheets::DesignShuntPad,
-                                     worksheets::AnalyseShuntPad, worksheets::ShuntPadPowersAt,
-                                     worksheets::ShuntPadWorstCase};
-
-void AnswerOneResistor(const OneResistorPad& pad, const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms, loss = request.inputs.LossDb;
-  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
-  answer.resistors = {Resistor(1, pad.role, pad.role, pad.design(z, loss), request.toleranceClass)};
-  const double built = answer.resistors[0].builtOhms;
-  answer.pad = pad.analyse(built, z);
-  AddPowers(request, answer, [&](double watts) { return pad.powersAt(built, z, watts); });
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = pad.worstCase(built, z, fraction);
-}
-
-void AnswerLPad(const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms, loss = request.inputs.LossDb;
-  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
-  const worksheets::LPadFirst first = request.first;
-  const worksheets::LPadValues design = worksheets::DesignLPad(first, z, loss);
-  const int tc = request.toleranceClass;
-  if (first == worksheets::LPadFirst::Series) {
-    answer.resistors = {Resistor(1, "series, source side", "series-source", design[0], tc),
-                        Resistor(2, "shunt, load side", "shunt-load", design[1], tc)};
-  } else {
-    answer.resistors = {Resistor(1, "shunt, source side", "shunt-source", design[0], tc),
-                        Resistor(2, "series, load side", "series-load", design[1], tc)};
-  }
-  const worksheets::LPadValues built = {answer.resistors[0].builtOhms,
-                                        answer.resistors[1].builtOhms};
-  answer.pad = worksheets::AnalyseLPad(first, built, z);
-  AddPowers(request, answer,
-            [&](double watts) { return worksheets::LPadPowersAt(first, built, z, watts); });
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = worksheets::LPadWorstCase(first, built, z, fraction);
-}
-
-void AnswerReflection(const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms, loss = request.inputs.LossDb;
-  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
-  const worksheets::ReflectionValues design =
-      worksheets::DesignReflectionPad(request.side, z, loss);
-  const int tc = request.toleranceClass;
-  answer.resistors = {
-      Resistor(1, "termination, through port", "termination-through", design[0], tc),
-      Resistor(2, "termination, coupled port", "termination-coupled", design[1], tc)};
-  const worksheets::ReflectionValues built = {answer.resistors[0].builtOhms,
-                                              answer.resistors[1].builtOhms};
-  // Terminations shown as Z itself send nothing back, so nothing on either:
-  // no loss to report.
-  if (worksheets::PassesNothing(built, z)) {
-    answer.resistors.clear();
-    answer.status = StatusRefused;
-    answer.error = PassesNothingRefusal;
-    return;
-  }
-  answer.pad = worksheets::AnalyseReflectionPad(built, z);
-  AddPowers(request, answer,
-            [&](double watts) { return worksheets::ReflectionPadPowersAt(built, z, watts); });
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = worksheets::ReflectionPadWorstCase(built, z, fraction);
-}
-
-double BuiltOf(const CalcAnswer& answer, int resistor) {
-  for (const ResistorAnswer& r : answer.resistors)
-    if (r.number == resistor) return r.builtOhms;
-  return 0;
 }
 
 // The value of an rcalc text in full, as the calculator reads it: digits with
@@ -194,41 +38,22 @@ std::optional<double> AskedOhms(std::string text) {
 
 }  // namespace
 
-bool IsPeerNetwork(int kind) {
-  return kind <= BridgedTKind && kind >= ReflectionKind;
-}
-
-void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer) {
-  switch (request.kind) {
-    case BridgedTKind:
-      return AnswerBridgedT(request, answer);
-    case SplitterKind:
-      return AnswerSplitter(request, answer);
-    case LPadKind:
-      return AnswerLPad(request, answer);
-    case ReflectionKind:
-      return AnswerReflection(request, answer);
-    default:
-      return AnswerOneResistor(request.kind == ShuntPadKind ? ShuntPad : SeriesPad, request,
-                               answer);
-  }
-}
-
-void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w) {
+void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+               const worksheets::BuiltValues& built, const worksheets::Worksheet& w) {
   if (answer.status != StatusResults) return;
   const double fraction = SpreadFraction(answer);
   if (fraction <= 0) return;
-  const int kind = answer.request.kind;
-  const double r1 = BuiltOf(answer, 1), r2 = BuiltOf(answer, 2), r3 = BuiltOf(answer, 3);
-  if (kind == worksheets::KindRdiv) {
-    answer.resistorDividerSpread = worksheets::ResistorDividerWorstCase(r1, r3, fraction);
-  } else if (kind == worksheets::KindVdiv) {
-    answer.voltageDividerSpread =
-        worksheets::VoltageDividerWorstCase(r1, r3, w.Vplus, w.Vminus, fraction);
-  } else {
-    const bool min = kind == worksheets::KindMin;
-    answer.padSpread = worksheets::PadWorstCase(kind, r1, r2, r3, min ? w.PadRi : w.Ri,
-                                                min ? w.PadRo : w.Ro, fraction);
+  const worksheets::Spread spread = row.analysis.worstCase(row, built, w, fraction);
+  switch (row.analysis.family) {
+    case worksheets::FigureFamily::ResistorDivider:
+      answer.resistorDividerSpread = spread.resistorDivider;
+      break;
+    case worksheets::FigureFamily::VoltageDivider:
+      answer.voltageDividerSpread = spread.voltageDivider;
+      break;
+    case worksheets::FigureFamily::Pad:
+      answer.padSpread = spread.pad;
+      break;
   }
 }
 

@@ -53,16 +53,18 @@ bool Refused(const CalcAnswer& answer) {
   return answer.status != StatusResults;
 }
 
-// The power figure of resistor n (1 to 3) and its keys, by n.
+// The power figure of resistor n and its keys, by n; no network with a power
+// figure has an R4.
 struct PowerKeys {
   std::string_view json, text;
   double worksheets::PadPowers::*watts;
 };
-constexpr std::array<PowerKeys, 4> PowerKeysOf = {{
+constexpr std::array<PowerKeys, 5> PowerKeysOf = {{
     {},
     {"R1", "R1_w", &worksheets::PadPowers::R1Watts},
     {"R2", "R2_w", &worksheets::PadPowers::R2Watts},
     {"R3", "R3_w", &worksheets::PadPowers::R3Watts},
+    {},
 }};
 
 }  // namespace
@@ -70,17 +72,16 @@ constexpr std::array<PowerKeys, 4> PowerKeysOf = {{
 FigureList InputFigures(const CalcAnswer& answer) {
   FigureList list;
   const CalcRequest& request = answer.request;
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     list.Text("value", "value", request.value);
     return list;
   }
-  const NetworkEntry* network = NetworkOf(request);
+  const worksheets::NetworkInfo* network = RequestNetwork(request);
   if (network == nullptr) return list;
-  if (request.kind == LPadKind) list.Text("first", "first", LPadFirstWord(request.first));
-  if (request.kind == ReflectionKind)
-    list.Text("terminations", "terminations", ReflectionSideWord(request.side));
-  for (std::size_t i = 0; i < network->optionCount; ++i) {
-    const NumberOption& option = network->options[i];
+  // A network picked among those of its word says which it is first.
+  const worksheets::CalcChoice& choice = network->calc.choice;
+  if (!choice.key.empty()) list.Text(choice.key, choice.key, choice.text);
+  for (const worksheets::NetworkOption& option : network->calc.options) {
     const std::optional<double> value = OptionValue(request, option);
     NumberIf(list, value.has_value(), option.key, option.key, value.value_or(0));
   }
@@ -89,7 +90,8 @@ FigureList InputFigures(const CalcAnswer& answer) {
 
 FigureList PadLossFigures(const CalcAnswer& answer) {
   FigureList list;
-  list.present = answer.request.kind == worksheets::KindMin;
+  const worksheets::NetworkInfo* network = RequestNetwork(answer.request);
+  list.present = network != nullptr && network->design.lossIsResult;
   if (!list.present) return list;
   const bool ok = !Refused(answer);
   NumberIf(list, ok, "loss_db", "db", answer.padLossDb);
@@ -160,7 +162,7 @@ FigureList PowerFigures(const CalcAnswer& answer) {
     // Each resistor of the answer, in its order.
     for (const ResistorAnswer& r : answer.resistors) {
       const PowerKeys& keys = PowerKeysOf[static_cast<std::size_t>(r.number)];
-      list.Number(keys.json, keys.text, p.*(keys.watts));
+      if (keys.watts != nullptr) list.Number(keys.json, keys.text, p.*(keys.watts));
     }
     list.Number("load", "load_w", p.LoadWatts);
   } else if (answer.voltageDivider) {

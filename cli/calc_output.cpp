@@ -383,7 +383,7 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += static_cast<char>('0' + answer.status);
   out += ",\"inputs\":";
   AppendJsonObject(out, InputFigures(answer));
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     out += ",\"value\":";
     AppendJsonString(out, request.value);
     AppendJsonMembers(out, SeriesFigures(answer));
@@ -411,7 +411,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += " tolerance=";
   out += request.toleranceText;
   AppendTextLine(out, "", InputFigures(answer));
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     AppendTextLine(out, "series", SeriesFigures(answer));
     AppendTextLine(out, "noise", NoiseFigures(answer));
     AppendTextCombinations(out, answer);

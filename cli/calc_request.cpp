@@ -1,6 +1,5 @@
 #include "cli/calc_request.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -12,9 +11,6 @@
 
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
-#include "core/networks/layouts.h"
-#include "core/networks/network_tags.h"
-#include "core/networks/splitter.h"
 #include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
 
@@ -26,85 +22,46 @@ using worksheets::Worksheet;
 
 constexpr double NoLimit = std::numeric_limits<double>::max();
 
-constexpr std::array<NumberOption, 4> PadOptions = {{
-    {"--ri", "ri_ohms", &Worksheet::Ri},
-    {"--ro", "ro_ohms", &Worksheet::Ro},
-    {"--loss", "loss_db", &Worksheet::LossDb},
-    {"--power", "power_w", nullptr},
-}};
+using worksheets::NetworkInfo;
+using worksheets::NetworkOption;
 
-// The minimum-loss worksheet has inputs of its own for its two resistances.
-constexpr std::array<NumberOption, 3> MinOptions = {{
-    {"--ri", "ri_ohms", &Worksheet::PadRi},
-    {"--ro", "ro_ohms", &Worksheet::PadRo},
-    {"--power", "power_w", nullptr},
-}};
+// A request word and what it asks for: a network of the table, or rcalc.
+struct NetworkEntry {
+  std::string_view word;
+  const NetworkInfo* row;  // nullptr for rcalc
+  worksheets::List<NetworkOption> options;
+};
 
-constexpr std::array<NumberOption, 2> RdivOptions = {{
-    {"--loss", "loss_db", &Worksheet::LossDb},
-    {"--rs", "rs_kohm", &Worksheet::Rs},
-}};
+// In the order of the usage text: the networks by their calcPosition, then rcalc.
+constexpr std::array<NetworkEntry, worksheets::NetworkCount + 1> Networks = [] {
+  std::array<NetworkEntry, worksheets::NetworkCount + 1> entries{};
+  for (const NetworkInfo& row : worksheets::Networks)
+    entries[static_cast<std::size_t>(row.calc.position)] = {row.calc.name, &row, row.calc.options};
+  entries.back() = {"rcalc", nullptr, {}};
+  return entries;
+}();
 
-constexpr std::array<NumberOption, 4> VdivOptions = {{
-    {"--vplus", "vplus_volts", &Worksheet::Vplus},
-    {"--vminus", "vminus_volts", &Worksheet::Vminus},
-    {"--vout", "vout_volts", &Worksheet::Vout},
-    {"--ibias", "ibias_ma", &Worksheet::Ibias},
-}};
-
-// Z takes the range of the pads' Ri, and the splitter 2 to 16 outputs.
-constexpr std::array<NumberOption, 2> BridgedTOptions = {{
-    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
-    {"--loss", "loss_db", &Worksheet::LossDb},
-}};
-
-constexpr std::array<NumberOption, 2> SplitterOptions = {{
-    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
-    {"--ways", "ways", nullptr, &CalcRequest::ways, nullptr, worksheets::MinWays,
-     worksheets::MaxWays, true},
-}};
-
-// The pads between equal impedances Z that are no worksheet's.
-constexpr std::array<NumberOption, 3> ZPadOptions = {{
-    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
-    {"--loss", "loss_db", &Worksheet::LossDb},
-    {"--power", "power_w", nullptr},
-}};
-
-// In the order of the usage text. A worksheet's word is its tag, in any
-// letter case; the others are no worksheet and name themselves.
-constexpr std::array<NetworkEntry, 14> Networks = {{
-    {{}, worksheets::KindPi, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindT, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindO, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindH, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindMin, MinOptions.data(), MinOptions.size()},
-    {{}, worksheets::KindRdiv, RdivOptions.data(), RdivOptions.size()},
-    {{}, worksheets::KindVdiv, VdivOptions.data(), VdivOptions.size()},
-    {"bt", BridgedTKind, BridgedTOptions.data(), BridgedTOptions.size()},
-    {"split", SplitterKind, SplitterOptions.data(), SplitterOptions.size()},
-    {"lpad", LPadKind, ZPadOptions.data(), ZPadOptions.size()},
-    {"series", SeriesPadKind, ZPadOptions.data(), ZPadOptions.size()},
-    {"shunt", ShuntPadKind, ZPadOptions.data(), ZPadOptions.size()},
-    {"reflection", ReflectionKind, ZPadOptions.data(), ZPadOptions.size()},
-    {"rcalc", RcalcKind, nullptr, 0},
-}};
-
-// Options that take no value.
-bool IsSwitch(std::string_view name) {
-  return name == "--json" || name == "--spread" || name == "--pairs" || name == "--high" ||
-         name == "--low";
+// The option that picks a network among those of its word, and the row of
+// that network where the option is name: nullptr for any other word.
+const NetworkInfo* ChoiceRow(std::string_view name) {
+  for (const NetworkInfo& row : worksheets::Networks)
+    if (!row.calc.choice.option.empty() && row.calc.choice.option == name) return &row;
+  return nullptr;
 }
 
-// The words of --first, in any letter case, by the arm they put at the source.
-struct FirstWord {
-  std::string_view word;
-  worksheets::LPadFirst first;
-};
-constexpr std::array<FirstWord, 2> FirstWords = {{
-    {"series", worksheets::LPadFirst::Series},
-    {"shunt", worksheets::LPadFirst::Shunt},
-}};
+// Options that take no value, those that pick a network too.
+bool IsSwitch(std::string_view name) {
+  if (name == "--json" || name == "--spread" || name == "--pairs") return true;
+  const NetworkInfo* row = ChoiceRow(name);
+  return row != nullptr && row->calc.choice.value.empty();
+}
+
+// Options whose value is a word, read apart from the numbers.
+bool IsTextOption(std::string_view name) {
+  if (name == "--tolerance" || name == "--series") return true;
+  const NetworkInfo* row = ChoiceRow(name);
+  return row != nullptr && !row->calc.choice.value.empty();
+}
 
 // Request words are compared in ASCII, whatever the locale.
 char Lower(char c) {
@@ -112,7 +69,7 @@ char Lower(char c) {
 }
 
 std::string_view WordOf(const NetworkEntry& entry) {
-  return !entry.word.empty() ? entry.word : worksheets::NetworkTagOf(entry.kind);
+  return entry.word;
 }
 
 // The word as the answers name the network: in lower case.
@@ -128,11 +85,20 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the entry's word is that of an entry before it: a network picked
+// among those of its word by an option, which the lists name once.
+bool RepeatsWord(std::size_t i) {
+  for (std::size_t k = 0; k < i; ++k)
+    if (WordOf(Networks[k]) == WordOf(Networks[i])) return true;
+  return false;
+}
+
 // "pi, t, o, h, min, rdiv, vdiv" and the last word after `last`.
 std::string NetworkWords(const char* last) {
   std::string text, word;
   for (std::size_t i = 0; i < Networks.size(); ++i) {
-    if (i > 0) text += i + 1 == Networks.size() ? last : ", ";
+    if (RepeatsWord(i)) continue;
+    if (!text.empty()) text += i + 1 == Networks.size() ? last : ", ";
     SetLowerWord(word, WordOf(Networks[i]));
     text += word;
   }
@@ -212,10 +178,10 @@ constexpr OptionWords AllOptionWords = [] {
   std::size_t count = 0;
   for (std::size_t n = 0; n < Networks.size(); ++n) {
     for (int& option : words.inNetwork[n]) option = -1;
-    for (std::size_t i = 0; i < Networks[n].optionCount; ++i) {
+    for (std::size_t i = 0; i < Networks[n].options.size(); ++i) {
       std::size_t k = 0;
-      while (k < count && words.names[k] != Networks[n].options[i].name) ++k;
-      if (k == count) words.names[count++] = Networks[n].options[i].name;
+      while (k < count && words.names[k] != Networks[n].options[i].option) ++k;
+      if (k == count) words.names[count++] = Networks[n].options[i].option;
       words.inNetwork[n][k] = static_cast<int>(i);
     }
   }
@@ -256,48 +222,25 @@ int NumberOptionIndex(std::string_view name) {
 }
 
 // The network's option of the word at index in AllNumberOptions; nullptr for none.
-const NumberOption* FindOption(const NetworkEntry& network, int index) {
+const NetworkOption* FindOption(const NetworkEntry& network, int index) {
   const int option =
       index < 0 ? -1
                 : AllOptionWords.inNetwork[static_cast<std::size_t>(&network - Networks.data())]
                                           [static_cast<std::size_t>(index)];
-  return option < 0 ? nullptr : &network.options[option];
+  return option < 0 ? nullptr : &network.options[static_cast<std::size_t>(option)];
 }
 
-// The range an option takes: the worksheet field's, or 0 and up for --power.
+// The range an option takes: its input's, or 0 and up for --power.
 struct Range {
   double min = 0;
   double max = NoLimit;
+  bool whole = false;
 };
 
-Range FindRange(const NumberOption& option) {
-  if (option.own != nullptr && option.rangeOf == nullptr) return {option.min, option.max};
-  const auto field = option.field != nullptr ? option.field : option.rangeOf;
-  if (field == nullptr) return {};
-  const worksheets::InputSpec* spec = worksheets::InputSpecOf(field);
-  return spec != nullptr ? Range{spec->minimum, spec->maximum} : Range{};
-}
-
-// The ranges of every network's options, found in the layouts once.
-constexpr std::size_t MostOptions = 4;
-static_assert(
-    [] {
-      for (const NetworkEntry& network : Networks)
-        if (network.optionCount > MostOptions) return false;
-      return true;
-    }(),
-    "every network's options have room in RangeOf");
-
-const Range& RangeOf(const NetworkEntry& network, const NumberOption& option) {
-  static const auto ranges = [] {
-    std::array<std::array<Range, MostOptions>, Networks.size()> all{};
-    for (std::size_t n = 0; n < Networks.size(); ++n)
-      for (std::size_t i = 0; i < Networks[n].optionCount; ++i)
-        all[n][i] = FindRange(Networks[n].options[i]);
-    return all;
-  }();
-  return ranges[static_cast<std::size_t>(&network - Networks.data())]
-               [static_cast<std::size_t>(&option - network.options)];
+constexpr Range RangeOf(const NetworkOption& option) {
+  if (option.input == nullptr) return {};
+  const worksheets::InputInfo& input = worksheets::InputOf(option.input);
+  return {input.minimum, input.maximum, input.whole};
 }
 
 // The canonical text of a tolerance; "exact" in any letter case is taken too.
@@ -401,15 +344,10 @@ std::optional<double> ReadNumber(std::string_view text) {
   return value;
 }
 
-// Options whose value is a word, read apart from the numbers.
-bool IsTextOption(std::string_view name) {
-  return name == "--tolerance" || name == "--series" || name == "--first";
-}
-
 // One number option once the network is known; false when it fails.
 bool SetNumber(int index, std::string_view name, std::string_view text, const NetworkEntry& network,
                CalcRequest& request, std::string& error) {
-  const NumberOption* number = FindOption(network, index);
+  const NetworkOption* number = FindOption(network, index);
   if (number == nullptr) {
     Fail(error, std::string(name) + " does not apply to " + request.network);
     return false;
@@ -419,7 +357,7 @@ bool SetNumber(int index, std::string_view name, std::string_view text, const Ne
     Fail(error, std::string(name) + " takes a number, not " + Quoted(text));
     return false;
   }
-  const Range& range = RangeOf(network, *number);
+  const Range range = RangeOf(*number);
   if (*value < range.min || *value > range.max) {
     const std::string words =
         range.max == NoLimit ? "below " + NumberText(range.min)
@@ -427,14 +365,12 @@ bool SetNumber(int index, std::string_view name, std::string_view text, const Ne
     Fail(error, std::string(name) + " " + std::string(text) + " is " + words);
     return false;
   }
-  if (number->whole && *value != std::floor(*value)) {
+  if (range.whole && *value != std::floor(*value)) {
     Fail(error, std::string(name) + " takes a whole number, not " + Quoted(text));
     return false;
   }
-  if (number->field != nullptr) {
-    request.inputs.*(number->field) = *value;
-  } else if (number->own != nullptr) {
-    request.*(number->own) = *value;
+  if (number->input != nullptr) {
+    request.inputs.*(number->input) = *value;
   } else {
     request.powerWatts = *value;
   }
@@ -468,26 +404,60 @@ struct KeptNumber {
   TextRef name, value;
 };
 
+// The option of the words that picks a network among those of its word.
+struct Choice {
+  std::string_view option, value;
+};
+
+// Takes a choice option; two different ones exclude each other, and of one
+// given twice the later counts.
+bool TakeChoice(Choice& choice, std::string_view option, std::string_view value,
+                std::string& error) {
+  if (!choice.option.empty() && choice.option != option) {
+    Fail(error, std::string(choice.option) + " and " + std::string(option) + " exclude each other");
+    return false;
+  }
+  choice = {option, value};
+  return true;
+}
+
+// The entry of the network of network's word that the choice picks; nullptr
+// with the error where it picks none.
+const NetworkEntry* ChosenNetwork(const NetworkEntry& network, const Choice& choice,
+                                  const CalcRequest& request, std::string& error) {
+  std::string values;
+  const NetworkEntry* chosen = nullptr;
+  for (const NetworkEntry& entry : Networks) {
+    if (entry.row == nullptr || entry.word != network.word) continue;
+    const worksheets::CalcChoice& c = entry.row->calc.choice;
+    if (c.option != choice.option) continue;
+    if (c.value.empty() || SameLetters(c.value, choice.value)) chosen = &entry;
+    if (!values.empty()) values += " or ";
+    values += c.value;
+  }
+  if (chosen == nullptr)
+    Fail(error,
+         values.empty()
+             ? std::string(choice.option) + " does not apply to " + request.network
+             : std::string(choice.option) + " takes " + values + ", not " + Quoted(choice.value));
+  return chosen;
+}
+
 }  // namespace
 
 void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error) {
   error.clear();
   request.network.clear();
-  request.kind = worksheets::KindPi;
+  request.kind = RequestKind::Network;
+  request.networkKind = worksheets::NetworkKind::Pi;
   // Only the inputs: the results and texts of request.inputs are never read.
   static const worksheets::Worksheet StartValues;
   worksheets::CopyInputs(request.inputs, StartValues);
   request.powerWatts.reset();
   request.value.clear();
-  static const CalcRequest Defaults;
-  request.zOhms = Defaults.zOhms;
-  request.ways = Defaults.ways;
   request.spread = request.pairs = false;
   request.series.clear();
-  request.first = Defaults.first;
-  request.side = Defaults.side;
-  request.firstGiven = request.high = request.low = false;
   request.json = base.json;
   request.toleranceText = base.toleranceText;
   request.toleranceClass = base.toleranceClass;
@@ -504,6 +474,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   std::size_t positionalCount = 0;
   std::array<KeptNumber, KeptNumbers> numbers;
   std::size_t numberCount = 0;
+  Choice choice;
   for (std::size_t i = 0; i < words.size();) {
     const std::string_view word = words[i];
     if (word == "-") {
@@ -521,11 +492,13 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     i = option.next;
     if (IsSwitch(option.name)) {
       if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
+      if (ChoiceRow(option.name) != nullptr) {
+        if (!TakeChoice(choice, option.name, {}, error)) return;
+        continue;
+      }
       (option.name == "--json"     ? request.json
        : option.name == "--spread" ? request.spread
-       : option.name == "--pairs"  ? request.pairs
-       : option.name == "--high"   ? request.high
-                                   : request.low) = true;
+                                   : request.pairs) = true;
       continue;
     }
     const std::string_view name = option.name;
@@ -549,16 +522,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
-    if (name == "--first") {
-      const auto* found =
-          std::find_if(FirstWords.begin(), FirstWords.end(),
-                       [&](const FirstWord& w) { return SameLetters(w.word, option.value); });
-      if (found == FirstWords.end())
-        return Fail(error, "--first takes " +
-                               Listed(FirstWords, [](const FirstWord& w) { return w.word; }) +
-                               ", not " + Quoted(option.value));
-      request.first = found->first;
-      request.firstGiven = true;
+    if (ChoiceRow(name) != nullptr) {
+      if (!TakeChoice(choice, name, option.value, error)) return;
       continue;
     }
     if (numberCount < numbers.size())
@@ -568,7 +533,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
 
   if (request.fromStdin) {
     if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
-        !request.series.empty() || request.firstGiven || request.high || request.low)
+        !request.series.empty() || !choice.option.empty())
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
@@ -579,54 +544,40 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     return Fail(error,
                 "unknown network " + Quoted(positionals[0]) + "; use " + NetworkWords(" or "));
   request.network = LowerWordOf(*network);
-  request.kind = network->kind;
+  request.kind = network->row != nullptr ? RequestKind::Network : RequestKind::Rcalc;
+  if (network->row != nullptr) request.networkKind = network->row->kind;
 
   std::size_t used = 1;
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     if (positionalCount < 2) return Fail(error, "rcalc needs a VALUE");
     request.value.assign(positionals[1]);
     used = 2;
   }
   if (positionalCount > used)
     return Fail(error, "unexpected argument " + Quoted(positionals[used]));
-  const bool rcalc = request.kind == RcalcKind;
+  const bool rcalc = request.kind == RequestKind::Rcalc;
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
   if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
-  if (request.firstGiven && request.kind != LPadKind)
-    return Fail(error, "--first does not apply to " + request.network);
-  if ((request.high || request.low) && request.kind != ReflectionKind)
-    return Fail(error, std::string(request.high ? "--high" : "--low") + " does not apply to " +
-                           request.network);
-  if (request.high && request.low) return Fail(error, "--high and --low exclude each other");
-  request.side = request.high ? worksheets::ReflectionSide::High : worksheets::ReflectionSide::Low;
+  if (!choice.option.empty()) {
+    network = ChosenNetwork(*network, choice, request, error);
+    if (network == nullptr) return;
+    request.networkKind = network->row->kind;
+  }
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
     if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
       return;
 }
 
-std::string_view LPadFirstWord(worksheets::LPadFirst first) {
-  for (const FirstWord& w : FirstWords)
-    if (w.first == first) return w.word;
-  return {};
+const NetworkInfo* RequestNetwork(const CalcRequest& request) {
+  if (request.network.empty() || request.kind != RequestKind::Network) return nullptr;
+  return worksheets::FindNetwork(request.networkKind);
 }
 
-std::string_view ReflectionSideWord(worksheets::ReflectionSide side) {
-  return side == worksheets::ReflectionSide::High ? "high" : "low";
-}
-
-const NetworkEntry* NetworkOf(const CalcRequest& request) {
-  if (request.network.empty()) return nullptr;
-  for (const NetworkEntry& entry : Networks)
-    if (entry.kind == request.kind) return &entry;
-  return nullptr;
-}
-
-std::optional<double> OptionValue(const CalcRequest& request, const NumberOption& option) {
-  if (option.own != nullptr) return request.*(option.own);
-  if (option.field == nullptr) return request.powerWatts;
-  return request.inputs.*(option.field);
+std::optional<double> OptionValue(const CalcRequest& request, const NetworkOption& option) {
+  if (option.input == nullptr) return request.powerWatts;
+  return request.inputs.*(option.input);
 }
 
 }  // namespace cli

@@ -96,7 +96,7 @@ void ApplySettings() {
   const ColourScheme* scheme = FindSchemeByTag(SchemeTag);
   ui::MenuColors = (scheme != nullptr ? *scheme : mono).MenuColors;
   worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
-  worksheets::NetworkKind = worksheets::NetworkKindOf(worksheets::NetworkTag);
+  worksheets::ShownNetwork = worksheets::NetworkKindOf(worksheets::NetworkTag);
   SetFieldColours();
 }
 

@@ -379,7 +379,7 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"-", "pi"},
        "- reads the requests from standard input and takes only --json and --tolerance"},
       {{"reflection", "--high", "--low"}, "--high and --low exclude each other"},
-      {{"--low", "reflection", "--high", "--loss", "6"}, "--high and --low exclude each other"},
+      {{"--low", "reflection", "--high", "--loss", "6"}, "--low and --high exclude each other"},
       {{"reflection", "--high=1"}, "--high takes no value"},
       {{"series", "--low"}, "--low does not apply to series"},
       {{"pi", "--first", "series"}, "--first does not apply to pi"},

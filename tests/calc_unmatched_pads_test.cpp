@@ -255,7 +255,7 @@ TEST(CalcUnmatchedPadsTest, RequestLinesChooseTheirOwnArmAndTerminations) {
   EXPECT_EQ(answers[2]["inputs"]["terminations"].text, "high");
   EXPECT_EQ(answers[3]["inputs"]["terminations"].text, "low");
   EXPECT_EQ(answers[4]["status"].number, 2);
-  EXPECT_EQ(answers[4]["error"].text, "--high and --low exclude each other");
+  EXPECT_EQ(answers[4]["error"].text, "--low and --high exclude each other");
 }
 
 // --help shows an example of each of the four, and each example runs.

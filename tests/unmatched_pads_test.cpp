@@ -1,6 +1,6 @@
 // The series and shunt resistor pads and the two L-pads: worked values, exact
-// designs that give the asked insertion loss, and built ones against a nodal
-// analysis of the circuit in long double.
+// designs that give the asked insertion loss, and built ones, as their rows
+// analyse them, against a nodal analysis of the circuit in long double.
 #include "core/networks/unmatched_pads.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/networks/network_table.h"
 #include "tests/expect_digits.h"
 
 namespace worksheets {
@@ -88,6 +89,28 @@ Real ReturnLoss(Real port, Real z) {
 
 using testutil::ExpectWithin;
 
+// What the network's row gives for the values r between terminations of z.
+Worksheet Terminations(double z) {
+  Worksheet w;
+  w.Z = z;
+  return w;
+}
+PadFigures Figures(NetworkKind kind, const LPadValues& r, double z) {
+  const NetworkInfo& row = NetworkOf(kind);
+  return row.analysis.analyse(row, {r[0], r[1], 0, 0}, Terminations(z)).pad;
+}
+PadPowers Powers(NetworkKind kind, const LPadValues& r, double z, double watts) {
+  const NetworkInfo& row = NetworkOf(kind);
+  return row.analysis.powers(row, {r[0], r[1], 0, 0}, Terminations(z), watts);
+}
+PadSpread WorstCase(NetworkKind kind, const LPadValues& r, double z, double fraction) {
+  const NetworkInfo& row = NetworkOf(kind);
+  return row.analysis.worstCase(row, {r[0], r[1], 0, 0}, Terminations(z), fraction).pad;
+}
+NetworkKind KindOf(LPadFirst first) {
+  return first == LPadFirst::Series ? NetworkKind::LPad : NetworkKind::LPadShuntFirst;
+}
+
 // Between 50 ohm terminations at 20 log10(2) dB, half the voltage reaches the load.
 constexpr double SixDb = 6.0205999132796239043;
 
@@ -123,15 +146,15 @@ TEST(UnmatchedPadsTest, ExactValuesGiveTheAskedInsertionLoss) {
     for (double loss : {0.1, 1.0, 3.0, 6.0, 20.0, 50.0}) {
       SCOPED_TRACE(std::to_string(z) + " ohm, " + std::to_string(loss) + " dB");
       const double rs = DesignSeriesPad(z, loss), rp = DesignShuntPad(z, loss);
-      const PadFigures series = AnalyseSeriesPad(rs, z);
+      const PadFigures series = Figures(NetworkKind::SeriesPad, {rs, 0}, z);
       EXPECT_NEAR(series.LossDb, loss, loss * 1e-13);
       ExpectWithin(series.RinOhms, static_cast<Real>(z) + rs, 1e-15L, "series rin");
       ExpectWithin(series.RoutOhms, static_cast<Real>(z) + rs, 1e-15L, "series rout");
-      const PadFigures shunt = AnalyseShuntPad(rp, z);
+      const PadFigures shunt = Figures(NetworkKind::ShuntPad, {rp, 0}, z);
       EXPECT_NEAR(shunt.LossDb, loss, loss * 1e-13);
       ExpectWithin(shunt.RinOhms, static_cast<Real>(z) * rp / (z + rp), 1e-15L, "shunt rin");
       for (const LPadFirst first : {LPadFirst::Series, LPadFirst::Shunt}) {
-        const PadFigures f = AnalyseLPad(first, DesignLPad(first, z, loss), z);
+        const PadFigures f = Figures(KindOf(first), DesignLPad(first, z, loss), z);
         EXPECT_NEAR(f.LossDb, loss, loss * 1e-13);
         // Matched on the side of the series arm, and there only.
         const bool inputMatched = first == LPadFirst::Series;
@@ -146,9 +169,9 @@ TEST(UnmatchedPadsTest, ExactValuesGiveTheAskedInsertionLoss) {
 // which the matched pads report; elsewhere the mismatch at the input adds to it.
 TEST(UnmatchedPadsTest, InsertionLossIsTheLossAfterTheInputWhereTheInputIsMatched) {
   const LPadValues r = DesignLPad(LPadFirst::Series, 50, 10);
-  const PadFigures after = AnalyseArms({{false, r[0], 1}, {true, r[1], 2}}, 50, 50);
-  EXPECT_NEAR(AnalyseLPad(LPadFirst::Series, r, 50).LossDb, after.LossDb, 1e-12);
-  const PadFigures mirrored = AnalyseArms({{true, r[1], 1}, {false, r[0], 2}}, 50, 50);
+  const PadFigures after = AnalysePad(NetworkKind::LPad, r[0], r[1], 0, 50, 50);
+  EXPECT_NEAR(Figures(NetworkKind::LPad, r, 50).LossDb, after.LossDb, 1e-12);
+  const PadFigures mirrored = AnalysePad(NetworkKind::LPadShuntFirst, r[1], r[0], 0, 50, 50);
   EXPECT_GT(InsertionLossDb(mirrored), mirrored.LossDb + 1);
   EXPECT_NEAR(InsertionLossDb(mirrored), 10, 1e-12);
 }
@@ -176,17 +199,17 @@ TEST(UnmatchedPadsTest, BuiltValuesAgainstNodalAnalysis) {
     Nodal want{};
     switch (c.form) {
       case Series:
-        f = AnalyseSeriesPad(c.r[0], c.z);
+        f = Figures(NetworkKind::SeriesPad, {c.r[0], 0}, c.z);
         want = Analyse(SeriesCircuit(c.r[0]), c.z);
         break;
       case Shunt:
-        f = AnalyseShuntPad(c.r[0], c.z);
+        f = Figures(NetworkKind::ShuntPad, {c.r[0], 0}, c.z);
         want = Analyse(ShuntCircuit(c.r[0]), c.z, 1);
         break;
       case LSeries:
       case LShunt: {
         const LPadFirst first = c.form == LSeries ? LPadFirst::Series : LPadFirst::Shunt;
-        f = AnalyseLPad(first, c.r, c.z);
+        f = Figures(KindOf(first), c.r, c.z);
         want = Analyse(LPadCircuit(first, c.r), c.z);
         break;
       }
@@ -205,9 +228,10 @@ TEST(UnmatchedPadsTest, PowersAddUpToWhatEnters) {
   const double z = 50, watts = 2;
   const LPadValues l = DesignLPad(LPadFirst::Series, z, 10);
   const LPadValues m = DesignLPad(LPadFirst::Shunt, z, 10);
-  const std::vector<PadPowers> all = {
-      SeriesPadPowersAt(100, z, watts), ShuntPadPowersAt(25, z, watts),
-      LPadPowersAt(LPadFirst::Series, l, z, watts), LPadPowersAt(LPadFirst::Shunt, m, z, watts)};
+  const std::vector<PadPowers> all = {Powers(NetworkKind::SeriesPad, {100, 0}, z, watts),
+                                      Powers(NetworkKind::ShuntPad, {25, 0}, z, watts),
+                                      Powers(NetworkKind::LPad, l, z, watts),
+                                      Powers(NetworkKind::LPadShuntFirst, m, z, watts)};
   for (const PadPowers& p : all) {
     EXPECT_EQ(p.InputWatts, watts);
     EXPECT_NEAR(p.R1Watts + p.R2Watts + p.R3Watts + p.LoadWatts, watts, 1e-14);
@@ -225,17 +249,17 @@ TEST(UnmatchedPadsTest, PowersAddUpToWhatEnters) {
 // Each figure is monotonic in each resistor, so the corners bound it.
 TEST(UnmatchedPadsTest, WorstCaseAgainstTheEndsOfEachResistor) {
   const double z = 50, t = 0.05;
-  const PadSpread series = SeriesPadWorstCase(100, z, t);
+  const PadSpread series = WorstCase(NetworkKind::SeriesPad, {100, 0}, z, t);
   EXPECT_DOUBLE_EQ(series.RinOhms.lo, 50 + 95.0);
   EXPECT_DOUBLE_EQ(series.RinOhms.hi, 50 + 105.0);
   EXPECT_DOUBLE_EQ(series.LossDb.lo, 20 * std::log10(1 + 95.0 / 100));
   EXPECT_DOUBLE_EQ(series.LossDb.hi, 20 * std::log10(1 + 105.0 / 100));
-  const PadSpread shunt = ShuntPadWorstCase(25, z, t);
+  const PadSpread shunt = WorstCase(NetworkKind::ShuntPad, {25, 0}, z, t);
   EXPECT_DOUBLE_EQ(shunt.LossDb.lo, 20 * std::log10(1 + 50 / (2 * 26.25)));
   EXPECT_DOUBLE_EQ(shunt.LossDb.hi, 20 * std::log10(1 + 50 / (2 * 23.75)));
   const LPadValues l = DesignLPad(LPadFirst::Series, z, 6);
-  const PadFigures nominal = AnalyseLPad(LPadFirst::Series, l, z);
-  const PadSpread s = LPadWorstCase(LPadFirst::Series, l, z, t);
+  const PadFigures nominal = Figures(NetworkKind::LPad, l, z);
+  const PadSpread s = WorstCase(NetworkKind::LPad, l, z, t);
   for (const auto& [range, figure] : {std::pair{s.LossDb, nominal.LossDb},
                                       {s.RinOhms, nominal.RinOhms},
                                       {s.RoutOhms, nominal.RoutOhms}}) {
@@ -243,8 +267,7 @@ TEST(UnmatchedPadsTest, WorstCaseAgainstTheEndsOfEachResistor) {
     EXPECT_GT(range.hi, figure);
   }
   // The loss is highest with the series arm high and the shunt low.
-  EXPECT_DOUBLE_EQ(s.LossDb.hi,
-                   AnalyseLPad(LPadFirst::Series, {l[0] * 1.05, l[1] * 0.95}, z).LossDb);
+  EXPECT_DOUBLE_EQ(s.LossDb.hi, Figures(NetworkKind::LPad, {l[0] * 1.05, l[1] * 0.95}, z).LossDb);
 }
 
 }  // namespace

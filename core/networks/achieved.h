@@ -2,10 +2,10 @@
 // What a network built from the shown resistor values really does: the port
 // resistances, loss and match of the pads, and the figures of the dividers.
 // Pure arithmetic on plain values; nothing here reads the global record.
-#include <initializer_list>
 #include <optional>
 #include <string>
 
+#include "core/networks/network_kind.h"
 #include "core/networks/precise.h"
 
 namespace worksheets {
@@ -44,10 +44,12 @@ struct PadPowers {
   double LoadWatts = 0;
 };
 
-// kind is KindPi, KindT, KindMin, KindO or KindH. The resistors are as the
-// worksheet stores them (O's r3 and H's r1, r2 per line); r2 is not read for
-// KindMin. ri and ro are the source and load resistances (PadRi, PadRo for Min).
-PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro);
+// kind is a network with a ladder in its row: Pi, T, Min, O, H and the pads
+// matched on one side or none. The resistors
+// are as the worksheet stores them (O's r3 and H's r1, r2 per line); r2 is not
+// read for Min. ri and ro are the source and load resistances (PadRi, PadRo
+// for Min).
+PadFigures AnalysePad(NetworkKind kind, double r1, double r2, double r3, double ri, double ro);
 
 // A three-element ladder between ri and ro: a Pi (shunt, series, shunt) when
 // pi, a T (series, shunt, series) otherwise, its resistances carried with
@@ -57,20 +59,8 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
                             const Precise& last, double ri, double ro);
 
 // The dissipation when inputWatts enter the input of the pad terminated by ro.
-PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts);
-
-// One resistor of a network that is a ladder from the source to the load: in
-// series with the line or across it, and which resistor (1, 2 or 3) it is.
-struct LadderArm {
-  bool shunt = false;
-  double ohms = 0;
-  int resistor = 1;
-};
-
-// A ladder of one to three arms, the source's first, between ri and ro; its
-// loss, as the pads', is the power entering over the power reaching the load.
-PadFigures AnalyseArms(std::initializer_list<LadderArm> arms, double ri, double ro);
-PadPowers ArmPowersAt(std::initializer_list<LadderArm> arms, double ro, double inputWatts);
+PadPowers PadPowersAt(NetworkKind kind, double r1, double r2, double r3, double ro,
+                      double inputWatts);
 
 // The insertion loss of a network of figures f between a source and a load of
 // the same resistance: the power reaching the load against the power the

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/networks/formulas.h"
+#include "core/networks/network_table.h"
 #include "core/networks/precise.h"
 
 namespace worksheets {
@@ -32,6 +34,18 @@ ReflectionValues DesignReflectionPad(ReflectionSide side, double z, double lossD
   const double half = std::tanh((lossDb / 20) * std::log(10.0) / 2);
   const double r = side == ReflectionSide::Low ? z * half : z / half;
   return {r, r};
+}
+
+void ReflectionPadLow(Worksheet& w, CalcContext&) {
+  const ReflectionValues r = DesignReflectionPad(ReflectionSide::Low, w.Z, w.LossDb);
+  w.R1 = r[0];
+  w.R2 = r[1];
+}
+
+void ReflectionPadHigh(Worksheet& w, CalcContext&) {
+  const ReflectionValues r = DesignReflectionPad(ReflectionSide::High, w.Z, w.LossDb);
+  w.R1 = r[0];
+  w.R2 = r[1];
 }
 
 bool PassesNothing(const ReflectionValues& r, double z) {
@@ -77,16 +91,13 @@ PadPowers ReflectionPadPowersAt(const ReflectionValues& r, double z, double inpu
 
 PadSpread ReflectionPadWorstCase(const ReflectionValues& r, double z, double fraction) {
   PadSpread spread;
-  ReflectionValues low{}, high{};
-  for (unsigned corner = 0; corner < 4; ++corner) {
-    ReflectionValues built = r;
-    for (unsigned i = 0; i < 2; ++i)
-      built[i] *= (corner >> i & 1u) != 0 ? 1 + fraction : 1 - fraction;
-    if (corner == 0) low = built;
-    if (corner == 3) high = built;
-    WidenSpread(spread, AnalyseReflectionPad(built, z), corner == 0);
-  }
+  ForEachCorner(NetworkOf(NetworkKind::Reflection), {r[0], r[1], 0, 0}, 1, fraction,
+                [&](const BuiltValues& built, bool first) {
+                  WidenSpread(spread, AnalyseReflectionPad({built[0], built[1]}, z), first);
+                });
   // R1 R2 - Z^2 rises with each resistor: from its lowest corner to its highest.
+  const ReflectionValues low = {r[0] * (1 - fraction), r[1] * (1 - fraction)};
+  const ReflectionValues high = {r[0] * (1 + fraction), r[1] * (1 + fraction)};
   if (TermsOf(low, z).excess.hi <= 0 && TermsOf(high, z).excess.hi >= 0)
     spread.LossDb.hi = std::numeric_limits<double>::infinity();
   return spread;

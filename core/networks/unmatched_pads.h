@@ -1,15 +1,12 @@
 #pragma once
 // The attenuators between two equal impedances Z that match at most one side:
 // one resistor in series with the line or across it, and the L-pad of a
-// series and a shunt arm, matched on the side of its series arm.
-// Their design from Z and the loss, what a built one achieves and its spread
-// over the tolerance. Their loss is the insertion loss, -20 log10 |S21|
-// between Z and Z: the power reaching the load against the power the source
-// gives a matched load. Pure arithmetic, like the pads'.
+// series and a shunt arm, matched on the side of its series arm. Their
+// design from Z and the loss; their rows in the network table analyse them
+// as ladders. Their loss is the insertion loss, -20 log10 |S21| between Z
+// and Z: the power reaching the load against the power the source gives a
+// matched load. Pure arithmetic, like the pads'.
 #include <array>
-
-#include "core/networks/achieved.h"
-#include "core/networks/worst_case.h"
 
 namespace worksheets {
 
@@ -17,14 +14,6 @@ namespace worksheets {
 double DesignSeriesPad(double z, double lossDb);
 // |S21| of a shunt R is 2R / (2R + Z): R = Z / (2 (10^(dB/20) - 1)).
 double DesignShuntPad(double z, double lossDb);
-
-// The one resistor between a source and a load of z each.
-PadFigures AnalyseSeriesPad(double r, double z);
-PadFigures AnalyseShuntPad(double r, double z);
-PadPowers SeriesPadPowersAt(double r, double z, double inputWatts);
-PadPowers ShuntPadPowersAt(double r, double z, double inputWatts);
-PadSpread SeriesPadWorstCase(double r, double z, double fraction);
-PadSpread ShuntPadWorstCase(double r, double z, double fraction);
 
 // Which arm of the L-pad meets the source. Series: the series arm at the
 // source and the shunt across the load, so that the source sees Z. Shunt: the
@@ -38,9 +27,5 @@ using LPadValues = std::array<double, 2>;
 // 10^(-dB/20): Rs = Z (1 - g), Rp = Z g / (1 - g) = Z / (10^(dB/20) - 1).
 // The mirror image has the same |S21|, and so the same values.
 LPadValues DesignLPad(LPadFirst first, double z, double lossDb);
-
-PadFigures AnalyseLPad(LPadFirst first, const LPadValues& r, double z);
-PadPowers LPadPowersAt(LPadFirst first, const LPadValues& r, double z, double inputWatts);
-PadSpread LPadWorstCase(LPadFirst first, const LPadValues& r, double z, double fraction);
 
 }  // namespace worksheets
