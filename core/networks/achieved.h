@@ -26,8 +26,8 @@ std::optional<double> ReturnLossDb(double z, double r);
 std::optional<double> ReturnLossDb(const Precise& z, double r);
 
 // LossDb is the power entering the input over the power reaching the load,
-// except for the networks matched on one side or none (unmatched_pads.h,
-// reflection_pad.h), which give their insertion loss (InsertionLossDb).
+// except for the networks whose row says insertionLoss (those of
+// unmatched_pads.h and reflection_pad.h), which give -20 log10 |S21|.
 struct PadFigures {
   double RinOhms = 0;                     // with ro as the load
   double RoutOhms = 0;                    // with ri as the source

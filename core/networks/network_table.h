@@ -388,6 +388,12 @@ constexpr AnalysisFacts UnmatchedPad(List<LadderStep> ladder, Matched matched) {
   return {FigureFamily::Pad, &W::Z,        &W::Z,         &W::LossDb, ladder,
           AchievedInsertion, LadderPowers, CornersSpread, matched,    true};
 }
+// The reflection pad, from the model of its hybrid; matched on both sides.
+constexpr AnalysisFacts HybridPad() {
+  return {
+      FigureFamily::Pad, &W::Z,         &W::Z, &W::LossDb, {}, AchievedReflection, ReflectionPowers,
+      ReflectionSpread,  Matched::Both, true};
+}
 constexpr AnalysisFacts Divider(FigureFamily family, AnalyseFn analyse) {
   return {family, nullptr, nullptr, nullptr, {}, analyse, nullptr, CornersSpread};
 }
@@ -515,32 +521,14 @@ inline constexpr std::array<NetworkInfo, NetworkCount> Networks = {{
       {"--low", "", "terminations", "low", true}},
      {ReflectionPadLow, Checks::Attenuator, rows::ReflectionResistors},
      {Wiring::Unbalanced, rows::ReflectionParts, true},
-     {FigureFamily::Pad,
-      &Worksheet::Z,
-      &Worksheet::Z,
-      &Worksheet::LossDb,
-      {},
-      rows::AchievedReflection,
-      rows::ReflectionPowers,
-      rows::ReflectionSpread,
-      Matched::Both,
-      true}},
+     rows::HybridPad()},
     {NetworkKind::ReflectionHigh,
      "",
      "Reflection Pad, Terminations Above Z",
      {"reflection", 14, "", rows::ZPadOptions, {"--high", "", "terminations", "high"}},
      {ReflectionPadHigh, Checks::Attenuator, rows::ReflectionResistors},
      {Wiring::Unbalanced, rows::ReflectionParts, true},
-     {FigureFamily::Pad,
-      &Worksheet::Z,
-      &Worksheet::Z,
-      &Worksheet::LossDb,
-      {},
-      rows::AchievedReflection,
-      rows::ReflectionPowers,
-      rows::ReflectionSpread,
-      Matched::Both,
-      true}},
+     rows::HybridPad()},
 }};
 
 // Each row stands at its kind, and velmor-calc lists every network once.
