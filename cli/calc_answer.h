@@ -19,6 +19,8 @@ namespace cli {
 constexpr int StatusResults = 0;
 constexpr int StatusRefused = 1;
 constexpr int StatusUsage = 2;
+// Of velmor-calc only: its input could not be read or an answer not written.
+constexpr int StatusInputOutput = 3;
 
 struct ResistorAnswer {
   int number = 0;            // 1 to 4, as in the record: R4 is the bridged-T pad's shunt

@@ -57,8 +57,8 @@ const char* const CalcUsageText =
     "  velmor-calc reflection --high --loss 20 --json\n"
     "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
     "\n"
-    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 output not\n"
-    "written (also for --help and --version).\n";
+    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
+    "or output not written (also for --help and --version).\n";
 
 namespace {
 

@@ -129,14 +129,20 @@ std::string SeriesWords() {
   return Listed(values::SeriesNames, [](std::string_view name) { return name; });
 }
 
-// A word of the user's in a message that must stay on one line.
+// A word of the user's in a message that must stay on one line and short
+// whatever the word's length: its first QuotedMax characters (of UTF-8, never
+// cut inside one), then "..." and the word's length in bytes.
 std::string Quoted(std::string_view text) {
+  constexpr std::size_t QuotedMax = 64;
   std::string out = "'";
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    out.push_back(code < 32 || code == 127 ? '?' : c);
+  std::size_t characters = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if ((code & 0xC0) != 0x80 && characters++ == QuotedMax) break;
+    out.push_back(code < 32 || code == 127 ? '?' : text[i]);
   }
-  return out + "'";
+  if (i == text.size()) return out + "'";
+  return out + "...' (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string NumberText(double value) {
