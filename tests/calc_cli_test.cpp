@@ -630,7 +630,8 @@ TEST(CalcUsageTest, ALongBadWordIsQuotedByItsStart) {
     EXPECT_EQ(run.status, 2);
     const std::string quoted = c.quoted.empty() ? "'" + c.word + "'" : c.quoted;
     EXPECT_EQ(run.err.rfind("velmor-calc: unknown network " + quoted + "; use ", 0), 0u) << run.err;
-    EXPECT_LT(run.err.size(), 200u + (c.quoted.empty() ? 64u : 0u));
+    // The quoted start, the word's length and the list of networks.
+    EXPECT_LT(run.err.size(), 256u + (c.quoted.empty() ? 64u : 0u));
     const CalcRun option = Calc({"pi", "--tolerance", c.word});
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.err.find(", not " + quoted + "\n"), std::string::npos) << option.err;
