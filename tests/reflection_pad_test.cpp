@@ -126,10 +126,9 @@ TEST(ReflectionPadTest, BuiltValuesAgainstTheHybridsMatrix) {
 
 // R1 R2 = Z^2: the waves cancel at the output too.
 TEST(ReflectionPadTest, TerminationsShownAsZPassNothing) {
-  EXPECT_TRUE(PassesNothing({100, 100}, 100));
-  EXPECT_TRUE(PassesNothing({25, 100}, 50));
-  EXPECT_FALSE(PassesNothing({99.9, 100}, 100));
-  EXPECT_TRUE(std::isinf(AnalyseReflectionPad({100, 100}, 100).LossDb));
+  EXPECT_EQ(AnalyseReflectionPad({100, 100}, 100).LossDb, HUGE_VAL);
+  EXPECT_EQ(AnalyseReflectionPad({25, 100}, 50).LossDb, HUGE_VAL);
+  EXPECT_TRUE(std::isfinite(AnalyseReflectionPad({99.9, 100}, 100).LossDb));
   EXPECT_EQ(ReflectionPadPowersAt({100, 100}, 100, 1).LoadWatts, 0);
 }
 

@@ -36,20 +36,22 @@ ReflectionValues DesignReflectionPad(ReflectionSide side, double z, double lossD
   return {r, r};
 }
 
-void ReflectionPadLow(Worksheet& w, CalcContext&) {
-  const ReflectionValues r = DesignReflectionPad(ReflectionSide::Low, w.Z, w.LossDb);
+namespace {
+
+void SetReflectionPad(Worksheet& w, ReflectionSide side) {
+  const ReflectionValues r = DesignReflectionPad(side, w.Z, w.LossDb);
   w.R1 = r[0];
   w.R2 = r[1];
+}
+
+}  // namespace
+
+void ReflectionPadLow(Worksheet& w, CalcContext&) {
+  SetReflectionPad(w, ReflectionSide::Low);
 }
 
 void ReflectionPadHigh(Worksheet& w, CalcContext&) {
-  const ReflectionValues r = DesignReflectionPad(ReflectionSide::High, w.Z, w.LossDb);
-  w.R1 = r[0];
-  w.R2 = r[1];
-}
-
-bool PassesNothing(const ReflectionValues& r, double z) {
-  return TermsOf(r, z).excess.hi == 0;
+  SetReflectionPad(w, ReflectionSide::High);
 }
 
 PadFigures AnalyseReflectionPad(const ReflectionValues& r, double z) {

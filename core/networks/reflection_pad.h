@@ -26,12 +26,10 @@ using ReflectionValues = std::array<double, 2>;
 // high; in nepers a, Z tanh(a/2) and Z / tanh(a/2).
 ReflectionValues DesignReflectionPad(ReflectionSide side, double z, double lossDb);
 
-// Where R1 R2 = Z^2 the two reflected waves cancel at the output too: no power
-// passes, the loss is infinite. So it is for two equal resistors shown as Z.
-bool PassesNothing(const ReflectionValues& r, double z);
-
 // Between a source and a load of z; the loss is the insertion loss,
-// -20 log10 |S21| (infinite where PassesNothing).
+// -20 log10 |S21|. Where R1 R2 = Z^2 (two equal resistors shown as Z) the two
+// reflected waves cancel at the output too: no power passes, and the loss is
+// +infinity.
 PadFigures AnalyseReflectionPad(const ReflectionValues& r, double z);
 
 // Of inputWatts entering the input: what each resistor takes and what reaches
