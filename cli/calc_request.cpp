@@ -41,26 +41,69 @@ constexpr std::array<NetworkEntry, worksheets::NetworkCount + 1> Networks = [] {
   return entries;
 }();
 
-// The option that picks a network among those of its word, and the row of
-// that network where the option is name: nullptr for any other word.
-const NetworkInfo* ChoiceRow(std::string_view name) {
-  for (const NetworkInfo& row : worksheets::Networks)
-    if (!row.calc.choice.option.empty() && row.calc.choice.option == name) return &row;
-  return nullptr;
+// The options that pick a network among those of its word, each once, and
+// whether it is a switch (--high) or takes a word (--first shunt).
+struct ChoiceWord {
+  std::string_view option;
+  bool isSwitch = false;
+};
+constexpr std::size_t ChoiceRoom = 4;
+constexpr std::array<ChoiceWord, ChoiceRoom> ChoiceWords = [] {
+  std::array<ChoiceWord, ChoiceRoom> words{};
+  std::size_t count = 0;
+  for (const NetworkInfo& row : worksheets::Networks) {
+    const worksheets::CalcChoice& c = row.calc.choice;
+    if (c.option.empty()) continue;
+    std::size_t k = 0;
+    while (k < count && words[k].option != c.option) ++k;
+    if (k == count) words[count++] = {c.option, c.value.empty()};
+  }
+  return words;
+}();
+static_assert(ChoiceWords.back().option.empty(), "ChoiceWords has room for every choice option");
+
+// The choice options by a hash of their length and first letter, which tells
+// them apart: most words are told from them without a comparison.
+constexpr std::size_t ChoiceSlots = 16;
+constexpr std::size_t ChoiceSlotOf(std::string_view word) {
+  return (word.size() + static_cast<unsigned char>(word[2])) % ChoiceSlots;
+}
+struct ChoiceTable {
+  std::array<int, ChoiceSlots> slots{};
+  bool apart = true;  // no two choice options share a slot
+};
+constexpr ChoiceTable ChoiceSlotTable = [] {
+  ChoiceTable table;
+  for (int& slot : table.slots) slot = -1;
+  for (std::size_t k = 0; k < ChoiceWords.size() && !ChoiceWords[k].option.empty(); ++k) {
+    int& slot = table.slots[ChoiceSlotOf(ChoiceWords[k].option)];
+    table.apart = table.apart && slot < 0;
+    slot = static_cast<int>(k);
+  }
+  return table;
+}();
+static_assert(ChoiceSlotTable.apart, "ChoiceSlotOf tells every choice option apart");
+
+// The choice option of that word; nullptr for any other word.
+const ChoiceWord* FindChoice(std::string_view name) {
+  if (name.size() < 3) return nullptr;
+  const int k = ChoiceSlotTable.slots[ChoiceSlotOf(name)];
+  return k >= 0 && ChoiceWords[static_cast<std::size_t>(k)].option == name
+             ? &ChoiceWords[static_cast<std::size_t>(k)]
+             : nullptr;
 }
 
-// Options that take no value, those that pick a network too.
-bool IsSwitch(std::string_view name) {
-  if (name == "--json" || name == "--spread" || name == "--pairs") return true;
-  const NetworkInfo* row = ChoiceRow(name);
-  return row != nullptr && row->calc.choice.value.empty();
+// Options that take no value, those that pick a network too (choice: the
+// word's choice option, found once by the caller).
+bool IsSwitch(std::string_view name, const ChoiceWord* choice) {
+  if (choice != nullptr) return choice->isSwitch;
+  return name == "--json" || name == "--spread" || name == "--pairs";
 }
 
 // Options whose value is a word, read apart from the numbers.
-bool IsTextOption(std::string_view name) {
-  if (name == "--tolerance" || name == "--series") return true;
-  const NetworkInfo* row = ChoiceRow(name);
-  return row != nullptr && !row->calc.choice.value.empty();
+bool IsTextOption(std::string_view name, const ChoiceWord* choice) {
+  if (choice != nullptr) return !choice->isSwitch;
+  return name == "--tolerance" || name == "--series";
 }
 
 // Request words are compared in ASCII, whatever the locale.
@@ -268,6 +311,7 @@ bool StartsOption(std::string_view word) {
 // starts with "--": such a word is the next option, the value forgotten.
 struct OptionAt {
   std::string_view name;
+  const ChoiceWord* choice = nullptr;  // where the option picks a network
   bool hasValue = false;
   std::string_view value;  // the tail of its word
   std::size_t next = 0;
@@ -282,11 +326,14 @@ OptionAt ReadOption(const std::vector<std::string_view>& words, std::size_t i) {
   while (equals < word.size() && word[equals] != '=') ++equals;
   if (equals < word.size()) {
     option.name = word.substr(0, equals);
+    option.choice = FindChoice(option.name);
     option.value = word.substr(equals + 1);
     option.hasValue = true;
   } else {
     option.name = word;
-    if (!IsSwitch(option.name) && i + 1 < words.size() && !StartsOption(words[i + 1])) {
+    option.choice = FindChoice(option.name);
+    if (!IsSwitch(option.name, option.choice) && i + 1 < words.size() &&
+        !StartsOption(words[i + 1])) {
       option.value = words[i + 1];
       option.hasValue = true;
       option.next = i + 2;
@@ -393,7 +440,7 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     }
     const OptionAt option = ReadOption(words, i);
     i = option.next;
-    if (IsSwitch(option.name) || IsTextOption(option.name)) continue;
+    if (IsSwitch(option.name, option.choice) || IsTextOption(option.name, option.choice)) continue;
     if (!SetNumber(NumberOptionIndex(option.name), option.name, option.value, network, request,
                    error))
       return;
@@ -496,9 +543,9 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     }
     const OptionAt option = ReadOption(words, i);
     i = option.next;
-    if (IsSwitch(option.name)) {
+    if (IsSwitch(option.name, option.choice)) {
       if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
-      if (ChoiceRow(option.name) != nullptr) {
+      if (option.choice != nullptr) {
         if (!TakeChoice(choice, option.name, {}, error)) return;
         continue;
       }
@@ -509,7 +556,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     }
     const std::string_view name = option.name;
     const int numberIndex = NumberOptionIndex(name);
-    if (!IsTextOption(name) && numberIndex < 0)
+    if (!IsTextOption(name, option.choice) && numberIndex < 0)
       return Fail(error, "unknown option " + Quoted(name));
     if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
@@ -528,7 +575,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
-    if (ChoiceRow(name) != nullptr) {
+    if (option.choice != nullptr) {
       if (!TakeChoice(choice, name, option.value, error)) return;
       continue;
     }
