@@ -1,5 +1,6 @@
 #include "cli/calc_request.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -148,12 +149,12 @@ std::string NetworkWords(const char* last) {
   return text;
 }
 
-// "a, b, c or d" of the texts of a table's entries.
+// "a, b, c or d" of the texts of a table's entries (or another last joiner).
 template <typename Table, typename TextOf>
-std::string Listed(const Table& table, TextOf textOf) {
+std::string Listed(const Table& table, TextOf textOf, const char* last = " or ") {
   std::string text;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (i > 0) text += i + 1 == table.size() ? " or " : ", ";
+    if (i > 0) text += i + 1 == table.size() ? last : ", ";
     text += textOf(table[i]);
   }
   return text;
@@ -631,6 +632,155 @@ const NetworkInfo* RequestNetwork(const CalcRequest& request) {
 std::optional<double> OptionValue(const CalcRequest& request, const NetworkOption& option) {
   if (option.input == nullptr) return request.powerWatts;
   return request.inputs.*(option.input);
+}
+
+namespace {
+
+// "  --ri OHMS (50)": an option, the word for its value and the start value
+// of its input; --power has none.
+std::string OptionUsage(const NetworkOption& option) {
+  std::string text = std::string(option.option) + " " + std::string(option.metavar);
+  if (option.input != nullptr) {
+    static const worksheets::Worksheet StartValues;
+    text += " (" + NumberText(StartValues.*option.input) + ")";
+  }
+  return text;
+}
+
+// One line a group of networks that take the same options and say the same
+// beside them, next to each other in the usage order: "  pi, t, o, h  --ri
+// OHMS (50)  ...". A network picked among those of its word by an option is
+// listed once, with a line of those options and the one taken without them.
+constexpr std::size_t NamesWidth = 11, OptionsWidth = 32, LineWidth = 79;
+const std::string Indent(NamesWidth + 4, ' ');
+
+// "--first series|shunt (series)", "--low|--high (--low)": the choices of the
+// networks of entry i's word.
+std::string ChoiceUsage(std::size_t i) {
+  std::string options, taken;
+  std::string_view option;
+  for (const NetworkEntry& entry : Networks) {
+    if (entry.row == nullptr || entry.word != Networks[i].word) continue;
+    const worksheets::CalcChoice& c = entry.row->calc.choice;
+    const bool isSwitch = c.value.empty();
+    if (!options.empty()) options += "|";
+    if (isSwitch) {
+      options += c.option;
+    } else {
+      if (options.empty()) options = std::string(c.option) + " ";
+      options += c.value;
+    }
+    if (c.byDefault) taken = std::string(isSwitch ? c.option : c.value);
+  }
+  return options + " (" + taken + ")";
+}
+
+bool GroupsWith(std::size_t i, std::size_t next) {
+  const NetworkInfo* a = Networks[i].row;
+  const NetworkInfo* b = Networks[next].row;
+  return b != nullptr && b->calc.options.begin() == a->calc.options.begin() &&
+         b->calc.help == a->calc.help && a->calc.choice.option.empty() &&
+         b->calc.choice.option.empty();
+}
+
+// text after line from column on, at least two blanks apart, where it fits;
+// on a line of its own otherwise.
+void AddBeside(std::string& lines, std::string& line, std::string_view text, std::size_t column) {
+  if (text.empty()) return;
+  const std::size_t gap = line.size() + 2 <= column ? column - line.size() : 2;
+  if (line.size() + gap + text.size() <= LineWidth) {
+    line += std::string(gap, ' ');
+  } else {
+    lines += line + "\n";
+    line = Indent;
+  }
+  line += text;
+}
+
+std::string_view WordText(std::string_view word) {
+  return word;
+}
+
+std::string NetworkUsageLines() {
+  std::string lines;
+  std::vector<std::string_view> unmatched;  // the words of the networks of insertion loss
+  for (std::size_t i = 0; i < Networks.size() && Networks[i].row != nullptr;) {
+    std::string names;
+    std::size_t next = i;
+    do {
+      names += (names.empty() ? "" : ", ") + std::string(Networks[next].word);
+      ++next;
+    } while (next < Networks.size() && GroupsWith(i, next));
+    std::string options;
+    for (const NetworkOption& option : Networks[i].options)
+      options += (options.empty() ? "" : "  ") + OptionUsage(option);
+    std::string line = "  " + names +
+                       std::string(NamesWidth - std::min(NamesWidth, names.size()), ' ') + "  " +
+                       options;
+    const NetworkInfo& row = *Networks[i].row;
+    std::size_t column = NamesWidth + 4 + OptionsWidth;
+    if (!row.calc.choice.option.empty()) {
+      lines += line + "\n";
+      line = Indent + ChoiceUsage(i);
+      column = 0;  // beside the choices
+    }
+    AddBeside(lines, line, row.calc.help, column);
+    lines += line + "\n";
+    if (row.analysis.insertionLoss) unmatched.push_back(Networks[i].word);
+    // The networks of the same word, picked by their choice, are listed now.
+    while (next < Networks.size() && RepeatsWord(next)) ++next;
+    i = next;
+  }
+  if (!unmatched.empty())
+    lines += "    " + Listed(unmatched, WordText, " and ") + ": insertion loss, -20 log10 |S21|.\n";
+  return lines;
+}
+
+}  // namespace
+
+const std::string& CalcUsageText() {
+  static const std::string text =
+      "Usage: velmor-calc NETWORK [OPTION]...\n"
+      "       velmor-calc rcalc VALUE [--pairs [--series S]] [OPTION]...\n"
+      "       velmor-calc [--json] [--tolerance T] -\n"
+      "Runs the calculations of the Velmor worksheets and shows what the network\n"
+      "built from the shown (rounded) values achieves.\n"
+      "\n"
+      "Networks and their options, with the defaults:\n" +
+      NetworkUsageLines() +
+      "  rcalc VALUE  standard values and noise of a resistance such as 4.7k\n"
+      "    --pairs      also the best single, pair and triple of standard values\n"
+      "    --series S   " +
+      SeriesWords() +
+      " for --pairs (the tolerance's;\n"
+      "                 " +
+      std::string(values::SeriesNames.back()) +
+      " at Exact)\n"
+      "\n"
+      "Common options:\n"
+      "  --tolerance T  " +
+      ToleranceWords() + " (" + CalcRequest{}.toleranceText +
+      ")\n"
+      "  --spread       add the worst case, every resistor at either end of T\n"
+      "                 (not for rcalc)\n"
+      "  --json         answer with one JSON object on one line\n"
+      "  --help         show this text\n"
+      "  --version      show the version\n"
+      "  -              read one request a line from standard input\n"
+      "\n"
+      "Examples:\n"
+      "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
+      "  velmor-calc bt --z 600 --loss 6\n"
+      "  velmor-calc split --ways 4 --json\n"
+      "  velmor-calc lpad --first shunt --loss 10 --power 1\n"
+      "  velmor-calc series --z 75 --loss 6 --spread\n"
+      "  velmor-calc shunt --loss 20 --tolerance 5%\n"
+      "  velmor-calc reflection --high --loss 20 --json\n"
+      "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
+      "\n"
+      "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
+      "or output not written (also for --help and --version).\n";
+  return text;
 }
 
 }  // namespace cli

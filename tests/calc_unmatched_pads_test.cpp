@@ -7,9 +7,11 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/calc_cli.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 
 namespace cli {
@@ -17,19 +19,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-struct CalcRun {
-  int status = -1;
-  std::string out, err;
-};
+using CalcRun = testutil::CalcOutput;
 
 CalcRun Calc(const Args& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  CalcRun run;
-  run.status = RunCalc(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+  return testutil::RunCalc(args, input);
 }
 
 testjson::Value Json(Args args, int status = 0) {
@@ -269,7 +262,10 @@ TEST(CalcUnmatchedPadsTest, HelpExamplesRun) {
     if (line == "Examples:") examples = true;
     const std::string head = "  velmor-calc ";
     if (!examples || line.rfind(head, 0) != 0) continue;
-    const std::vector<std::string> words = RequestWords(line.substr(head.size()));
+    const std::string request = line.substr(head.size());
+    std::vector<std::string_view> views;
+    SplitRequestWords(request, views);
+    const Args words(views.begin(), views.end());
     SCOPED_TRACE(line);
     EXPECT_EQ(Calc(words).status, 0);
     networks.push_back(words.at(0));

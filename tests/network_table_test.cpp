@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,52 @@ TEST(NetworkTable, EachRowStandsAtItsKindAndItsNamesReadBack) {
   }
   EXPECT_EQ(FindNetwork(static_cast<NetworkKind>(NetworkCount)), nullptr);
   EXPECT_EQ(LayoutOf(static_cast<NetworkKind>(NetworkCount)), nullptr);
+}
+
+// velmor-calc's usage text lists every network with its options, and the
+// splitter's line gives the range of its ways.
+TEST(NetworkTable, TheUsageTextListsEveryNetworkAndItsOptions) {
+  // The lines of the networks: "  pi, t, o, h  --ri OHMS (50)  ...".
+  std::istringstream usage(cli::CalcUsageText());
+  // A network's line and the lines that go on from it, indented further.
+  std::map<std::string, std::string> lineOf;
+  std::vector<std::string> named;
+  bool listed = false;
+  for (std::string line; std::getline(usage, line);) {
+    if (line == "Networks and their options, with the defaults:") {
+      listed = true;
+    } else if (listed && line.empty()) {
+      listed = false;
+    } else if (listed && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+      named.clear();
+      std::istringstream names(line.substr(2, line.find("  ", 2) - 2));
+      for (std::string name; std::getline(names >> std::ws, name, ',');) {
+        lineOf[name] = line;
+        named.push_back(name);
+      }
+    } else if (listed && line.rfind(std::string(15, ' '), 0) == 0) {
+      for (const std::string& name : named) lineOf[name] += "\n" + line;
+    }
+  }
+  for (const NetworkInfo& row : Networks) {
+    SCOPED_TRACE(std::string(row.title));
+    const std::string& line = lineOf[std::string(row.calc.name)];
+    ASSERT_NE(line, "");
+    for (const NetworkOption& option : row.calc.options) {
+      EXPECT_NE(line.find(std::string(option.option) + " " + std::string(option.metavar)),
+                std::string::npos)
+          << line;
+    }
+    if (!row.calc.help.empty()) {
+      EXPECT_NE(line.find(row.calc.help), std::string::npos) << line;
+    }
+    // The option that picks it among the networks of its word, and its value.
+    const CalcChoice& choice = row.calc.choice;
+    EXPECT_NE(line.find(std::string(choice.option)), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string(choice.value)), std::string::npos) << line;
+  }
+  const std::string ways = std::to_string(MinWays) + " to " + std::to_string(MaxWays) + " ways";
+  EXPECT_NE(NetworkOf(NetworkKind::Splitter).calc.help.find(ways), std::string::npos);
 }
 
 TEST(NetworkTable, F2StepsThroughTheWorksheetsOnly) {

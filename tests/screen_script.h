@@ -77,6 +77,12 @@ inline void Type(std::string_view text) {
 inline void Probe(std::function<void()> probe) {
   steps.push_back(Step{ui::KeyAbort, std::move(probe)});
 }
+// A paste as the key reader hands it on: its first line, and whether more
+// came after it.
+inline void Paste(const std::string& line, bool more = false) {
+  Probe([line, more] { ui::SetPaste(ui::Paste{line, more}); });
+  steps.push_back(Step{ui::KeyPaste, {}});
+}
 
 inline std::size_t KeysLeft() {
   std::size_t n = 0;
@@ -96,12 +102,11 @@ inline void ResetScreenTest() {
   ui::SetFlushSink(nullptr);
 }
 
-// ResetScreenTest plus the toolkit's own settings: field settings, command
+// ResetScreenTest plus the toolkit's own settings: command
 // keys, screen coordinates for line input, pick-list state, insert mode.
 inline void ResetToolkitTest() {
   ResetScreenTest();
   ui::testing::ResetInsertMode();
-  ui::testing::ResetFieldSettings();
   ui::ClearCommandKeys();
   ui::testing::ResetEditWindowRelative();
   ui::PickCommand = ui::PickCommandKind::None;
