@@ -652,13 +652,12 @@ std::string OptionUsage(const NetworkOption& option) {
 // OHMS (50)  ...". A network picked among those of its word by an option is
 // listed once, with a line of those options and the one taken without them.
 constexpr std::size_t NamesWidth = 11, OptionsWidth = 32, LineWidth = 79;
-const std::string Indent(NamesWidth + 4, ' ');
+constexpr std::size_t IndentWidth = NamesWidth + 4;  // of the lines that go on from a network's
 
 // "--first series|shunt (series)", "--low|--high (--low)": the choices of the
 // networks of entry i's word.
 std::string ChoiceUsage(std::size_t i) {
   std::string options, taken;
-  std::string_view option;
   for (const NetworkEntry& entry : Networks) {
     if (entry.row == nullptr || entry.word != Networks[i].word) continue;
     const worksheets::CalcChoice& c = entry.row->calc.choice;
@@ -692,7 +691,7 @@ void AddBeside(std::string& lines, std::string& line, std::string_view text, std
     line += std::string(gap, ' ');
   } else {
     lines += line + "\n";
-    line = Indent;
+    line.assign(IndentWidth, ' ');
   }
   line += text;
 }
@@ -718,10 +717,10 @@ std::string NetworkUsageLines() {
                        std::string(NamesWidth - std::min(NamesWidth, names.size()), ' ') + "  " +
                        options;
     const NetworkInfo& row = *Networks[i].row;
-    std::size_t column = NamesWidth + 4 + OptionsWidth;
+    std::size_t column = IndentWidth + OptionsWidth;
     if (!row.calc.choice.option.empty()) {
       lines += line + "\n";
-      line = Indent + ChoiceUsage(i);
+      line = std::string(IndentWidth, ' ') + ChoiceUsage(i);
       column = 0;  // beside the choices
     }
     AddBeside(lines, line, row.calc.help, column);
