@@ -146,7 +146,8 @@ struct CircuitFacts {
   bool hybrid = false;
 };
 
-// Which ports of a pad between its source and load see them, built exact.
+// The sides of a pad built of its exact values whose resistance is that of
+// their termination: the input's the source's, the output's the load's.
 enum class Matched { Both, Input, Output, Neither };
 
 // The analysis of the built network and its worst case. source, load and
