@@ -65,7 +65,8 @@ void ShowHelp() {
   const int last = HelpBottom - HelpTop - 1;
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) + 2 < last; ++i)
     window.Write(static_cast<int>(i) + 2, 2, lines[i]);
-  window.WriteCentred(last, "Esc closes the help");
+  window.WriteCentred(last, "Esc, Enter or F1 closes the help");
+  window.Announce();
   ui::WaitForOneOf({ui::KeyEsc, ui::KeyEnter, ui::KeyF1});
 }
 

@@ -101,6 +101,7 @@ inline void ResetToolkitTest() {
   ui::ResetInsertMode();
   ui::ResetFieldSettings();
   ui::ClearCommandKeys();
+  ui::ClearClickKeys();
   ui::ResetEditWindowRelative();
   ui::PickCommand = ui::PickCommandKind::None;
   ui::PickSelectMode = 0;

@@ -15,6 +15,8 @@ void DrawWorksheet(int networkKind, int originCol, int originRow);
 
 // One centred message under the worksheet; a tone when it is not empty.
 void ShowStatus(const std::string& text);
+// The last message shown (without its blanks), empty for none.
+const std::string& ShownStatus();
 
 // Calculates the worksheet on display and shows its messages; the fields show
 // the new texts the next time the entry screen is drawn. False when the
