@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "screen_script.h"
-#include "shell/main_screen.h"
+#include "screens/main_screen.h"
 #include "ui/announce.h"
 #include "ui/keys.h"
 #include "ui/line_input.h"
 #include "ui/screen.h"
 #include "velmor_screen.h"
-#include "worksheets/worksheet.h"
+#include "core/networks/worksheet.h"
 
 namespace {
 

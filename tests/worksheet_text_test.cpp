@@ -1,12 +1,12 @@
 // The shown design as a link fragment and back, with the checks typing makes,
 // and as text to copy.
-#include "worksheets/worksheet_text.h"
+#include "screens/worksheet_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "worksheets/worksheet.h"
+#include "core/networks/worksheet.h"
 
 namespace {
 

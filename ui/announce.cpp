@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "ui/cp437.h"
 
 namespace ui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "ui/announce.h"
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
