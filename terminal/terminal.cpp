@@ -58,6 +58,12 @@ const char* pasteOn = nullptr;       // BE: bracketed paste
 const char* pasteOff = nullptr;      // BD
 const char* shapeSet = nullptr;      // Ss: cursor shape (DECSCUSR)
 const char* shapeDefault = nullptr;  // Se: the user's own shape back
+bool mouse = false;                  // clicks reported (xterm's modes 1000 and 1006)
+
+// Presses and releases only, no motion, in the SGR form (1006), which has
+// no limit on the column and cannot be mistaken for typed bytes.
+constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1000l";
 
 constexpr Key RepaintKey = 0x0C;  // Ctrl-L, as in vim, less, htop and mc
 constexpr int BlinkingBlock = 1;  // DECSCUSR shapes
@@ -341,6 +347,7 @@ void ShowCursorAs(bool visible, bool overwrite) {
 // out (F5, a signal, Ctrl-Z, a hang-up) and set again on return.
 void EnterModes() {
   Put(pasteOn);
+  if (mouse) Put(MouseOn);
   // Set again by the next update: the cursor as curses shows it, and the
   // block if it was showing (foreign bytes may have changed either).
   shownCursorVisibility = -1;
@@ -349,6 +356,7 @@ void EnterModes() {
 
 void LeaveModes() {
   Put(pasteOff);
+  if (mouse) Put(MouseOff);
   if (shownCursorShape != 0) {
     if (shapeSet != nullptr)
       OwnShape();
@@ -615,7 +623,22 @@ bool HasAcsBlock() {
   return false;
 }
 
-void LookUpModes() {
+// An xterm-like terminal, one that takes xterm's private modes: its terminfo
+// entry has xterm's mouse or cursor-shape strings, or its name is of a family
+// that has them all (their entries do not always say so).
+bool XtermLike(const char* term) {
+  // XM: xterm's own mouse string (the Linux console's kmous is another form).
+  if (Capability("XM") != nullptr || Capability("Ss") != nullptr) return true;
+  constexpr std::string_view Families[] = {"xterm",     "kitty", "foot",  "rxvt",
+                                           "alacritty", "tmux",  "screen"};
+  const std::string_view name = term;
+  for (const std::string_view family : Families)
+    if (name.substr(0, family.size()) == family) return true;
+  return false;
+}
+
+void LookUpModes(const char* term) {
+  mouse = XtermLike(term);
   pasteOn = Capability("BE");
   pasteOff = Capability("BD");
   if (pasteOn == nullptr || pasteOff == nullptr) pasteOn = pasteOff = nullptr;
@@ -685,7 +708,7 @@ bool Open(std::string& why) {
   }
   console = ProbeConsole();
   acsBlock = HasAcsBlock();
-  LookUpModes();
+  LookUpModes(term);
   StartKeyReader();
   InstallSignalHandlers();
   fullRedraw = true;
