@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "core/base/text.h"
-#include "ui/field_check.h"
 #include "core/networks/layouts.h"
 #include "core/networks/network_tags.h"
 #include "core/networks/tolerances.h"
+#include "ui/field_check.h"
 
 namespace worksheets {
 
@@ -149,14 +149,18 @@ std::string WorksheetSentence(const ShownDesign& d) {
   out += inputs + ".";
   if (ShowsPadLoss(d.networkKind) && !base::Trim(d.sheet.PadLossText).empty())
     out += " Loss " + base::Trim(d.sheet.PadLossText) + " dB.";
-  ForEachResistor(d,
-                  [&](std::string_view name, const std::string& exact, const std::string& shown) {
-                    if (exact.empty() && shown.empty()) return;
-                    out += " " + std::string(name) + " " + (shown.empty() ? exact : shown) + " ohm";
-                    if (!shown.empty() && !exact.empty() && exact != shown)
-                      out += ", exact " + exact;
-                    out += ".";
-                  });
+  // A number said at the end of a sentence without its own trailing point.
+  const auto said = [](const std::string& number) {
+    return !number.empty() && number.back() == '.' ? number.substr(0, number.size() - 1) : number;
+  };
+  ForEachResistor(
+      d, [&](std::string_view name, const std::string& exactText, const std::string& shownText) {
+        const std::string exact = said(exactText), shown = said(shownText);
+        if (exact.empty() && shown.empty()) return;
+        out += " " + std::string(name) + " " + (shown.empty() ? exact : shown) + " ohm";
+        if (!shown.empty() && !exact.empty() && exact != shown) out += ", exact " + exact;
+        out += ".";
+      });
   out += " Tolerance " + std::string(d.toleranceText) + ".";
   const std::string status = base::Trim(d.status);
   if (!status.empty()) out += " " + status;

@@ -155,7 +155,8 @@ int PendingSignal() {
 // The settings live in the browser, and velmor-calc is not in the page.
 std::vector<std::string> HelpLines(const std::string& settingsFileName) {
   return {"Settings     " + settingsFileName + " in this browser's storage (localStorage)",
-          "velmor-calc  the same calculations from a shell, in the native build"};
+          "velmor-calc  the same calculations from a shell, in the native build",
+          "Copy         the worksheet as text; Link: a link that opens it again"};
 }
 
 }  // namespace ui::terminal

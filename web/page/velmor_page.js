@@ -283,18 +283,27 @@
     });
     return button;
   }
+  // One button for each key, kept from one row to the next: a press is never
+  // lost to a row rebuilt under the finger.
+  const made = new Map();
+  function buttonFor(name) {
+    if (!made.has(name)) {
+      const action = name === 'Copy' ? copyWorksheet : name === 'Link' ? copyLink : () => {
+        if (run) run.push(encoder.encode(Keys[name][1]));
+      };
+      made.set(name, makeButton(Keys[name] ? Keys[name][0] : name, action));
+    }
+    return made.get(name);
+  }
   function showButtons() {
     const names = [...(ButtonsFor[waiting] || []), ...Always];
-    const buttons = names.map((name) => {
-      const [label, bytes] = Keys[name];
-      return makeButton(label, () => { if (run) run.push(encoder.encode(bytes)); });
-    });
-    if (waiting === 'worksheet') {
-      buttons.push(makeButton('Copy', copyWorksheet), makeButton('Link', copyLink));
-    }
-    const hadFocus = keysBar.contains(document.activeElement);
+    if (waiting === 'worksheet') names.push('Copy', 'Link');
+    const buttons = names.map(buttonFor);
+    const focused = keysBar.contains(document.activeElement) ? document.activeElement : null;
+    const rowsMayChange = buttons.length !== keysBar.children.length;
     keysBar.replaceChildren(...buttons);
-    if (hadFocus && buttons.length > 0) buttons[0].focus();
+    if (rowsMayChange && !screenBox.hidden) fit();
+    if (focused) (buttons.includes(focused) ? focused : buttons[0]).focus();
     // The keyboard a tap on the screen raises: digits and the point for a
     // field without sign, all keys where a minus or text may be typed, none
     // where only the buttons (or a letter) answer.
