@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/networks/worksheet.h"
 #include "screen_script.h"
 #include "screens/main_screen.h"
 #include "ui/announce.h"
 #include "ui/keys.h"
 #include "ui/line_input.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
-#include "core/networks/worksheet.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(ClicksTest, TheCommandBarLabelsAreTheirKeys) {
   Keys({kStyle});
   Probe([] { EXPECT_EQ(worksheets::NetworkKind, worksheets::KindT); });
   Keys({kOptions});
-  Probe([] { EXPECT_EQ(ui::RowText(5, 58, 66), " Options "); });
+  Probe([] { EXPECT_EQ(ui::testing::RowText(5, 58, 66), " Options "); });
   Keys({ui::KeyEsc, kQuit, 'x'});  // F5 ends the loop: 'x' is never read
   shell::CommandLoop();
   EXPECT_EQ(screen_script::KeysLeft(), 1u);
@@ -124,7 +125,7 @@ TEST_F(ClicksTest, TapsAloneReachEveryTolerance) {
     Keys({ClickAt(55, 7), ClickAt(71, 7), ClickAt(60, 5), ui::KeyEsc});
     Probe([text = text] {
       EXPECT_EQ(worksheets::ToleranceText, text);
-      EXPECT_EQ(ui::RowText(20, 19, 34),
+      EXPECT_EQ(ui::testing::RowText(20, 19, 34),
                 "Tolerance: " + std::string(text) + std::string(5 - text.size(), ' '));
     });
   }

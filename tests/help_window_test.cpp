@@ -15,6 +15,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 // The tests are the backend here: lines that say where they came from.
@@ -80,7 +81,7 @@ TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
     EXPECT_NE(shown.find(word), std::string::npos) << word;
   // No line runs into the frame: the last column of the interior stays blank.
   for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
-    EXPECT_EQ(ui::CellAt(shell::HelpRight - 1, row).ch, ' ') << "row " << row;
+    EXPECT_EQ(ui::testing::CellAt(shell::HelpRight - 1, row).ch, ' ') << "row " << row;
 }
 
 // The Tolerance row names every tolerance of the menu, each followed by the

@@ -1,8 +1,10 @@
 #include "ui/announce.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/text.h"
+#include "core/base/utf8.h"
 #include "ui/cp437.h"
 
 namespace ui {
@@ -10,19 +12,6 @@ namespace ui {
 namespace {
 WaitingSink waitingSink;
 AnnounceSink announceSink;
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 }  // namespace
 
 void SetWaitingSink(WaitingSink sink) {
@@ -47,10 +36,15 @@ void Announce(const std::string& sentence) {
 std::string AreaText(const Rect& area) {
   std::string out;
   for (int row = area.y1; row <= area.y2; ++row) {
-    const std::string line = base::Trim(RowText(row, area.x1, area.x2));
+    if (row < 1 || row > ScreenRows) continue;
+    std::string codes;
+    for (int col = std::max(area.x1, 1); col <= std::min(area.x2, ScreenCols); ++col)
+      codes.push_back(static_cast<char>(
+          Screen.cells[static_cast<std::size_t>((row - 1) * ScreenCols + col - 1)].ch));
+    const std::string line = base::Trim(codes);
     if (line.empty()) continue;
     if (!out.empty()) out.push_back('\n');
-    for (const char c : line) AppendUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(c)), out);
+    for (const char c : line) base::AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
   }
   return out;
 }
