@@ -18,7 +18,7 @@ EM_JS(void, velmor_host_ended, (int status), {
 // The fragment of the page's address (a shared design), at most capacity
 // bytes; -1 when it is longer.
 EM_JS(int, velmor_host_link, (char* buffer, int capacity), {
-  const bytes = new TextEncoder().encode(Module.velmorHost.link || '');
+  const bytes = new TextEncoder().encode(Module.velmorHost.link || "");
   if (bytes.length > capacity) return -1;
   HEAPU8.set(bytes, buffer);
   return bytes.length;

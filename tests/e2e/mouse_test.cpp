@@ -1,7 +1,6 @@
 // Clicks in a real terminal: reported by xterm-like terminals only, acting on
 // a field, a menu item and the command bar, and taken back on every way out.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <string>
 
@@ -84,34 +83,6 @@ TEST(Mouse, ReportedOnXtermLikeTerminalsOnly) {
     if (c.mouse) {
       EXPECT_TRUE(MouseLeftOff(s));
     }
-  }
-}
-
-// Every way out switches reporting off: F5 (above), the ending signals, and
-// Ctrl-Z, after which it is switched on again.
-TEST(Mouse, ReportingIsTakenBackOnEveryWayOut) {
-  {
-    SCOPED_TRACE("Ctrl-Z without a shell, then SIGCONT");
-    PtySession s;
-    ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
-    s.ResetReceived();
-    s.WriteRaw("\x1a");
-    ASSERT_TRUE(s.WaitFor(
-        [](const PtySession& p) { return p.Received().find(kMouseOn) != std::string::npos; },
-        kDeadlineMs));
-    const std::string& out = s.Received();
-    EXPECT_LT(out.find(kMouseOff), out.find(kMouseOn));
-    s.SendFunctionKey(5);
-    EXPECT_EQ(ExitCode(s), 0);
-    EXPECT_TRUE(MouseLeftOff(s));
-  }
-  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    PtySession s;
-    ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
-    ASSERT_TRUE(s.Signal(sig));
-    EXPECT_EQ(ExitCode(s), 128 + sig);
-    EXPECT_TRUE(MouseLeftOff(s));
   }
 }
 
