@@ -46,8 +46,8 @@ const char* const CalcUsageText =
     "  velmor-calc split --ways 4 --json\n"
     "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
     "\n"
-    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 output not\n"
-    "written (also for --help and --version).\n";
+    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
+    "or output not written (also for --help and --version).\n";
 
 namespace {
 
@@ -368,7 +368,7 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += static_cast<char>('0' + answer.status);
   out += ",\"inputs\":";
   AppendJsonObject(out, InputFigures(answer));
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     out += ",\"value\":";
     AppendJsonString(out, request.value);
     AppendJsonMembers(out, SeriesFigures(answer));
@@ -396,7 +396,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += " tolerance=";
   out += request.toleranceText;
   AppendTextLine(out, "", InputFigures(answer));
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     AppendTextLine(out, "series", SeriesFigures(answer));
     AppendTextLine(out, "noise", NoiseFigures(answer));
     AppendTextCombinations(out, answer);

@@ -12,7 +12,7 @@ namespace shell {
 
 void ShowNetworkCheck() {
   const std::vector<std::string> lines =
-      worksheets::NetworkCheckLines(worksheets::Sheet, worksheets::NetworkKind,
+      worksheets::NetworkCheckLines(worksheets::Sheet, worksheets::ShownNetwork,
                                     worksheets::ToleranceClass, worksheets::ToleranceText);
   const ui::PopupWindow window({CheckLeft, CheckTop, CheckRight, CheckBottom}, ui::ScreenAttr,
                                " Shown Network Check ");

@@ -27,7 +27,7 @@ constexpr std::array<const char*, 11> KeysText = {
     "Menus        arrows, PgUp, PgDn, Home, End  move     Enter  choose",
     "             a letter  chooses the item it begins    Esc  close",
     "Calculator   Enter  standard values and noise of a value   Esc  close",
-    "Mouse        a click on a field, item or command acts; Shift-drag selects",
+    "Mouse        click a field, item or command; Shift-drag selects text",
 };
 constexpr std::array<const char*, 2> ExactText = {
     "             Exact  the calculated values, not rounded",

@@ -1,12 +1,13 @@
 #include "screens/main_screen.h"
 
 #include "core/base/text.h"
-#include "core/networks/layouts.h"
+#include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
 #include "screens/app_settings.h"
 #include "screens/check_window.h"
 #include "screens/help_window.h"
+#include "screens/layouts.h"
 #include "screens/options_menu.h"
 #include "screens/worksheet_screen.h"
 #include "screens/worksheet_text.h"
@@ -53,7 +54,7 @@ void BindBarClicks() {
 }
 
 worksheets::ShownDesign Shown() {
-  return {worksheets::Sheet, worksheets::NetworkKind, worksheets::ToleranceText,
+  return {worksheets::Sheet, worksheets::ShownNetwork, worksheets::ToleranceText,
           worksheets::ShownStatus()};
 }
 
@@ -64,7 +65,7 @@ ui::Rect consoleWindow;
 ui::Attr consoleAttr = ConsoleAttr;
 
 void ShowWorksheet() {
-  worksheets::DrawWorksheet(worksheets::NetworkKind, worksheets::OriginCol, worksheets::OriginRow);
+  worksheets::DrawWorksheet(worksheets::ShownNetwork, worksheets::OriginCol, worksheets::OriginRow);
   worksheets::Recalculate();
 }
 
@@ -122,7 +123,7 @@ namespace {
 // The next worksheet of the cycle Pi, T, Min, O, H, Rdiv, Vdiv.
 void NextNetwork() {
   ui::DisposeEntryScreen(worksheets::WorksheetScreen);
-  worksheets::NetworkKind = (worksheets::NetworkKind + 1) % worksheets::NetworkKindCount;
+  worksheets::ShownNetwork = worksheets::NextWorksheet(worksheets::ShownNetwork);
   ShowWorksheet();
 }
 
@@ -181,7 +182,7 @@ bool OpenLink(const std::string& fragment, std::string& why) {
   worksheets::LinkedDesign design;
   if (!worksheets::ReadShareFragment(fragment, worksheets::Sheet, design, why)) return false;
   worksheets::CopyInputs(worksheets::Sheet, design.sheet);
-  worksheets::NetworkKind = design.networkKind;
+  worksheets::ShownNetwork = design.networkKind;
   if (!design.toleranceText.empty()) {
     worksheets::ToleranceText = base::Cut(design.toleranceText, worksheets::TagTextMax);
     worksheets::ToleranceClass = worksheets::ToleranceClassOf(design.toleranceText);

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cctype>
+#include <string>
 
 #include "core/base/text.h"
-#include "core/networks/layouts.h"
+#include "core/networks/inputs.h"
+#include "core/networks/network_table.h"
 #include "core/networks/network_tags.h"
 #include "core/networks/tolerances.h"
+#include "screens/layouts.h"
 #include "ui/field_check.h"
 
 namespace worksheets {
@@ -15,69 +18,65 @@ namespace {
 
 using W = Worksheet;
 
-// Each input's name and unit as said and written, and its key in a link.
-struct InputWords {
-  double W::*value;
-  std::string_view name, unit, key;
+// The unit each input is said and written in, by velmor-calc's word for its
+// value; the link's key is velmor-calc's option without its dashes.
+struct UnitWords {
+  std::string_view metavar, unit;
 };
-constexpr std::array<InputWords, 10> InputTable = {{
-    {&W::Ri, "Ri", "ohm", "ri"},
-    {&W::Ro, "Ro", "ohm", "ro"},
-    {&W::LossDb, "Loss", "dB", "loss"},
-    {&W::PadRi, "Ri", "ohm", "ri"},
-    {&W::PadRo, "Ro", "ohm", "ro"},
-    {&W::Vplus, "V+", "V", "vplus"},
-    {&W::Vminus, "V-", "V", "vminus"},
-    {&W::Vout, "Vo", "V", "vout"},
-    {&W::Ibias, "I", "mA", "ibias"},
-    {&W::Rs, "Rs", "kohm", "rs"},
-}};
+constexpr std::array<UnitWords, 5> Units = {
+    {{"OHMS", "ohm"}, {"DB", "dB"}, {"KOHM", "kohm"}, {"V", "V"}, {"MA", "mA"}}};
 
-const InputWords& WordsOf(double W::*value) {
-  for (const InputWords& words : InputTable)
-    if (words.value == value) return words;
-  return InputTable[0];
+std::string_view UnitOf(const NetworkOption& option) {
+  for (const UnitWords& u : Units)
+    if (u.metavar == option.metavar) return u.unit;
+  return {};
 }
 
-// The resistors a worksheet shows, each with its exact and its shown text.
-struct ResistorWords {
-  std::string_view name;
-  std::string W::*field, W::*exact, W::*shown;
-};
-constexpr std::array<ResistorWords, 3> Resistors = {{
-    {"R1", &W::R1Field, &W::R1Eng, &W::R1Shown},
-    {"R2", &W::R2Field, &W::R2Eng, &W::R2Shown},
-    {"R3", &W::R3Field, &W::R3Eng, &W::R3Shown},
-}};
-
-std::string Title(int kind) {
-  return base::Trim(LayoutOf(kind).title);
+std::string_view KeyOf(const NetworkOption& option) {
+  std::string_view key = option.option;
+  while (!key.empty() && key.front() == '-') key.remove_prefix(1);
+  return key;
 }
 
-// An input as its field shows it.
-std::string InputText(const W& sheet, const InputSpec& in, bool rightJustify) {
-  return base::Trim(
-      ui::FormatNumberField(std::string(in.picture), in.decimals, rightJustify, sheet.*in.value));
+// The option of a worksheet input; nullptr for a member the network has not.
+const NetworkOption* OptionOf(NetworkKind kind, double W::*member) {
+  for (const NetworkOption& option : NetworkOf(kind).calc.options)
+    if (option.input == member) return &option;
+  return nullptr;
 }
 
+std::string Title(NetworkKind kind) {
+  return base::Trim(NetworkOf(kind).title);
+}
+
+// Calls each(name, unit, key, shown text, the field's spec) for every input
+// of the worksheet, in its order.
 template <typename Each>
 void ForEachInput(const ShownDesign& d, Each each) {
-  const WorksheetLayout& layout = LayoutOf(d.networkKind);
-  for (int i = 0; i < layout.inputCount; ++i) {
-    const InputSpec& in = layout.inputs[static_cast<std::size_t>(i)];
-    each(WordsOf(in.value), InputText(d.sheet, in, layout.rightJustify), in);
+  const WorksheetLayout* layout = LayoutOf(d.networkKind);
+  if (layout == nullptr) return;
+  for (int i = 0; i < layout->inputCount; ++i) {
+    const InputSpec& in = layout->inputs[static_cast<std::size_t>(i)];
+    const NetworkOption* option = OptionOf(d.networkKind, in.value);
+    const std::string text = base::Trim(ui::FormatNumberField(
+        std::string(in.picture), in.decimals, layout->rightJustify, d.sheet.*in.value));
+    each(InputOf(in.value).name, option ? UnitOf(*option) : std::string_view(),
+         option ? KeyOf(*option) : std::string_view(), text, in);
   }
 }
 
+// Calls each(name, exact text, shown text) for every resistor of the network.
 template <typename Each>
 void ForEachResistor(const ShownDesign& d, Each each) {
-  for (const ResistorWords& r : Resistors)
-    if (ShowsResult(d.networkKind, r.field))
-      each(r.name, base::Trim(d.sheet.*r.exact), base::Trim(d.sheet.*r.shown));
+  for (const ResistorInfo& r : NetworkOf(d.networkKind).design.resistors) {
+    const ResultSlot& slot = SlotOf(r.number);
+    each("R" + std::to_string(r.number), base::Trim(d.sheet.*slot.eng),
+         base::Trim(d.sheet.*slot.shown));
+  }
 }
 
-bool ShowsPadLoss(int kind) {
-  return ShowsResult(kind, &W::PadLossText);
+bool ShowsPadLoss(NetworkKind kind) {
+  return NetworkOf(kind).design.lossIsResult;
 }
 
 std::string Percent(std::string_view text) {
@@ -142,9 +141,10 @@ std::string AsTyped(const std::string& picture, const std::string& value) {
 std::string WorksheetSentence(const ShownDesign& d) {
   std::string out = Title(d.networkKind) + ".";
   std::string inputs;
-  ForEachInput(d, [&](const InputWords& w, const std::string& text, const InputSpec&) {
-    inputs += (inputs.empty() ? " " : ", ") + std::string(w.name) + " " + text + " " +
-              std::string(w.unit);
+  ForEachInput(d, [&](std::string_view name, std::string_view unit, std::string_view,
+                      const std::string& text, const InputSpec&) {
+    inputs +=
+        (inputs.empty() ? " " : ", ") + std::string(name) + " " + text + " " + std::string(unit);
   });
   out += inputs + ".";
   if (ShowsPadLoss(d.networkKind) && !base::Trim(d.sheet.PadLossText).empty())
@@ -172,9 +172,9 @@ std::string WorksheetText(const ShownDesign& d) {
   const auto line = [&](std::string_view label, const std::string& text) {
     out += base::PadRight(std::string(label), 11) + text + "\n";
   };
-  ForEachInput(d, [&](const InputWords& w, const std::string& text, const InputSpec&) {
-    line(w.name, text + " " + std::string(w.unit));
-  });
+  ForEachInput(d, [&](std::string_view name, std::string_view unit, std::string_view,
+                      const std::string& text,
+                      const InputSpec&) { line(name, text + " " + std::string(unit)); });
   line("Tolerance", std::string(d.toleranceText));
   if (ShowsPadLoss(d.networkKind)) line("Loss", base::Trim(d.sheet.PadLossText) + " dB");
   ForEachResistor(
@@ -189,9 +189,9 @@ std::string WorksheetText(const ShownDesign& d) {
 
 std::string ShareFragment(const ShownDesign& d) {
   std::string out = Lower(NetworkTagOf(d.networkKind));
-  ForEachInput(d, [&](const InputWords& w, const std::string& text, const InputSpec&) {
-    out += "&" + std::string(w.key) + "=" + Percent(text);
-  });
+  ForEachInput(
+      d, [&](std::string_view, std::string_view, std::string_view key, const std::string& text,
+             const InputSpec&) { out += "&" + std::string(key) + "=" + Percent(text); });
   return out + "&tol=" + Percent(d.toleranceText);
 }
 
@@ -202,14 +202,16 @@ bool ReadShareFragment(std::string_view fragment, const Worksheet& from, LinkedD
   read.sheet = from;
   const std::size_t end = fragment.find('&');
   const std::string tag = Lower(fragment.substr(0, end));
-  read.networkKind = -1;
-  for (int kind = 0; kind < NetworkKindCount; ++kind)
-    if (Lower(NetworkTagOf(kind)) == tag) read.networkKind = kind;
-  if (read.networkKind < 0) {
+  const WorksheetLayout* layout = nullptr;
+  for (const NetworkInfo& row : Networks)
+    if (HasWorksheet(row) && Lower(row.tag) == tag) {
+      read.networkKind = row.kind;
+      layout = LayoutOf(row.kind);
+    }
+  if (layout == nullptr) {
     why = "no worksheet \"" + base::Cut(tag, 16) + "\"";
     return false;
   }
-  const WorksheetLayout& layout = LayoutOf(read.networkKind);
   std::string seen;
   std::string_view rest = end == std::string_view::npos ? "" : fragment.substr(end + 1);
   while (!rest.empty()) {
@@ -238,17 +240,20 @@ bool ReadShareFragment(std::string_view fragment, const Worksheet& from, LinkedD
       continue;
     }
     const InputSpec* spec = nullptr;
-    for (int i = 0; i < layout.inputCount; ++i)
-      if (WordsOf(layout.inputs[static_cast<std::size_t>(i)].value).key == key)
-        spec = &layout.inputs[static_cast<std::size_t>(i)];
+    for (int i = 0; i < layout->inputCount; ++i) {
+      const InputSpec& in = layout->inputs[static_cast<std::size_t>(i)];
+      const NetworkOption* option = OptionOf(read.networkKind, in.value);
+      if (option != nullptr && KeyOf(*option) == key) spec = &in;
+    }
     if (spec == nullptr) {
       why = "no input \"" + base::Cut(key, 8) + "\" on the " + Title(read.networkKind);
       return false;
     }
     const std::string picture(spec->picture);
     double number = 0;
+    const InputInfo& range = InputOf(spec->value);
     const ui::FieldCheck check = ui::CheckNumberField(picture, AsTyped(picture, value),
-                                                      spec->minimum, spec->maximum, number);
+                                                      range.minimum, range.maximum, number);
     if (check != ui::FieldCheck::Ok) {
       why = key + "=" + base::Cut(value, 12) + ": " + ui::FieldCheckMessage(check);
       return false;

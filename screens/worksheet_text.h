@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/networks/network_kind.h"
 #include "core/networks/worksheet.h"
 
 namespace worksheets {
 
 struct ShownDesign {
   const Worksheet& sheet;
-  int networkKind;
+  NetworkKind networkKind;  // one with a worksheet
   std::string_view toleranceText;
   std::string_view status;  // the status line's message, empty for none
 };
@@ -23,7 +24,7 @@ std::string ShareFragment(const ShownDesign& design);
 // What a link asks for once every part of it passed its check.
 struct LinkedDesign {
   Worksheet sheet;  // the inputs given, the others as they were
-  int networkKind = 0;
+  NetworkKind networkKind = NetworkKind::Pi;
   std::string toleranceText;  // empty: the link names none
 };
 

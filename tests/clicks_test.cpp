@@ -105,7 +105,7 @@ TEST_F(ClicksTest, AClickOutsideAnyTargetDoesNothing) {
 TEST_F(ClicksTest, TheCommandBarLabelsAreTheirKeys) {
   ASSERT_TRUE(Start());
   Keys({kStyle});
-  Probe([] { EXPECT_EQ(worksheets::NetworkKind, worksheets::KindT); });
+  Probe([] { EXPECT_EQ(worksheets::ShownNetwork, worksheets::NetworkKind::T); });
   Keys({kOptions});
   Probe([] { EXPECT_EQ(ui::testing::RowText(5, 58, 66), " Options "); });
   Keys({ui::KeyEsc, kQuit, 'x'});  // F5 ends the loop: 'x' is never read

@@ -17,16 +17,16 @@ using worksheets::Worksheet;
 
 TEST(WorksheetText, TheLinkOfEachWorksheetOpensItAgain) {
   const struct {
-    int kind;
+    worksheets::NetworkKind kind;
     std::string fragment;
   } cases[] = {
-      {worksheets::KindPi, "pi&ri=50&ro=50&loss=3.0&tol=1%25"},
-      {worksheets::KindT, "t&ri=50&ro=50&loss=3.0&tol=1%25"},
-      {worksheets::KindMin, "min&ri=75&ro=50&tol=1%25"},
-      {worksheets::KindO, "o&ri=50&ro=50&loss=3.0&tol=1%25"},
-      {worksheets::KindH, "h&ri=50&ro=50&loss=3.0&tol=1%25"},
-      {worksheets::KindRdiv, "rdiv&loss=3.0&rs=1&tol=1%25"},
-      {worksheets::KindVdiv, "vdiv&vplus=15&vminus=0&vout=5&ibias=10&tol=1%25"},
+      {worksheets::NetworkKind::Pi, "pi&ri=50&ro=50&loss=3.0&tol=1%25"},
+      {worksheets::NetworkKind::T, "t&ri=50&ro=50&loss=3.0&tol=1%25"},
+      {worksheets::NetworkKind::Min, "min&ri=75&ro=50&tol=1%25"},
+      {worksheets::NetworkKind::O, "o&ri=50&ro=50&loss=3.0&tol=1%25"},
+      {worksheets::NetworkKind::H, "h&ri=50&ro=50&loss=3.0&tol=1%25"},
+      {worksheets::NetworkKind::Rdiv, "rdiv&loss=3.0&rs=1&tol=1%25"},
+      {worksheets::NetworkKind::Vdiv, "vdiv&vplus=15&vminus=0&vout=5&ibias=10&tol=1%25"},
   };
   const Worksheet start;
   for (const auto& c : cases) {
@@ -44,7 +44,7 @@ TEST(WorksheetText, ALinkSetsItsInputsAsTyped) {
   LinkedDesign d;
   std::string why;
   ASSERT_TRUE(ReadShareFragment("#PI&loss=10&ri=600&tol=0.1%25", Worksheet{}, d, why)) << why;
-  EXPECT_EQ(d.networkKind, worksheets::KindPi);
+  EXPECT_EQ(d.networkKind, worksheets::NetworkKind::Pi);
   EXPECT_EQ(d.sheet.LossDb, 10);
   EXPECT_EQ(d.sheet.Ri, 600);
   EXPECT_EQ(d.sheet.Ro, 50);  // not given: as it was
@@ -78,11 +78,11 @@ TEST(WorksheetText, ABadLinkIsRefusedWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fragment);
     LinkedDesign d;
-    d.networkKind = 99;
+    d.networkKind = worksheets::NetworkKind::Splitter;
     std::string why;
     EXPECT_FALSE(ReadShareFragment(c.fragment, Worksheet{}, d, why));
     EXPECT_EQ(why, c.why);
-    EXPECT_EQ(d.networkKind, 99);
+    EXPECT_EQ(d.networkKind, worksheets::NetworkKind::Splitter);
   }
 }
 
@@ -94,7 +94,7 @@ TEST(WorksheetText, TheCopiedTextHasInputsResistorsAndStatus) {
   w.R2Shown = "294";
   w.R3Eng = "17.61";
   w.R3Shown = "17.4";
-  EXPECT_EQ(worksheets::WorksheetText({w, worksheets::KindPi, "1%", "A message"}),
+  EXPECT_EQ(worksheets::WorksheetText({w, worksheets::NetworkKind::Pi, "1%", "A message"}),
             "Pi Attenuator\n"
             "Ri         50 ohm\n"
             "Ro         50 ohm\n"

@@ -5,6 +5,7 @@
 
 #include "core/base/text.h"
 #include "core/networks/achieved.h"
+#include "core/networks/network_table.h"
 #include "core/networks/worst_case.h"
 #include "core/values/format_eng.h"
 
@@ -56,47 +57,30 @@ std::string Spread(std::string_view label, const Range& range, Format format,
   return Columns(label, lo + " to " + hi, "");
 }
 
-// The resistors of a kind and whether each is a pair, one in each line.
-struct Shown {
-  int resistor;  // 1, 2 or 3; 0 ends a shorter list
-  bool pair;
-};
-using ShownList = std::array<Shown, 3>;
-constexpr std::array<ShownList, NetworkKindCount> ShownOfKind = {{
-    {{{1, false}, {2, false}, {3, false}}},
-    {{{1, false}, {2, false}, {3, false}}},
-    {{{1, false}, {3, false}, {}}},
-    {{{1, false}, {2, false}, {3, true}}},
-    {{{1, true}, {2, true}, {3, false}}},
-    {{{1, false}, {3, false}, {}}},
-    {{{1, false}, {3, false}, {}}},
-}};
-
+// The network as it is built from the values on screen.
 struct Built {
-  std::array<double, 3> ohms{};  // R1, R2, R3 as the network is built
-  const ShownList* list = nullptr;
+  const NetworkInfo* row = nullptr;
+  BuiltValues ohms{};  // R1..R4 as the network is built
 };
 
 const std::string& ShownText(const Worksheet& w, int resistor) {
-  return resistor == 1 ? w.R1Shown : resistor == 2 ? w.R2Shown : w.R3Shown;
+  return w.*SlotOf(resistor).shown;
 }
 
-Built BuiltOf(const Worksheet& w, int kind, int toleranceClass) {
+Built BuiltOf(const Worksheet& w, const NetworkInfo& row, int toleranceClass) {
   Built built;
-  built.list = &ShownOfKind[static_cast<std::size_t>(kind)];
-  const std::array<double, 3> exact{w.R1, w.R2, w.R3};
-  for (int i = 0; i < 3; ++i)
-    built.ohms[static_cast<std::size_t>(i)] =
-        BuiltOhms(exact[static_cast<std::size_t>(i)], ShownText(w, i + 1), toleranceClass);
+  built.row = &row;
+  for (int i = 1; i <= static_cast<int>(built.ohms.size()); ++i)
+    built.ohms[static_cast<std::size_t>(i - 1)] =
+        BuiltOhms(w.*SlotOf(i).ohms, ShownText(w, i), toleranceClass);
   return built;
 }
 
 std::string BuiltLine(const Worksheet& w, const Built& built) {
   std::string line = "Built from";
-  for (const Shown& s : *built.list) {
-    if (s.resistor == 0) continue;
-    line += "  R" + std::to_string(s.resistor) + " " + base::Trim(ShownText(w, s.resistor));
-    if (s.pair) line += " each";
+  for (const ResistorInfo& r : built.row->design.resistors) {
+    line += "  R" + std::to_string(r.number) + " " + base::Trim(ShownText(w, r.number));
+    if (IsPair(*built.row, r.number)) line += " each";
   }
   return line;
 }
@@ -108,23 +92,22 @@ constexpr const char* NoSpread = "Worst case: none, at Exact the values have no 
 
 using Lines = std::vector<std::string>;
 
-Lines PadLines(const Worksheet& w, int kind, const Built& built, double fraction,
+Lines PadLines(const Worksheet& w, const Built& built, double fraction,
                std::string_view toleranceText) {
-  const bool min = kind == KindMin;
-  const double ri = min ? w.PadRi : w.Ri;
-  const double ro = min ? w.PadRo : w.Ro;
-  const double asked = min ? w.PadLossDb : w.LossDb;
-  const auto& [r1, r2, r3] = built.ohms;
-  const PadFigures f = AnalysePad(kind, r1, r2, r3, ri, ro);
+  const NetworkInfo& row = *built.row;
+  const double ri = w.*row.analysis.source;
+  const double ro = w.*row.analysis.load;
+  const std::string asked = row.analysis.askedLoss != nullptr ? Db(w.*row.analysis.askedLoss) : "";
+  const PadFigures f = row.analysis.analyse(row, built.ohms, w).pad;
   Lines lines{BuiltLine(w, built),
               "",
               Columns("", "Asked", "Achieved", "Return loss"),
-              Columns("Loss", Db(asked), Db(f.LossDb)),
+              Columns("Loss", asked, Db(f.LossDb)),
               Columns("Rin", Ohms(ri), Ohms(f.RinOhms), ReturnLoss(f.ReturnLossInDb)),
               Columns("Rout", Ohms(ro), Ohms(f.RoutOhms), ReturnLoss(f.ReturnLossOutDb)),
               ""};
   if (fraction > 0) {
-    const PadSpread s = PadWorstCase(kind, r1, r2, r3, ri, ro, fraction);
+    const PadSpread s = row.analysis.worstCase(row, built.ohms, w, fraction).pad;
     lines.push_back(SpreadHeading(toleranceText));
     lines.push_back(Spread("Loss", s.LossDb, Db, " dB"));
     lines.push_back(Spread("Rin", s.RinOhms, Ohms, " ohm"));
@@ -132,14 +115,14 @@ Lines PadLines(const Worksheet& w, int kind, const Built& built, double fraction
   } else {
     lines.insert(lines.end(), {NoSpread, "", "", ""});
   }
-  const PadPowers p = PadPowersAt(kind, r1, r2, r3, ro, 1.0);
+  if (row.analysis.powers == nullptr) return lines;
+  const PadPowers p = row.analysis.powers(row, built.ohms, w, 1.0);
   const std::array<double, 3> watts{p.R1Watts, p.R2Watts, p.R3Watts};
   std::string shares;
-  for (const Shown& s : *built.list) {
-    if (s.resistor == 0) continue;
-    shares += "R" + std::to_string(s.resistor) + " " +
-              Percent(watts[static_cast<std::size_t>(s.resistor - 1)], p.InputWatts) +
-              (s.pair ? " each  " : "  ");
+  for (const ResistorInfo& r : row.design.resistors) {
+    shares += "R" + std::to_string(r.number) + " " +
+              Percent(watts[static_cast<std::size_t>(r.number - 1)], p.InputWatts) +
+              (IsPair(row, r.number) ? " each  " : "  ");
   }
   shares += "load " + Percent(p.LoadWatts, p.InputWatts);
   lines.insert(lines.end(), {"", "Share of the input power, matched source:", shares});
@@ -148,8 +131,8 @@ Lines PadLines(const Worksheet& w, int kind, const Built& built, double fraction
 
 Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fraction,
                            std::string_view toleranceText) {
-  const double r1 = built.ohms[0], r3 = built.ohms[2];
-  const ResistorDividerFigures f = AnalyseResistorDivider(r1, r3);
+  const NetworkInfo& row = *built.row;
+  const ResistorDividerFigures f = row.analysis.analyse(row, built.ohms, w).resistorDivider;
   Lines lines{BuiltLine(w, built),
               "",
               Columns("", "Asked", "Achieved"),
@@ -157,7 +140,8 @@ Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fracti
               Columns("Rs", Ohms(w.Rs * 1000), Ohms(f.RsOhms)),
               ""};
   if (fraction > 0) {
-    const ResistorDividerSpread s = ResistorDividerWorstCase(r1, r3, fraction);
+    const ResistorDividerSpread s =
+        row.analysis.worstCase(row, built.ohms, w, fraction).resistorDivider;
     lines.push_back(SpreadHeading(toleranceText));
     lines.push_back(Spread("Loss", s.LossDb, Db, " dB"));
     lines.push_back(Spread("Rs", s.RsOhms, Ohms, " ohm"));
@@ -169,8 +153,8 @@ Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fracti
 
 Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fraction,
                           std::string_view toleranceText) {
-  const double r1 = built.ohms[0], r3 = built.ohms[2];
-  const VoltageDividerFigures f = AnalyseVoltageDivider(r1, r3, w.Vplus, w.Vminus);
+  const NetworkInfo& row = *built.row;
+  const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
   Lines lines{BuiltLine(w, built),
               "",
               Columns("", "Asked", "Achieved"),
@@ -178,7 +162,8 @@ Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fractio
               Columns("Current", Amperes(w.Ibias), Amperes(f.CurrentMa)),
               ""};
   if (fraction > 0) {
-    const VoltageDividerSpread s = VoltageDividerWorstCase(r1, r3, w.Vplus, w.Vminus, fraction);
+    const VoltageDividerSpread s =
+        row.analysis.worstCase(row, built.ohms, w, fraction).voltageDivider;
     lines.push_back(SpreadHeading(toleranceText));
     lines.push_back(Spread("Vo", s.VoutVolts, Volts, " V"));
     lines.push_back(Spread("Current", s.CurrentMa, Amperes, ""));
@@ -193,18 +178,23 @@ Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fractio
 
 }  // namespace
 
-std::vector<std::string> NetworkCheckLines(const Worksheet& w, int networkKind, int toleranceClass,
-                                           std::string_view toleranceText) {
-  if (networkKind < 0 || networkKind >= NetworkKindCount) return {};
-  const Built built = BuiltOf(w, networkKind, toleranceClass);
+std::vector<std::string> NetworkCheckLines(const Worksheet& w, NetworkKind networkKind,
+                                           int toleranceClass, std::string_view toleranceText) {
+  const NetworkInfo* row = FindNetwork(networkKind);
+  if (row == nullptr) return {};
+  const Built built = BuiltOf(w, *row, toleranceClass);
   const double fraction = toleranceClass == 0 ? 0 : ToleranceFraction(toleranceText);
   Lines lines;
-  if (networkKind == KindRdiv) {
-    lines = ResistorDividerLines(w, built, fraction, toleranceText);
-  } else if (networkKind == KindVdiv) {
-    lines = VoltageDividerLines(w, built, fraction, toleranceText);
-  } else {
-    lines = PadLines(w, networkKind, built, fraction, toleranceText);
+  switch (row->analysis.family) {
+    case FigureFamily::ResistorDivider:
+      lines = ResistorDividerLines(w, built, fraction, toleranceText);
+      break;
+    case FigureFamily::VoltageDivider:
+      lines = VoltageDividerLines(w, built, fraction, toleranceText);
+      break;
+    case FigureFamily::Pad:
+      lines = PadLines(w, built, fraction, toleranceText);
+      break;
   }
   lines.resize(CheckLineCount);
   for (std::string& line : lines) line = base::Cut(line, CheckLineWidth);

@@ -17,7 +17,7 @@ constexpr int CheckLineCount = 15;
 
 // The lines for a worksheet w that CalculateSheet has just filled without an
 // error, under the tolerance it was calculated with.
-std::vector<std::string> NetworkCheckLines(const Worksheet& w, int networkKind, int toleranceClass,
-                                           std::string_view toleranceText);
+std::vector<std::string> NetworkCheckLines(const Worksheet& w, NetworkKind networkKind,
+                                           int toleranceClass, std::string_view toleranceText);
 
 }  // namespace worksheets

@@ -248,7 +248,7 @@ describe('Velmor for every hand', () => {
       /^O Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 .* R2 .* R3 .* Tolerance 1%\.$/,
       /^H Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 .* R2 .* R3 .* Tolerance 1%\.$/,
       /^Resistor Divider\. Loss 3\.0 dB, Rs 1 kohm\. R1 .* R3 .* Tolerance 1%\.$/,
-      /^Voltage Divider\. V\+ 15 V, V- 0 V, Vo 5 V, I 10 mA\. R1 .* R3 .* Tolerance 1%\.$/,
+      /^Voltage Divider\. V\+ 15 V, V- 0 V, Vo 5 V, Ibias 10 mA\. R1 .* R3 .* Tolerance 1%\.$/,
     ];
     const heard = [];
     for (const sentence of sentences) {
@@ -272,6 +272,7 @@ describe('Velmor for every hand', () => {
     await page.waitForFunction(() => window.velmor.spoken() === 'Options: Tolerance',
                                { timeout: 5000 });
     await press(page, 'Escape');
+    await waitingFor(page, 'worksheet');  // Esc and a key at once would be Alt and that key
     await press(page, 'F1');
     await page.waitForFunction(() => window.velmor.spoken().startsWith('Velmor Help\n'),
                                { timeout: 5000 });
