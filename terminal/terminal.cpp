@@ -645,10 +645,26 @@ void LookUpModes(std::string_view term) {
   shapeDefault = Capability("Se");
 }
 
+// The cursor's strings of the entry set up last, which a direct-colour entry
+// must share with TERM's own to stand in for it.
+constexpr const char* CursorCapabilities[] = {"cnorm", "civis", "cvvis", "Ss", "Se"};
+
+std::vector<std::string> CursorStrings() {
+  std::vector<std::string> strings;
+  for (const char* name : CursorCapabilities) {
+    const char* value = Capability(name);
+    strings.push_back(value != nullptr ? value : "");
+  }
+  return strings;
+}
+
 // The terminfo entry to run on: TERM's, or where COLORTERM says the terminal
 // takes 24-bit colour, the direct-colour entry of its family (xterm-direct for
 // xterm*), so that the VGA colours are sent exactly. Not under screen, which
-// garbles 24-bit colour, and not where the family has no such entry.
+// garbles 24-bit colour, and not where the family has no such entry. Nor where
+// that entry shows the cursor otherwise than TERM's (kitty's own xterm-kitty
+// against xterm-direct): its cursor-shape strings would leave a steady block
+// on the user's terminal at the end, and its cnorm stops the cursor blinking.
 std::string EntryName(const std::string& term) {
   const char* colourTerm = std::getenv("COLORTERM");
   const bool direct = colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 ||
@@ -657,12 +673,14 @@ std::string EntryName(const std::string& term) {
   int lookup = 0;
   if (setupterm(term.c_str(), STDOUT_FILENO, &lookup) != OK) return term;
   const int known = tigetnum("colors");
+  const std::vector<std::string> cursor = CursorStrings();
   del_curterm(cur_term);
   if (known > 256) return term;
   const std::string family = term.substr(0, term.find('-')) + "-direct";
   if (setupterm(family.c_str(), STDOUT_FILENO, &lookup) != OK) return term;
+  const bool sameCursor = CursorStrings() == cursor;
   del_curterm(cur_term);
-  return family;
+  return sameCursor ? family : term;
 }
 
 // Ctrl-S and Ctrl-Q reach the program as keys instead of stopping and
