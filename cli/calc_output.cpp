@@ -6,76 +6,15 @@
 
 #include "cli/calc_checks.h"
 #include "cli/calc_figures.h"
+#include "cli/calc_output_testing.h"
 #include "cli/number_text.h"
+#include "core/base/utf8.h"
 
 namespace cli {
 
 const char* const CalcVersionText = "velmor-calc " VELMOR_VERSION "\n";
 
-const char* const CalcUsageText =
-    "Usage: velmor-calc NETWORK [OPTION]...\n"
-    "       velmor-calc rcalc VALUE [--pairs [--series S]] [OPTION]...\n"
-    "       velmor-calc [--json] [--tolerance T] -\n"
-    "Runs the calculations of the Velmor worksheets and shows what the network\n"
-    "built from the shown (rounded) values achieves.\n"
-    "\n"
-    "Networks and their options, with the defaults:\n"
-    "  pi, t, o, h  --ri OHMS (50)  --ro OHMS (50)  --loss DB (3)  --power WATTS\n"
-    "  min          --ri OHMS (75)  --ro OHMS (50)  --power WATTS\n"
-    "  rdiv         --loss DB (3)  --rs KOHM (1)\n"
-    "  vdiv         --vplus V (15)  --vminus V (0)  --vout V (5)  --ibias MA (10)\n"
-    "  bt           --z OHMS (50)  --loss DB (3)    bridged-T pad, Z to Z\n"
-    "  split        --z OHMS (50)  --ways N (2)     star splitter, 2 to 16 ways\n"
-    "  rcalc VALUE  standard values and noise of a resistance such as 4.7k\n"
-    "    --pairs      also the best single, pair and triple of standard values\n"
-    "    --series S   E12, E24, E48, E96 or E192 for --pairs (the tolerance's;\n"
-    "                 E192 at Exact)\n"
-    "\n"
-    "Common options:\n"
-    "  --tolerance T  Exact, 0.1%, 0.2%, 0.5%, 1%, 2%, 5% or 10% (1%)\n"
-    "  --spread       add the worst case, every resistor at either end of T\n"
-    "                 (not for rcalc)\n"
-    "  --json         answer with one JSON object on one line\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n"
-    "  -              read one request a line from standard input\n"
-    "\n"
-    "Examples:\n"
-    "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
-    "  velmor-calc bt --z 600 --loss 6\n"
-    "  velmor-calc split --ways 4 --json\n"
-    "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
-    "\n"
-    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
-    "or output not written (also for --help and --version).\n";
-
 namespace {
-
-// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
 
 void AppendJsonNumber(OutputBuffer& out, double value) {
   if (std::isfinite(value)) {
@@ -317,7 +256,7 @@ void AppendJsonString(OutputBuffer& out, std::string_view text) {
       out += Hex[c >> 4];
       out += Hex[c & 15];
     } else if (c >= 0x80) {
-      const std::size_t length = Utf8Length(text, i);
+      const std::size_t length = base::Utf8Length(text, i);
       if (length == 0) {
         out += "\\ufffd";
         ++i;
@@ -332,22 +271,6 @@ void AppendJsonString(OutputBuffer& out, std::string_view text) {
     ++i;
   }
   out += '"';
-}
-
-std::string JsonString(const std::string& text) {
-  OutputBuffer out;
-  AppendJsonString(out, text);
-  return std::string(out.view());
-}
-
-std::string JsonNumber(double value) {
-  OutputBuffer out;
-  AppendJsonNumber(out, value);
-  return std::string(out.view());
-}
-
-std::string JsonNumber(const std::optional<double>& value) {
-  return value ? JsonNumber(*value) : "null";
 }
 
 void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
@@ -429,3 +352,23 @@ void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {
 }
 
 }  // namespace cli
+
+namespace cli::testing {
+
+std::string JsonString(const std::string& text) {
+  OutputBuffer out;
+  AppendJsonString(out, text);
+  return std::string(out.view());
+}
+
+std::string JsonNumber(double value) {
+  OutputBuffer out;
+  AppendJsonNumber(out, value);
+  return std::string(out.view());
+}
+
+std::string JsonNumber(const std::optional<double>& value) {
+  return value ? JsonNumber(*value) : "null";
+}
+
+}  // namespace cli::testing

@@ -1,5 +1,6 @@
 #include "cli/calc_request.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -11,6 +12,7 @@
 
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
+#include "core/base/utf8.h"
 #include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
 
@@ -103,20 +105,46 @@ std::string SeriesWords() {
   return Listed(values::SeriesNames, [](std::string_view name) { return name; });
 }
 
-// A word of the user's in a message that must stay on one line and short
-// whatever the word's length: its first QuotedMax characters (of UTF-8, never
-// cut inside one), then "..." and the word's length in bytes.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t QuotedMax = 64;
-  std::string out = "'";
-  std::size_t characters = 0, i = 0;
-  for (; i < text.size(); ++i) {
+// A word of the user's in a message that must stay on one line, short and
+// UTF-8 whatever the word holds: its first WordShownMax characters, never cut
+// inside one, each control code and each byte of no UTF-8 character shown as
+// "?"; `whole` false when the word goes on.
+struct WordStart {
+  std::string shown;
+  bool whole = true;
+};
+
+WordStart StartOf(std::string_view text) {
+  constexpr std::size_t WordShownMax = 64;
+  WordStart start;
+  std::size_t i = 0;
+  for (std::size_t characters = 0; i < text.size() && characters < WordShownMax; ++characters) {
     const auto code = static_cast<unsigned char>(text[i]);
-    if ((code & 0xC0) != 0x80 && characters++ == QuotedMax) break;
-    out.push_back(code < 32 || code == 127 ? '?' : text[i]);
+    const std::size_t length = code < 0x80 ? 1 : base::Utf8Length(text, i);
+    if (length == 0 || code < 32 || code == 127) {
+      start.shown.push_back('?');
+      ++i;
+    } else {
+      start.shown.append(text.substr(i, length));
+      i += length;
+    }
   }
-  if (i == text.size()) return out + "'";
-  return out + "...' (" + std::to_string(text.size()) + " bytes)";
+  start.whole = i == text.size();
+  return start;
+}
+
+// The word in quotes; a longer one as its start, "..." and its length in bytes.
+std::string Quoted(std::string_view text) {
+  const WordStart start = StartOf(text);
+  if (start.whole) return "'" + start.shown + "'";
+  return "'" + start.shown + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
+// A number as the user wrote it, in a message where it stands unquoted.
+std::string Unquoted(std::string_view text) {
+  const WordStart start = StartOf(text);
+  if (start.whole) return start.shown;
+  return start.shown + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string NumberText(double value) {
@@ -342,7 +370,7 @@ bool SetNumber(int index, std::string_view name, std::string_view text, const Ne
     const std::string words =
         range.max == NoLimit ? "below " + NumberText(range.min)
                              : "outside " + NumberText(range.min) + " to " + NumberText(range.max);
-    Fail(error, std::string(name) + " " + std::string(text) + " is " + words);
+    Fail(error, std::string(name) + " " + Unquoted(text) + " is " + words);
     return false;
   }
   if (range.whole && *value != std::floor(*value)) {
@@ -506,6 +534,91 @@ const NetworkInfo* RequestNetwork(const CalcRequest& request) {
 std::optional<double> OptionValue(const CalcRequest& request, const NetworkOption& option) {
   if (option.input == nullptr) return request.powerWatts;
   return request.inputs.*(option.input);
+}
+
+namespace {
+
+// "  --ri OHMS (50)": an option, the word for its value and the start value
+// of its input; --power has none.
+std::string OptionUsage(const NetworkOption& option) {
+  std::string text = std::string(option.option) + " " + std::string(option.metavar);
+  if (option.input != nullptr) {
+    static const worksheets::Worksheet StartValues;
+    text += " (" + NumberText(StartValues.*option.input) + ")";
+  }
+  return text;
+}
+
+// One line a group of networks that take the same options, next to each
+// other in the usage order: "  pi, t, o, h  --ri OHMS (50)  ...".
+constexpr std::size_t NamesWidth = 11, OptionsWidth = 32;
+
+std::string NetworkUsageLines() {
+  std::string lines;
+  for (std::size_t i = 0; i < Networks.size() && Networks[i].row != nullptr;) {
+    std::string names;
+    std::size_t next = i;
+    for (; next < Networks.size() && Networks[next].row != nullptr &&
+           Networks[next].options.begin() == Networks[i].options.begin();
+         ++next)
+      names += (names.empty() ? "" : ", ") + std::string(Networks[next].word);
+    std::string options;
+    for (const NetworkOption& option : Networks[i].options)
+      options += (options.empty() ? "" : "  ") + OptionUsage(option);
+    std::string line = "  " + names +
+                       std::string(NamesWidth - std::min(NamesWidth, names.size()), ' ') + "  " +
+                       options;
+    const std::string_view help = Networks[i].row->calc.help;
+    if (!help.empty())
+      line += std::string(OptionsWidth - std::min(OptionsWidth, options.size()), ' ') +
+              std::string(help);
+    lines += line + "\n";
+    i = next;
+  }
+  return lines;
+}
+
+}  // namespace
+
+const std::string& CalcUsageText() {
+  static const std::string text =
+      "Usage: velmor-calc NETWORK [OPTION]...\n"
+      "       velmor-calc rcalc VALUE [--pairs [--series S]] [OPTION]...\n"
+      "       velmor-calc [--json] [--tolerance T] -\n"
+      "Runs the calculations of the Velmor worksheets and shows what the network\n"
+      "built from the shown (rounded) values achieves.\n"
+      "\n"
+      "Networks and their options, with the defaults:\n" +
+      NetworkUsageLines() +
+      "  rcalc VALUE  standard values and noise of a resistance such as 4.7k\n"
+      "    --pairs      also the best single, pair and triple of standard values\n"
+      "    --series S   " +
+      SeriesWords() +
+      " for --pairs (the tolerance's;\n"
+      "                 " +
+      std::string(values::SeriesNames.back()) +
+      " at Exact)\n"
+      "\n"
+      "Common options:\n"
+      "  --tolerance T  " +
+      ToleranceWords() + " (" + CalcRequest{}.toleranceText +
+      ")\n"
+      "  --spread       add the worst case, every resistor at either end of T\n"
+      "                 (not for rcalc)\n"
+      "  --json         answer with one JSON object on one line\n"
+      "  --help         show this text\n"
+      "  --version      show the version\n"
+      "  -              read one request a line from standard input\n"
+      "\n"
+      "Examples:\n"
+      "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
+      "  velmor-calc bt --z 600 --loss 6\n"
+      "  velmor-calc split --ways 4 --json\n"
+      "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
+      "\n"
+      "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
+      "or output not written (also for --help and --version).\n";
+  return text;
 }
 
 }  // namespace cli

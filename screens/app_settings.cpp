@@ -43,14 +43,6 @@ void TakeSlots(const Record& record) {
   ForEachSlot(record, [](ui::Attr& slot, ui::Attr field) { slot = field; });
 }
 
-// The entry fields take their colours from the slots.
-void SetFieldColours() {
-  ui::SetPromptColor(ui::WorksheetAttr);
-  ui::SetFieldColor(ui::InputAttr);
-  ui::SetEditColor(ui::InputAttr);
-  ui::SetCtrlColor(ui::InputAttr);
-}
-
 void TakeFile(const Settings& s) {
   TakeSlots(s);
   SchemeTag = base::Cut(s.SchemeTag, 3);
@@ -75,15 +67,18 @@ void TakeFirstRunChoices(bool colour) {
 bool LoadSettings() {
   keepFile = false;
   RemoveLeftoverTemporaries(SettingsFileName, std::time(nullptr));
+  // Unreadable is no first run: nothing is asked, and nothing written over it.
+  // Told before the name is looked up, since a file behind a folder the user
+  // may not enter (the user's link into it) cannot be looked up but is there
+  // all the same.
+  const LoadedSettings file = LoadSettingsFile(SettingsFileName);
+  keepFile = file.unreadable;
+  if (keepFile) {
+    TakeFirstRunChoices(false);
+    return true;
+  }
   if (SettingsFileExists(SettingsFileName)) {
-    const LoadedSettings file = LoadSettingsFile(SettingsFileName);
-    // Unreadable is no first run: nothing is asked, and nothing written over it.
-    keepFile = file.unreadable;
-    if (keepFile) {
-      TakeFirstRunChoices(false);
-    } else {
-      TakeFile(file.settings);
-    }
+    TakeFile(file.settings);
     return true;
   }
   ui::DrawFrame(15, 5, 60, 9, QuestionAttr, QuestionAttr, "");
@@ -99,7 +94,6 @@ bool LoadSettings() {
 
 void UseScheme(const ColourScheme& scheme) {
   TakeSlots(scheme);
-  SetFieldColours();
   ui::MenuColors = scheme.MenuColors;
   SchemeTag = std::string(scheme.Tag);
 }
@@ -115,7 +109,6 @@ void ApplySettings() {
   ui::MenuColors = (scheme != nullptr ? *scheme : mono).MenuColors;
   worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
   worksheets::ShownNetwork = worksheets::NetworkKindOf(worksheets::NetworkTag);
-  SetFieldColours();
 }
 
 void SaveSettings() {
