@@ -306,15 +306,9 @@ void OwnShape() {
 // cursor.
 void ShowCursorAs(bool visible, bool overwrite) {
   const int shape = overwrite ? 1 : 0;
-  if (visible && shape != shownCursorShape && shapeSet != nullptr) {
-    if (overwrite)
-      Put(OverwriteShape());
-    else
-      OwnShape();
-    shownCursorShape = shape;
-  }
   int visibility = visible ? 1 : 0;
   if (visible && overwrite && shapeSet == nullptr) visibility = 2;
+  bool normalSent = false;
   if (visibility != shownCursorVisibility) {
     // A cursor shown is always terminfo's cnorm first: under screen and tmux
     // the "very visible" cvvis only changes the shape and leaves a hidden
@@ -326,9 +320,19 @@ void ShowCursorAs(bool visible, bool overwrite) {
       if (shownCursorVisibility < 0) Put(Capability("cnorm"));
       if (shownCursorVisibility != 1 || visibility == 1) curs_set(1);
       if (visibility == 2) curs_set(2);
+      normalSent = true;
     }
     shownCursorVisibility = visibility;
     if (shapeSet == nullptr && visible) shownCursorShape = shape;
+  }
+  // The shape comes after cnorm, which on xterm also stops the cursor
+  // blinking: the blinking block is set again each time the cursor is shown.
+  if (visible && shapeSet != nullptr && (shape != shownCursorShape || (normalSent && shape == 1))) {
+    if (overwrite)
+      Put(OverwriteShape());
+    else
+      OwnShape();
+    shownCursorShape = shape;
   }
 }
 
