@@ -19,6 +19,7 @@ void ShowNetworkCheck() {
   // A blank row under the title, the figures, the way out on the last row.
   for (std::size_t i = 0; i < lines.size(); ++i) window.Write(static_cast<int>(i) + 2, 2, lines[i]);
   window.WriteCentred(CheckBottom - CheckTop - 1, "Esc or Enter closes");
+  window.Announce();
   ui::WaitForOneOf({ui::KeyEsc, ui::KeyEnter});
 }
 
