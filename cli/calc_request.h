@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/networks/network_table.h"
+#include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
 
 namespace cli {
@@ -25,8 +26,8 @@ struct CalcRequest {
   std::string value;    // of rcalc
   bool pairs = false;   // --pairs: the best combinations of rcalc
   std::string series;   // --series of --pairs; empty for the tolerance's
-  std::string toleranceText = "1%";
-  int toleranceClass = 2;
+  std::string toleranceText = std::string(worksheets::DefaultTolerance.text);
+  int toleranceClass = worksheets::DefaultTolerance.toleranceClass;
   bool json = false;
   bool help = false;
   bool version = false;

@@ -18,8 +18,8 @@ else
   # manual pages, python3 runs the pages' examples and sums up the suites;
   # clang-format is Debian's, whose layout the format check holds the sources
   # to; ncurses-term holds terminfo entries the end-to-end tests run under
-  # (putty among them).
-  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 clang-format ncurses-term $*"
+  # (putty among them), kitty-terminfo kitty's own xterm-kitty.
+  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 clang-format ncurses-term kitty-terminfo $*"
 fi
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }
@@ -47,6 +47,7 @@ present() {
     libvterm-dev) has_module vterm ;;
     libgtest-dev) has_header gtest/gtest.h ;;
     ncurses-term) has_terminfo putty ;;
+    kitty-terminfo) has_terminfo xterm-kitty ;;
     *-dev) has_module "${1%-dev}" || dpkg_has "$1" ;;
     *) has_tool "$1" || dpkg_has "$1" ;;
   esac
