@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/calc_request.h"
-#include "values/resistor_combinations.h"
-#include "values/resistor_values.h"
-#include "worksheets/achieved.h"
-#include "worksheets/calculation.h"
-#include "worksheets/worst_case.h"
+#include "core/networks/achieved.h"
+#include "core/networks/calculation.h"
+#include "core/networks/worst_case.h"
+#include "core/values/resistor_combinations.h"
+#include "core/values/resistor_values.h"
 
 namespace cli {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "base/text.h"
-#include "values/format_eng.h"
-#include "worksheets/bridged_t.h"
-#include "worksheets/calculation.h"
-#include "worksheets/splitter.h"
-#include "worksheets/tolerances.h"
+#include "core/base/text.h"
+#include "core/networks/bridged_t.h"
+#include "core/networks/calculation.h"
+#include "core/networks/splitter.h"
+#include "core/networks/tolerances.h"
+#include "core/values/format_eng.h"
 
 namespace cli {
 

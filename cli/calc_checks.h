@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/calc_answer.h"
-#include "worksheets/worksheet.h"
+#include "core/networks/worksheet.h"
 
 namespace cli {
 

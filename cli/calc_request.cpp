@@ -11,11 +11,11 @@
 
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
-#include "values/resistor_combinations.h"
-#include "worksheets/layouts.h"
-#include "worksheets/network_tags.h"
-#include "worksheets/splitter.h"
-#include "worksheets/tolerances.h"
+#include "core/networks/layouts.h"
+#include "core/networks/network_tags.h"
+#include "core/networks/splitter.h"
+#include "core/networks/tolerances.h"
+#include "core/values/resistor_combinations.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "worksheets/worksheet.h"
+#include "core/networks/worksheet.h"
 
 namespace cli {
 

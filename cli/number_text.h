@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "base/text.h"
 #include "cli/output_buffer.h"
+#include "core/base/text.h"
 
 namespace cli {
 

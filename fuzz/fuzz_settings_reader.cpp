@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/settings/settings_file.h"
 #include "fuzz/fuzz_check.h"
-#include "shell/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/values/standard_values.h"
 #include "fuzz/fuzz_check.h"
-#include "values/standard_values.h"
 
 namespace {
 

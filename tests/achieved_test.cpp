@@ -1,4 +1,4 @@
-#include "worksheets/achieved.h"
+#include "core/networks/achieved.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/networks/calculation.h"
+#include "core/networks/worksheet.h"
+#include "core/values/format_eng.h"
+#include "core/values/standard_values.h"
 #include "tests/expect_digits.h"
-#include "values/format_eng.h"
-#include "values/standard_values.h"
-#include "worksheets/calculation.h"
-#include "worksheets/worksheet.h"
 
 namespace worksheets {
 namespace {

@@ -1,7 +1,7 @@
 // The settings as the program applies them at start: colours that cannot be
 // read give way to the monochrome scheme's, and the file keeps what it held
 // until the program writes the applied values.
-#include "shell/app_settings.h"
+#include "screens/app_settings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "screen_script.h"
-#include "shell/main_screen.h"
+#include "screens/main_screen.h"
 #include "tests/temp_dir.h"
 #include "ui/colour_slots.h"
 #include "velmor_screen.h"

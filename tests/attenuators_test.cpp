@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "worksheets/calculation.h"
-#include "worksheets/formulas.h"
-#include "worksheets/worksheet.h"
+#include "core/networks/calculation.h"
+#include "core/networks/formulas.h"
+#include "core/networks/worksheet.h"
 
 namespace worksheets {
 namespace {

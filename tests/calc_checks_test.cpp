@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/calc_cli.h"
+#include "core/values/resistor_combinations.h"
 #include "tests/json_reader.h"
-#include "values/resistor_combinations.h"
 
 namespace cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "worksheets/calculation.h"
+#include "core/networks/calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
-#include "worksheets/worksheet.h"
+#include "core/base/text.h"
+#include "core/networks/worksheet.h"
 
 namespace worksheets {
 namespace {

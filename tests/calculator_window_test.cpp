@@ -1,13 +1,13 @@
 // The Standard Resistor Value Calculator window in the screen model: its
 // layout, the rows for typed values, and what a rejected value shows.
-#include "values/calculator_window.h"
+#include "screens/calculator_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "screen_script.h"
 #include "ui/colour_slots.h"
 #include "ui/keys.h"

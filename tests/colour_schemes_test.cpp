@@ -1,13 +1,13 @@
-#include "shell/colour_schemes.h"
+#include "screens/colour_schemes.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/networks/network_tags.h"
+#include "core/networks/tolerances.h"
+#include "core/settings/settings_file.h"
 #include "gtest/gtest.h"
-#include "shell/settings_file.h"
-#include "worksheets/network_tags.h"
-#include "worksheets/tolerances.h"
 
 namespace {
 

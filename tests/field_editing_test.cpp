@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/networks/worksheet.h"
 #include "screen_script.h"
+#include "screens/worksheet_screen.h"
 #include "ui/entry_screen.h"
 #include "ui/insert_mode.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "velmor_screen.h"
-#include "worksheets/worksheet.h"
-#include "worksheets/worksheet_screen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The C library's way of writing and reading doubles, which the web build
 // takes, against std::to_chars and std::from_chars, which the native one does.
-#include "base/float_chars.h"
+#include "core/base/float_chars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "values/format_eng.h"
+#include "core/values/format_eng.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/base/text.h"
 
 namespace {
 

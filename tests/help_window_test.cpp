@@ -1,6 +1,6 @@
 // F1 in the screen model: what the help window lists, the lines the backend
 // gives it, and the worksheet back cell for cell after Esc.
-#include "shell/help_window.h"
+#include "screens/help_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/networks/tolerances.h"
 #include "screen_script.h"
-#include "shell/main_screen.h"
+#include "screens/main_screen.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
 #include "velmor_screen.h"
-#include "worksheets/tolerances.h"
 
 // The tests are the backend here: lines that say where they came from.
 namespace ui::terminal {

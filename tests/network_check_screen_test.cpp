@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/base/text.h"
+#include "core/networks/calculation.h"
+#include "core/networks/worksheet.h"
+#include "core/values/format_eng.h"
 #include "screen_script.h"
-#include "shell/check_window.h"
+#include "screens/check_window.h"
 #include "ui/colour_slots.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "values/format_eng.h"
 #include "velmor_screen.h"
-#include "worksheets/calculation.h"
-#include "worksheets/worksheet.h"
 
 namespace {
 

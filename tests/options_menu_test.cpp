@@ -1,25 +1,25 @@
 // F3 and the Options menu over the worksheet, run through the command loop in
 // the screen model: where the menus stand, what their choices change at once,
 // and which way each way out leads.
-#include "shell/options_menu.h"
+#include "screens/options_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/base/text.h"
+#include "core/networks/worksheet.h"
 #include "screen_script.h"
-#include "shell/app_settings.h"
-#include "shell/colour_schemes.h"
-#include "shell/main_screen.h"
+#include "screens/app_settings.h"
+#include "screens/colour_schemes.h"
+#include "screens/main_screen.h"
+#include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
 #include "ui/keys.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
 #include "velmor_screen.h"
-#include "worksheets/worksheet.h"
-#include "worksheets/worksheet_screen.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/networks/bridged_t.h"
+#include "core/networks/splitter.h"
+#include "core/networks/worksheet.h"
 #include "tests/expect_digits.h"
-#include "worksheets/bridged_t.h"
-#include "worksheets/splitter.h"
-#include "worksheets/worksheet.h"
 
 namespace worksheets {
 namespace {

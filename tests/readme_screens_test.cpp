@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screen_script.h"
-#include "shell/main_screen.h"
+#include "screens/main_screen.h"
 #include "tests/temp_dir.h"
 #include "ui/keys.h"
 #include "ui/screen.h"

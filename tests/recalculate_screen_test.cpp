@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/base/text.h"
+#include "core/networks/worksheet.h"
 #include "screen_script.h"
-#include "shell/colour_schemes.h"
-#include "shell/main_screen.h"
+#include "screens/colour_schemes.h"
+#include "screens/main_screen.h"
+#include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
 #include "ui/entry_screen.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "velmor_screen.h"
-#include "worksheets/worksheet.h"
-#include "worksheets/worksheet_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "values/resistor_combinations.h"
+#include "core/values/resistor_combinations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "values/resistor_values.h"
+#include "core/values/resistor_values.h"
 
 #include <gtest/gtest.h>
 

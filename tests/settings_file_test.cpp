@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "core/settings/settings_file.h"
 
 #include <dirent.h>
 #include <stdlib.h>

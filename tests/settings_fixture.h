@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/colour_schemes.h"
+#include "screens/colour_schemes.h"
 
 namespace testutil {
 

@@ -1,4 +1,4 @@
-#include "values/standard_values.h"
+#include "core/values/standard_values.h"
 
 #include <gtest/gtest.h>
 

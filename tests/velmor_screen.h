@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "screen_script.h"
-#include "shell/app_settings.h"
-#include "shell/main_screen.h"
+#include "screens/app_settings.h"
+#include "screens/main_screen.h"
 #include "tests/settings_fixture.h"
 #include "tests/temp_dir.h"
 #include "ui/colour_slots.h"

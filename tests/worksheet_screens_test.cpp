@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/networks/layouts.h"
+#include "core/networks/network_tags.h"
+#include "core/networks/worksheet.h"
 #include "screen_script.h"
+#include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
 #include "ui/cp437.h"
 #include "ui/entry_screen.h"
 #include "ui/screen.h"
-#include "worksheets/layouts.h"
-#include "worksheets/network_tags.h"
-#include "worksheets/worksheet.h"
-#include "worksheets/worksheet_screen.h"
 
 namespace {
 

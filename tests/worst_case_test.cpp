@@ -1,4 +1,4 @@
-#include "worksheets/worst_case.h"
+#include "core/networks/worst_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "worksheets/achieved.h"
-#include "worksheets/worksheet.h"
+#include "core/networks/achieved.h"
+#include "core/networks/worksheet.h"
 
 namespace worksheets {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/float_chars.h"
-#include "base/text.h"
+#include "core/base/float_chars.h"
+#include "core/base/text.h"
 #include "ui/field_edit.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
 #include "ui/field_draw.h"
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "ui/screen.h"
 
 namespace ui {

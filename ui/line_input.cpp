@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

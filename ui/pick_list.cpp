@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "shell/app_settings.h"
-#include "shell/main_screen.h"
-#include "shell/settings_file.h"
+#include "core/settings/settings_file.h"
+#include "screens/app_settings.h"
+#include "screens/main_screen.h"
 #include "ui/terminal.h"
 
 // clang-format off

@@ -1,0 +1,23 @@
+#pragma once
+// The network formulas. Each reads its inputs from the record, writes its
+// resistors, and reports through the context.
+#include "core/networks/calculation.h"
+#include "core/networks/worksheet.h"
+
+namespace worksheets {
+
+double Cosh(double x);
+double Sinh(double x);
+double Tanh(double x);
+// The least loss of a pad matching ri to ro, in dB.
+double MinLossDb(double ri, double ro);
+
+void PiPad(Worksheet& w, CalcContext& ctx);
+void OPad(Worksheet& w, CalcContext& ctx);
+void TPad(Worksheet& w, CalcContext& ctx);
+void HPad(Worksheet& w, CalcContext& ctx);
+void MinLossPad(Worksheet& w, CalcContext& ctx);
+void ResistorDivider(Worksheet& w, CalcContext& ctx);
+void VoltageDivider(Worksheet& w, CalcContext& ctx);
+
+}  // namespace worksheets

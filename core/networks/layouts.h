@@ -1,0 +1,77 @@
+#pragma once
+// The seven worksheets as data: title, schematic runs and fields, with
+// offsets from the worksheet origin. One routine draws them all.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/networks/worksheet.h"
+
+namespace worksheets {
+
+// A run of one CP437 code repeated, or a literal text.
+struct Run {
+  std::uint8_t code = 0;
+  int count = 0;
+  std::string_view text{};
+};
+constexpr Run Rep(std::uint8_t code, int count) {
+  return Run{code, count, {}};
+}
+constexpr Run Txt(std::string_view text) {
+  return Run{0, 0, text};
+}
+
+constexpr std::uint8_t Wire = 196, TeeDown = 194, TeeUp = 193, Branch = 179, Body = 219, Blank = 32;
+
+struct SchematicRow {
+  int from = 0;  // column offset of the first cell
+  std::array<Run, 8> runs{};
+};
+
+struct InputSpec {
+  double Worksheet::*value = nullptr;
+  std::string_view prompt;
+  int promptDx = 0, promptDy = 0;
+  int dx = 0, dy = 0;
+  std::string_view picture;
+  double minimum = 0, maximum = 0;
+  int decimals = 0;
+};
+
+struct ResultSpec {
+  std::string Worksheet::*text = nullptr;
+  std::string_view prompt;
+  int promptDx = 0, promptDy = 0;
+  int dx = 0, dy = 0;
+  int width = 5;
+  bool growLeft = false;  // the text stands left of, above or below its resistor
+};
+
+struct WorksheetLayout {
+  std::string_view title;
+  bool rightJustify = false;
+  std::array<SchematicRow, 6> rows{};
+  std::array<InputSpec, 4> inputs{};
+  int inputCount = 0;
+  std::array<ResultSpec, 5> results{};
+  int resultCount = 0;
+};
+
+// Indexed by NetworkKind.
+const WorksheetLayout& LayoutOf(int networkKind);
+
+// The entry field of a Worksheet input (its picture and range); nullptr for a
+// member that no worksheet edits.
+const InputSpec* InputSpecOf(double Worksheet::*value);
+
+// Whether the worksheet of networkKind shows the result text.
+bool ShowsResult(int networkKind, std::string Worksheet::*text);
+
+// The origin every worksheet is placed against (interior column and row of the
+// worksheet window), and the window itself.
+constexpr int OriginCol = 14, OriginRow = 3;
+constexpr int WindowX1 = 18, WindowY1 = 3, WindowX2 = 61, WindowY2 = 21;
+
+}  // namespace worksheets

@@ -1,0 +1,137 @@
+#include "screens/worksheet_screen.h"
+
+#include "core/base/text.h"
+#include "core/networks/calculation.h"
+#include "core/networks/layouts.h"
+#include "core/networks/network_tags.h"
+#include "core/networks/tolerances.h"
+#include "core/networks/worksheet.h"
+#include "ui/colour_slots.h"
+#include "ui/screen.h"
+#include "ui/sound.h"
+
+namespace worksheets {
+
+ui::EntryScreen WorksheetScreen;
+
+namespace {
+
+constexpr int StatusRow = OriginRow + 12;  // interior row, screen row 18
+constexpr int LastRow = 14;                // tolerance and legend, offset from the origin
+constexpr int LegendWidth = static_cast<int>(ExactLegendText.size());
+
+void DrawSchematic(const WorksheetLayout& layout, int originCol, int originRow) {
+  for (int r = 0; r < static_cast<int>(layout.rows.size()); ++r) {
+    const SchematicRow& row = layout.rows[static_cast<std::size_t>(r)];
+    ui::GotoXY(originCol + row.from, originRow + r);
+    for (const Run& run : row.runs) {
+      if (!run.text.empty()) {
+        ui::WriteText(run.text);
+      } else {
+        ui::WriteText(
+            std::string(static_cast<std::size_t>(run.count), static_cast<char>(run.code)));
+      }
+    }
+  }
+}
+
+// Clears and frames the worksheet window and leaves its interior current.
+void DrawNetworkWindow(const std::string& title) {
+  ui::CurrentAttr = ui::WorksheetAttr;
+  ui::SetWindow(WindowX1, WindowY1, WindowX2, WindowY2);
+  ui::ClearWindow();
+  ui::SetWindow(WindowX1 + 1, WindowY1 + 1, WindowX2 - 1, WindowY2 - 1);
+  ui::DrawFrame(WindowX1, WindowY1, WindowX2, WindowY2, ui::WorksheetAttr, ui::WorksheetAttr,
+                title);
+}
+
+}  // namespace
+
+void DrawWorksheet(int networkKind, int originCol, int originRow) {
+  const WorksheetLayout& layout = LayoutOf(networkKind);
+  DrawNetworkWindow(std::string(layout.title));
+  DrawSchematic(layout, originCol, originRow);
+
+  // Screen cell of an offset from the origin handed in.
+  const int baseCol = WindowX1 + originCol, baseRow = WindowY1 + originRow;
+  ui::EntryScreen& screen = WorksheetScreen;
+
+  ui::SetWrapMode(screen, true);
+  ui::SetClearFirstChar(true);
+  ui::SetAutoAdvance(false);
+  if (layout.rightJustify) {
+    ui::SetRightJustify(true);
+    ui::SetCursorToEnd(true);
+  }
+  for (int i = 0; i < layout.inputCount; ++i) {
+    const InputSpec& in = layout.inputs[static_cast<std::size_t>(i)];
+    ui::AddNumberField(screen, std::string(in.prompt), baseRow + in.promptDy, baseCol + in.promptDx,
+                       std::string(in.picture), baseRow + in.dy, baseCol + in.dx, in.minimum,
+                       in.maximum, in.decimals, Sheet.*in.value);
+  }
+
+  ui::SetAutoAdvance(true);
+  ui::SetClearFirstChar(false);
+  ui::SetRightJustify(false);
+  ui::SetCursorToEnd(false);
+  ui::SetProtected(true);
+  ui::SetFieldColor(ui::ResultAttr);
+  for (int i = 0; i < layout.resultCount; ++i) {
+    const ResultSpec& out = layout.results[static_cast<std::size_t>(i)];
+    const bool prompted = !out.prompt.empty();
+    ui::SetGrowLeft(out.growLeft);
+    ui::AddTextField(screen, std::string(out.prompt), prompted ? baseRow + out.promptDy : 0,
+                     prompted ? baseCol + out.promptDx : 0, "", baseRow + out.dy, baseCol + out.dx,
+                     out.width, Sheet.*out.text);
+  }
+  ui::SetGrowLeft(false);
+  const int lastRow = baseRow + LastRow;
+  ui::AddTextField(screen, "Tolerance: ", lastRow, WindowX1 + 1, "", lastRow, WindowX1 + 12, 5,
+                   ToleranceText);
+  ui::AddTextField(screen, "", 0, 0, "", lastRow, WindowX2 - LegendWidth - 1, LegendWidth,
+                   ExactLegend);
+
+  ui::SetFieldColor(ui::InputAttr);
+  ui::SetProtected(false);
+  // The tag the settings file stores, from the one table that reads it back.
+  NetworkTag = std::string(NetworkTagOf(networkKind));
+}
+
+namespace {
+
+// The status line's width, and the message shown on it when a text is longer.
+constexpr int StatusWidth = 42;
+
+std::string FitStatusText(const std::string& text) {
+  if (static_cast<int>(text.size()) <= StatusWidth) return text;
+  // The blanks inside the "***" marks give way first, so every word shows.
+  std::string fitted = text;
+  const bool framed = fitted.size() >= 8 && fitted.rfind("*** ", 0) == 0 &&
+                      fitted.compare(fitted.size() - 4, 4, " ***") == 0;
+  if (framed) {
+    fitted.erase(fitted.size() - 4, 1);
+    fitted.erase(3, 1);
+  }
+  return base::Cut(fitted, StatusWidth);
+}
+
+}  // namespace
+
+void ShowStatus(const std::string& text) {
+  // Written by screen position so that whatever window a menu left current,
+  // the message lands under the worksheet.
+  const std::string line = base::Center(FitStatusText(text), StatusWidth);
+  for (int i = 0; i < StatusWidth; ++i)
+    ui::PutCell(WindowX1 + 1 + i, WindowY1 + StatusRow,
+                static_cast<std::uint8_t>(line[static_cast<std::size_t>(i)]), ui::WorksheetAttr);
+  if (!text.empty()) ui::Tone(330, 200);
+}
+
+bool Recalculate() {
+  CalcContext ctx;
+  CalculateSheet(Sheet, NetworkKind, ToleranceClass, ctx);
+  for (const std::string& message : ctx.Messages) ShowStatus(message);
+  return !ctx.CalcError;
+}
+
+}  // namespace worksheets
