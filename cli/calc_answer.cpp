@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/calc_checks.h"
+#include "cli/value_sets.h"
 
 namespace cli {
 
@@ -234,6 +235,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     if (role.resistor == 0) continue;
     answer.resistors.emplace_back();
     SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
+    RoundToSet(request, answer.resistors.back());
     // A difference of two nearly equal quotients (the voltage divider's R1 when
     // V+ and Vo lie within rounding of each other beside V+ - V-) can come out
     // at 0: no resistor to build.

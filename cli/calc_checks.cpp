@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/value_sets.h"
 #include "core/base/text.h"
 #include "core/networks/bridged_t.h"
 #include "core/networks/calculation.h"
@@ -20,8 +21,9 @@ namespace {
 
 constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
 
-ResistorAnswer Resistor(int number, std::string_view role, std::string_view roleTag, double ohms,
-                        int toleranceClass) {
+ResistorAnswer Resistor(const CalcRequest& request, int number, std::string_view role,
+                        std::string_view roleTag, double ohms) {
+  const int toleranceClass = request.toleranceClass;
   ResistorAnswer r;
   r.number = number;
   r.name = ResistorNames[static_cast<std::size_t>(number)];
@@ -32,6 +34,7 @@ ResistorAnswer Resistor(int number, std::string_view role, std::string_view role
   r.shown =
       base::Cut(worksheets::ShownValueText(ohms, r.eng, toleranceClass), worksheets::ResultTextMax);
   r.builtOhms = worksheets::BuiltOhms(ohms, r.shown, toleranceClass);
+  RoundToSet(request, r);
   return r;
 }
 
@@ -62,11 +65,10 @@ void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
   const double z = request.zOhms, loss = request.inputs.LossDb;
   if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
   const worksheets::BridgedTValues design = worksheets::DesignBridgedT(z, loss);
-  const int tc = request.toleranceClass;
-  answer.resistors = {Resistor(1, "series, source side", "series-source", design[0], tc),
-                      Resistor(2, "series, load side", "series-load", design[1], tc),
-                      Resistor(3, "bridge, input to output", "bridge", design[2], tc),
-                      Resistor(4, "shunt", "shunt", design[3], tc)};
+  answer.resistors = {Resistor(request, 1, "series, source side", "series-source", design[0]),
+                      Resistor(request, 2, "series, load side", "series-load", design[1]),
+                      Resistor(request, 3, "bridge, input to output", "bridge", design[2]),
+                      Resistor(request, 4, "shunt", "shunt", design[3])};
   worksheets::BridgedTValues built{};
   for (std::size_t i = 0; i < built.size(); ++i) built[i] = answer.resistors[i].builtOhms;
   answer.pad = worksheets::AnalyseBridgedT(built, z);
@@ -79,8 +81,8 @@ void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
   const int ways = static_cast<int>(request.ways);
   if (Refused(answer, true, ZInRange(z))) return;
   const double arm = worksheets::DesignSplitterArm(z, ways);
-  answer.resistors = {Resistor(1, "each arm, the input's and every output's", "each-arm", arm,
-                               request.toleranceClass)};
+  answer.resistors = {
+      Resistor(request, 1, "each arm, the input's and every output's", "each-arm", arm)};
   const double built = answer.resistors[0].builtOhms;
   answer.pad = worksheets::AnalyseSplitter(
       std::vector<double>(static_cast<std::size_t>(ways) + 1, built), z, 1);
@@ -92,22 +94,6 @@ double BuiltOf(const CalcAnswer& answer, int resistor) {
   for (const ResistorAnswer& r : answer.resistors)
     if (r.number == resistor) return r.builtOhms;
   return 0;
-}
-
-// The value of an rcalc text in full, as the calculator reads it: digits with
-// a point and a final k (kilo) or m, M (mega); nullopt for what else it takes.
-std::optional<double> AskedOhms(std::string text) {
-  // The prefix as an exponent of the text, so that strtod rounds once: 1.001k
-  // is 1001, where 1.001 times 1000 would be the double below it.
-  const char* exponent = "";
-  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) exponent = "e3";
-  if (!text.empty() && (text.back() == 'm' || text.back() == 'M')) exponent = "e6";
-  if (*exponent != '\0') text.pop_back();
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
-      text.find('.') != text.rfind('.'))
-    return std::nullopt;
-  text += exponent;
-  return std::strtod(text.c_str(), nullptr);
 }
 
 }  // namespace
@@ -143,13 +129,14 @@ void AddCombinations(CalcAnswer& answer) {
   if (!request.pairs || answer.status != StatusResults) return;
   // The series the tolerance rounds to; E192, the finest, at Exact.
   const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
-  answer.combinationSeries = !request.series.empty() ? request.series
+  answer.combinationSeries = request.stockValues       ? std::string(RequestSetName(request))
+                             : !request.series.empty() ? request.series
                              : tolerance != nullptr && !tolerance->series.empty()
                                  ? std::string(tolerance->series)
                                  : std::string(values::SeriesNames.back());
   // A text the calculator reads but not in full (a second point) stands for
   // the three digits it keeps: the resistance its noise is that of.
-  const std::optional<double> asked = AskedOhms(request.value);
+  const std::optional<double> asked = OhmsOfText(request.value);
   if (asked) {
     answer.askedOhms = *asked;
   } else {
@@ -158,8 +145,9 @@ void AddCombinations(CalcAnswer& answer) {
                   answer.calculator.noiseVolts * answer.calculator.noiseVolts / values::FourKT);
     answer.askedOhms = std::strtod(digits, nullptr);
   }
-  answer.combinations =
-      values::BestCombinations(answer.askedOhms, values::SeriesValues(answer.combinationSeries));
+  const std::vector<double>* set = RequestSet(request);
+  answer.combinations = values::BestCombinations(
+      answer.askedOhms, set != nullptr ? *set : values::SeriesValues(answer.combinationSeries));
 }
 
 WorstList WorstRanges(const CalcAnswer& answer) {

@@ -260,6 +260,28 @@ void AppendTextCombinations(OutputBuffer& out, const CalcAnswer& answer) {
   }
 }
 
+// The set a request names, only when it names one: "series" of a network
+// (rcalc's own goes with its combinations), "stock" of any request.
+void AppendJsonSet(OutputBuffer& out, const CalcRequest& request) {
+  if (!request.stock.empty()) {
+    out += ",\"stock\":";
+    AppendJsonString(out, request.stock);
+  } else if (!request.series.empty() && request.kind != RcalcKind) {
+    out += ",\"series\":";
+    AppendJsonString(out, request.series);
+  }
+}
+
+void AppendTextSet(OutputBuffer& out, const CalcRequest& request) {
+  if (!request.stock.empty()) {
+    out += " stock=";
+    out += request.stock;
+  } else if (!request.series.empty() && request.kind != RcalcKind) {
+    out += " series=";
+    out += request.series;
+  }
+}
+
 void AppendJsonAchieved(OutputBuffer& out, const CalcAnswer& answer) {
   out += ",\"achieved\":";
   const FigureList achieved = AchievedFigures(answer);
@@ -364,6 +386,7 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   AppendJsonString(out, request.network);
   out += ",\"tolerance\":";
   AppendJsonString(out, request.toleranceText);
+  AppendJsonSet(out, request);
   out += ",\"status\":";
   out += static_cast<char>('0' + answer.status);
   out += ",\"inputs\":";
@@ -395,6 +418,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += request.network;
   out += " tolerance=";
   out += request.toleranceText;
+  AppendTextSet(out, request);
   AppendTextLine(out, "", InputFigures(answer));
   if (request.kind == RcalcKind) {
     AppendTextLine(out, "series", SeriesFigures(answer));

@@ -11,6 +11,7 @@
 
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
+#include "cli/value_sets.h"
 #include "core/networks/layouts.h"
 #include "core/networks/network_tags.h"
 #include "core/networks/splitter.h"
@@ -80,7 +81,7 @@ constexpr std::array<NetworkEntry, 10> Networks = {{
 
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
-  return name == "--json" || name == "--spread" || name == "--pairs";
+  return name == "--json" || name == "--spread" || name == "--pairs" || name == "--search";
 }
 
 // Request words are compared in ASCII, whatever the locale.
@@ -287,6 +288,12 @@ void Fail(std::string& error, std::string message) {
   error = std::move(message);
 }
 
+// Options whose value is a word of their own, not a network input.
+bool IsWordOption(std::string_view name) {
+  return name == "--tolerance" || name == "--series" || name == "--stock" || name == "--within" ||
+         name == "--top";
+}
+
 bool StartsOption(std::string_view word) {
   return word.size() >= 2 && word[0] == '-' && word[1] == '-';
 }
@@ -423,13 +430,16 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     }
     const OptionAt option = ReadOption(words, i);
     i = option.next;
-    if (IsSwitch(option.name) || option.name == "--tolerance" || option.name == "--series")
-      continue;
+    if (IsSwitch(option.name) || IsWordOption(option.name)) continue;
     if (!SetNumber(NumberOptionIndex(option.name), option.name, option.value, network, request,
                    error))
       return;
   }
 }
+
+// Divider search limits.
+constexpr double MostWithinPct = 100;
+constexpr int MostTop = 50;
 
 // How many number options the first reading of the words keeps for when the
 // network is known; a request with more has them read again.
@@ -456,8 +466,13 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   static const CalcRequest Defaults;
   request.zOhms = Defaults.zOhms;
   request.ways = Defaults.ways;
-  request.spread = request.pairs = false;
+  request.spread = request.pairs = request.search = false;
   request.series.clear();
+  request.stock.clear();
+  request.stockValues.reset();
+  request.withinPct = Defaults.withinPct;
+  request.top = Defaults.top;
+  bool withinGiven = false, topGiven = false;
   request.json = base.json;
   request.toleranceText = base.toleranceText;
   request.toleranceClass = base.toleranceClass;
@@ -493,12 +508,13 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
       (option.name == "--json"     ? request.json
        : option.name == "--spread" ? request.spread
+       : option.name == "--search" ? request.search
                                    : request.pairs) = true;
       continue;
     }
     const std::string_view name = option.name;
     const int numberIndex = NumberOptionIndex(name);
-    if (name != "--tolerance" && name != "--series" && numberIndex < 0)
+    if (!IsWordOption(name) && numberIndex < 0)
       return Fail(error, "unknown option " + Quoted(name));
     if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
@@ -517,6 +533,30 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
+    if (name == "--stock") {
+      request.stock.assign(option.value);
+      auto stock = std::make_shared<std::vector<double>>();
+      if (!ReadStockFile(request.stock, *stock, error)) return;
+      request.stockValues = std::move(stock);
+      continue;
+    }
+    if (name == "--within") {
+      const std::optional<double> pct = ReadNumber(option.value);
+      if (!pct || !(*pct > 0 && *pct <= MostWithinPct))
+        return Fail(error, "--within takes a percentage above 0 and up to 100, not " +
+                               Quoted(option.value));
+      request.withinPct = *pct;
+      withinGiven = true;
+      continue;
+    }
+    if (name == "--top") {
+      const std::optional<double> top = ReadNumber(option.value);
+      if (!top || *top != std::floor(*top) || *top < 1 || *top > MostTop)
+        return Fail(error, "--top takes a whole number from 1 to 50, not " + Quoted(option.value));
+      request.top = static_cast<int>(*top);
+      topGiven = true;
+      continue;
+    }
     if (numberCount < numbers.size())
       numbers[numberCount] = {numberIndex, option.name, option.value};
     ++numberCount;
@@ -524,7 +564,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
 
   if (request.fromStdin) {
     if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
-        !request.series.empty())
+        !request.series.empty() || !request.stock.empty() || request.search || withinGiven ||
+        topGiven)
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
@@ -548,7 +589,18 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   const bool rcalc = request.kind == RcalcKind;
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
-  if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
+  if (!request.stock.empty() && !request.series.empty())
+    return Fail(error,
+                "--stock and --series do not go together: the stock list replaces the series");
+  if (rcalc && !request.series.empty() && !request.pairs)
+    return Fail(error, "--series goes with --pairs");
+  if (rcalc && !request.stock.empty() && !request.pairs)
+    return Fail(error, "--stock goes with --pairs");
+  const bool divider = request.kind == worksheets::KindRdiv || request.kind == worksheets::KindVdiv;
+  if (request.search && !divider)
+    return Fail(error, "--search does not apply to " + request.network + "; use rdiv or vdiv");
+  if ((withinGiven || topGiven) && !request.search)
+    return Fail(error, std::string(withinGiven ? "--within" : "--top") + " goes with --search");
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
     if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
