@@ -187,6 +187,8 @@ void Clear(CalcAnswer& answer) {
   answer.combinationSeries.clear();
   answer.askedOhms = 0;
   answer.combinations.clear();
+  answer.searchSet.clear();
+  answer.searchRows.clear();
   answer.context.Messages.clear();
 }
 
@@ -254,6 +256,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   AddAchieved(answer, w);
   AddSpread(answer, w);
+  AddDividerSearch(answer, w);
   RefuseUnlessFinite(answer);
 }
 

@@ -9,6 +9,7 @@
 #include "cli/calc_request.h"
 #include "core/networks/achieved.h"
 #include "core/networks/calculation.h"
+#include "core/networks/divider_search.h"
 #include "core/networks/worst_case.h"
 #include "core/values/resistor_combinations.h"
 #include "core/values/resistor_values.h"
@@ -51,6 +52,14 @@ struct CalcAnswer {
   std::string combinationSeries;
   double askedOhms = 0;
   std::vector<values::Combination> combinations;
+  // rdiv and vdiv --search: the set searched and the best pairs, each with
+  // its worst case over the tolerance (none at Exact).
+  std::string searchSet;
+  struct SearchRow {
+    worksheets::DividerPair pair;
+    std::optional<worksheets::Range> figureSpread, sizeSpread;
+  };
+  std::vector<SearchRow> searchRows;
   // The worksheet's calculation context, kept so that a batch reuses its buffers.
   worksheets::CalcContext context;
 };

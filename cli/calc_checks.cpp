@@ -150,6 +150,49 @@ void AddCombinations(CalcAnswer& answer) {
       answer.askedOhms, set != nullptr ? *set : values::SeriesValues(answer.combinationSeries));
 }
 
+// The set a search or a build uses: the request's, else the tolerance's
+// series, E192 (the finest) at Exact.
+std::string SetNameOf(const CalcRequest& request) {
+  if (request.stockValues || !request.series.empty()) return std::string(RequestSetName(request));
+  const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
+  return tolerance != nullptr && !tolerance->series.empty()
+             ? std::string(tolerance->series)
+             : std::string(values::SeriesNames.back());
+}
+
+void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w) {
+  const CalcRequest& request = answer.request;
+  if (!request.search || answer.status != StatusResults) return;
+  answer.searchSet = SetNameOf(request);
+  const std::vector<double>* given = RequestSet(request);
+  const std::vector<double>& set =
+      given != nullptr ? *given : values::SeriesValues(answer.searchSet);
+  const bool rdiv = request.kind == worksheets::KindRdiv;
+  std::vector<worksheets::DividerPair> pairs =
+      rdiv ? worksheets::SearchResistorDivider({w.LossDb, w.Rs * 1000}, request.withinPct,
+                                               request.top, set)
+           : worksheets::SearchVoltageDivider({w.Vplus, w.Vminus, w.Vout, w.Ibias},
+                                              request.withinPct, request.top, set);
+  const double fraction =
+      request.toleranceClass == 0 ? 0 : worksheets::ToleranceFraction(request.toleranceText);
+  for (const worksheets::DividerPair& pair : pairs) {
+    CalcAnswer::SearchRow row;
+    row.pair = pair;
+    if (fraction > 0 && rdiv) {
+      const worksheets::ResistorDividerSpread s =
+          worksheets::ResistorDividerWorstCase(pair.r1, pair.r3, fraction);
+      row.figureSpread = s.LossDb;
+      row.sizeSpread = s.RsOhms;
+    } else if (fraction > 0) {
+      const worksheets::VoltageDividerSpread s =
+          worksheets::VoltageDividerWorstCase(pair.r1, pair.r3, w.Vplus, w.Vminus, fraction);
+      row.figureSpread = s.VoutVolts;
+      row.sizeSpread = s.CurrentMa;
+    }
+    answer.searchRows.push_back(row);
+  }
+}
+
 WorstList WorstRanges(const CalcAnswer& answer) {
   if (answer.padSpread)
     return {{"loss_db", answer.padSpread->LossDb},

@@ -18,6 +18,9 @@ void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer);
 // worksheet's inputs. Nothing at Exact.
 void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w);
 
+// rdiv and vdiv --search, for an answer with results; w holds the inputs.
+void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w);
+
 // The best combinations for an rcalc answer that was not refused.
 void AddCombinations(CalcAnswer& answer);
 

@@ -282,6 +282,96 @@ void AppendTextSet(OutputBuffer& out, const CalcRequest& request) {
   }
 }
 
+// A searched divider pair: its values, what it achieves and how far off.
+FigureList SearchPairFigures(const CalcAnswer& answer, const worksheets::DividerPair& pair) {
+  const bool rdiv = answer.request.kind == worksheets::KindRdiv;
+  FigureList list;
+  list.Number("r1_ohms", pair.r1);
+  list.Number("r3_ohms", pair.r3);
+  list.Number(rdiv ? "loss_db" : "vout_volts", pair.figure);
+  list.Number(rdiv ? "rs_ohms" : "current_ma", pair.size);
+  list.Number(rdiv ? "loss_error_db" : "vout_error_volts", pair.figureError);
+  list.Number(rdiv ? "rs_error_pct" : "current_error_pct", pair.sizeErrorPct);
+  return list;
+}
+
+std::array<std::string_view, 2> SearchSpreadKeys(const CalcAnswer& answer) {
+  if (answer.request.kind == worksheets::KindRdiv) return {"loss_db", "rs_ohms"};
+  return {"vout_volts", "current_ma"};
+}
+
+void AppendJsonSearch(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.search) return;
+  out += ",\"search\":";
+  if (answer.status != StatusResults) {
+    out += "null";
+    return;
+  }
+  out += "{\"series\":";
+  AppendJsonString(out, answer.searchSet);
+  out += ",\"within_pct\":";
+  AppendJsonNumber(out, answer.request.withinPct);
+  out += ",\"top\":";
+  AppendJsonNumber(out, answer.request.top);
+  out += ",\"pairs\":[";
+  const auto keys = SearchSpreadKeys(answer);
+  bool first = true;
+  for (const CalcAnswer::SearchRow& row : answer.searchRows) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonObject(out, SearchPairFigures(answer, row.pair));
+    out.pop_back();
+    out += ",\"worst\":";
+    if (!row.figureSpread) {
+      out += "null}";
+      continue;
+    }
+    const worksheets::Range* ranges[2] = {&*row.figureSpread, &*row.sizeSpread};
+    for (int k = 0; k < 2; ++k) {
+      out += k == 0 ? '{' : ',';
+      AppendJsonKey(out, keys[static_cast<std::size_t>(k)]);
+      out += '[';
+      AppendJsonNumber(out, ranges[k]->lo);
+      out += ',';
+      AppendJsonNumber(out, ranges[k]->hi);
+      out += ']';
+    }
+    out += "}}";
+  }
+  out += "]}";
+}
+
+void AppendTextSearch(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.search) return;
+  out += "search series=";
+  out += answer.searchSet;
+  out += " within_pct=";
+  AppendSevenDigits(out, answer.request.withinPct);
+  out += " top=";
+  AppendSevenDigits(out, answer.request.top);
+  out += " found=";
+  AppendSevenDigits(out, static_cast<double>(answer.searchRows.size()));
+  out += '\n';
+  const auto keys = SearchSpreadKeys(answer);
+  for (const CalcAnswer::SearchRow& row : answer.searchRows) {
+    FigureList list = SearchPairFigures(answer, row.pair);
+    out += "pair";
+    AppendTextLine(out, "", list);
+    if (!row.figureSpread) continue;
+    out.pop_back();  // the line end: the worst case follows on the same line
+    const worksheets::Range* ranges[2] = {&*row.figureSpread, &*row.sizeSpread};
+    for (int k = 0; k < 2; ++k) {
+      out += " worst_";
+      out += keys[static_cast<std::size_t>(k)];
+      out += '=';
+      AppendSevenDigits(out, ranges[k]->lo);
+      out += "..";
+      AppendSevenDigits(out, ranges[k]->hi);
+    }
+    out += '\n';
+  }
+}
+
 void AppendJsonAchieved(OutputBuffer& out, const CalcAnswer& answer) {
   out += ",\"achieved\":";
   const FigureList achieved = AchievedFigures(answer);
@@ -402,6 +492,7 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   const FigureList padLoss = PadLossFigures(answer);
   if (padLoss.present) AppendJsonMembers(out, padLoss);
   AppendJsonAchieved(out, answer);
+  AppendJsonSearch(out, answer);
   out += ",\"error\":";
   if (answer.status == StatusResults) {
     out += "null";
@@ -438,6 +529,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   const FigureList power = PowerFigures(answer);
   if (power.present) AppendTextLine(out, "power", power);
   AppendTextWorst(out, answer);
+  AppendTextSearch(out, answer);
 }
 
 void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {
