@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -95,12 +94,7 @@ std::string_view RequestSetName(const CalcRequest& request) {
 }
 
 std::string SetValueText(double ohms) {
-  const char* prefix = ohms >= 1e6 ? "M" : ohms >= 1e3 ? "K" : "";
-  // One division, correctly rounded: 1020 / 1000 is the double nearest 1.02.
-  const double scaled = ohms >= 1e6 ? ohms / 1e6 : ohms >= 1e3 ? ohms / 1e3 : ohms;
-  char text[40];
-  char* end = std::to_chars(text, text + sizeof text, scaled).ptr;
-  return std::string(text, end) + prefix;
+  return values::ValueText(ohms);
 }
 
 void RoundToSet(const CalcRequest& request, ResistorAnswer& resistor) {

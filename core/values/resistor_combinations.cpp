@@ -1,6 +1,7 @@
 #include "core/values/resistor_combinations.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -391,6 +392,53 @@ std::vector<Combination> BestCombinations(double asked, const std::vector<double
   for (int form = 0; form < CombinationFormCount; ++form)
     best.push_back(BestOfForm(static_cast<CombinationForm>(form), asked, series));
   return best;
+}
+
+Combination BestBuild(double asked, int parts, const std::vector<double>& series) {
+  Combination best;
+  bool found = false;
+  const double tie = asked * TieShare;
+  for (int form = 0; form < CombinationFormCount; ++form) {
+    const auto f = static_cast<CombinationForm>(form);
+    if (FormValueCount(f) > parts) continue;
+    const Combination c = BestOfForm(f, asked, series);
+    const double ec = c.ohms - asked, eb = best.ohms - asked;
+    const bool better = !found || std::fabs(ec) < std::fabs(eb) - tie ||
+                        (!(std::fabs(eb) < std::fabs(ec) - tie) && ec < eb - tie);
+    if (better) best = c;
+    found = true;
+  }
+  return best;
+}
+
+std::string ValueText(double ohms) {
+  const char* prefix = ohms >= 1e6 ? "M" : ohms >= 1e3 ? "K" : "";
+  // One division, correctly rounded: 1020 / 1000 is the double nearest 1.02.
+  const double scaled = ohms >= 1e6 ? ohms / 1e6 : ohms >= 1e3 ? ohms / 1e3 : ohms;
+  char text[40];
+  char* end = std::to_chars(text, text + sizeof text, scaled).ptr;
+  return std::string(text, end) + prefix;
+}
+
+std::string CombinationText(const Combination& c) {
+  const auto v = [&](int i) { return ValueText(c.values[static_cast<std::size_t>(i)]); };
+  switch (c.form) {
+    case CombinationForm::Single:
+      return v(0);
+    case CombinationForm::Series:
+      return v(0) + " + " + v(1);
+    case CombinationForm::Parallel:
+      return v(0) + " || " + v(1);
+    case CombinationForm::Series3:
+      return v(0) + " + " + v(1) + " + " + v(2);
+    case CombinationForm::Parallel3:
+      return v(0) + " || " + v(1) + " || " + v(2);
+    case CombinationForm::SeriesParallel:
+      return "(" + v(0) + " + " + v(1) + ") || " + v(2);
+    case CombinationForm::ParallelSeries:
+      return v(0) + " + (" + v(1) + " || " + v(2) + ")";
+  }
+  return {};
 }
 
 }  // namespace values
