@@ -99,8 +99,10 @@ fuzz:
 	    -artifact_prefix=$(FUZZ)/crashes/$$t- $(FUZZ)/corpus/$$t fuzz/corpus/$$t; \
 	done
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# Debian's clang-format, the one the set-up installs and the format check runs.
+CLANG_FORMAT ?= $(if $(wildcard /usr/bin/clang-format),/usr/bin/clang-format,clang-format)
+format: deps
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WEB) $(WASM)

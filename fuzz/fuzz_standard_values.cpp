@@ -2,9 +2,11 @@
 // shaped like "4.70k", and a series value rounds to itself.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/values/standard_values.h"
+#include "core/values/standard_values_testing.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -35,7 +37,7 @@ bool IsCarry(const std::string& text) {
 void CheckRoundsToItself(const std::string& text, std::string values::StdValueSet::*series) {
   if (IsCarry(text)) return;
   values::StdValueSet again;
-  FUZZ_CHECK(!values::StandardValues(text, again));
+  FUZZ_CHECK(values::StandardValues(text, again).has_value());
   FUZZ_CHECK(again.*series == text);
 }
 
@@ -54,7 +56,8 @@ void CheckNearestStandard(const std::uint8_t* data, std::size_t size) {
   const int mantissa = 100 + ((data[0] << 8 | data[1]) % 900);
   const bool fine = (data[2] & 1) != 0;
   const int step = (data[2] & 2) != 0 ? 2 : 1;
-  const int got = values::NearestStandard(mantissa, fine ? "Fine" : "Coarse", step);
+  const int series = (fine ? 0 : 2) + (step == 2 ? 1 : 0);  // E192, E96, E24, E12
+  const int got = values::testing::NearestStandard(mantissa, series);
   const int count = fine ? static_cast<int>(values::FineTable.size())
                          : static_cast<int>(values::CoarseTable.size());
   const std::int16_t* entries = fine ? values::FineTable.data() : values::CoarseTable.data();
@@ -67,13 +70,13 @@ void CheckNearestStandard(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   values::StdValueSet set{"x", "x", "x", "x"};
-  const bool failed = values::StandardValues(text, set);
-  if (failed) {
+  const std::optional<values::ParsedValue> parsed = values::StandardValues(text, set);
+  if (!parsed) {
     FUZZ_CHECK(set.e192.empty() && set.e96.empty() && set.e24.empty() && set.e12.empty());
   } else {
     FUZZ_CHECK(text.size() <= 7);
-    FUZZ_CHECK(values::ParsedMantissa >= 100 && values::ParsedMantissa <= 1000);
-    FUZZ_CHECK(values::ParsedExponent >= -2 && values::ParsedExponent <= 4);
+    FUZZ_CHECK(parsed->mantissa >= 100 && parsed->mantissa <= 1000);
+    FUZZ_CHECK(parsed->exponent >= -2 && parsed->exponent <= 4);
     FUZZ_CHECK(IsShaped(set.e192) && IsShaped(set.e96) && IsShaped(set.e24) && IsShaped(set.e12));
     CheckRoundsToItself(set.e192, &values::StdValueSet::e192);
     CheckRoundsToItself(set.e96, &values::StdValueSet::e96);

@@ -73,7 +73,7 @@ void ResistorCalculator() {
     state.set = result.set;
     state.noise = result.noiseText;
     state.failed = result.failed;
-    if (state.failed) ui::Tone(220, 200);
+    if (state.failed) ui::Tone(ui::tones::Rejected);
   }
 }
 

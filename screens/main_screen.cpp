@@ -9,6 +9,7 @@
 #include "screens/options_menu.h"
 #include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
+#include "ui/cp437.h"
 #include "ui/entry_screen.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -54,7 +55,8 @@ bool StartUp() {
   ClearWholeScreen(consoleAttr);
 
   ui::HideCursor();
-  ui::SetFrameChars(0xB3, 0xC4, 0xD9, 0xBF, 0xC0, 0xDA);
+  ui::SetFrameChars(ui::BoxVertical, ui::BoxHorizontal, ui::BoxLowerRight, ui::BoxUpperRight,
+                    ui::BoxLowerLeft, ui::BoxUpperLeft);
   if (!LoadSettings()) return false;
   ApplySettings();
   worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));

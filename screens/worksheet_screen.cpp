@@ -124,7 +124,7 @@ void ShowStatus(const std::string& text) {
   for (int i = 0; i < StatusWidth; ++i)
     ui::PutCell(WindowX1 + 1 + i, WindowY1 + StatusRow,
                 static_cast<std::uint8_t>(line[static_cast<std::size_t>(i)]), ui::WorksheetAttr);
-  if (!text.empty()) ui::Tone(330, 200);
+  if (!text.empty()) ui::Tone(ui::tones::Status);
 }
 
 bool Recalculate() {

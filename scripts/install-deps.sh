@@ -7,8 +7,9 @@ set -eu
 
 # Extra needs for one target (clang for the fuzzers, lintian for the package
 # check) come as arguments, by their Debian package names.
-# groff-base and man-db check the manual pages, python3 runs the pages' examples.
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 $*"
+# groff-base and man-db check the manual pages, python3 runs the pages' examples,
+# clang-format (Debian's, whose layout the format check holds the sources to).
+PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 clang-format $*"
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }
 has_module() { has_tool pkg-config && pkg-config --exists "$1"; }
@@ -26,6 +27,8 @@ present() {
     clang) has_tool clang++ ;;
     groff-base) has_tool groff ;;
     man-db) has_tool man ;;
+    # Debian's own, not another clang-format that PATH may find first.
+    clang-format) [ -x /usr/bin/clang-format ] ;;
     emscripten) has_tool em++ ;;
     nodejs) has_tool node ;;
     libncurses-dev) has_module ncursesw || has_header ncursesw/curses.h ;;

@@ -156,68 +156,34 @@ void BlockAsBlank(Attr a, attr_t& attrs, short& pair) {
 
 // Without a UTF-8 locale only ASCII and the line-drawing set can be shown.
 chtype AcsFallback(std::uint8_t code) {
-  switch (code) {
-    case 0xB3:
-    case 0xBA:
+  switch (LineClassOf(code)) {
+    case LineClass::Vertical:
       return ACS_VLINE;
-    case 0xC4:
-    case 0xCD:
+    case LineClass::Horizontal:
       return ACS_HLINE;
-    case 0xDA:
-    case 0xC9:
-    case 0xD5:
-    case 0xD6:
+    case LineClass::UpperLeft:
       return ACS_ULCORNER;
-    case 0xBF:
-    case 0xBB:
-    case 0xB7:
-    case 0xB8:
+    case LineClass::UpperRight:
       return ACS_URCORNER;
-    case 0xC0:
-    case 0xC8:
-    case 0xD3:
-    case 0xD4:
+    case LineClass::LowerLeft:
       return ACS_LLCORNER;
-    case 0xD9:
-    case 0xBC:
-    case 0xBD:
-    case 0xBE:
+    case LineClass::LowerRight:
       return ACS_LRCORNER;
-    case 0xC2:
-    case 0xCB:
-    case 0xD1:
-    case 0xD2:
+    case LineClass::TeeDown:
       return ACS_TTEE;
-    case 0xC1:
-    case 0xCA:
-    case 0xCF:
-    case 0xD0:
+    case LineClass::TeeUp:
       return ACS_BTEE;
-    case 0xC3:
-    case 0xCC:
-    case 0xC6:
-    case 0xC7:
+    case LineClass::TeeRight:
       return ACS_LTEE;
-    case 0xB4:
-    case 0xB9:
-    case 0xB5:
-    case 0xB6:
+    case LineClass::TeeLeft:
       return ACS_RTEE;
-    case 0xC5:
-    case 0xCE:
-    case 0xD7:
-    case 0xD8:
+    case LineClass::Cross:
       return ACS_PLUS;
-    case 0xDC:
-    case 0xDD:
-    case 0xDE:
-    case 0xDF:
+    case LineClass::HalfBlock:
       return acsBlock ? ACS_BLOCK : 0;
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
+    case LineClass::Shade:
       return ACS_CKBOARD;
-    default:
+    case LineClass::None:
       break;
   }
   if (code >= 32 && code < 127) return code;
@@ -234,7 +200,7 @@ void DrawCell(int row, int col, const Cell& cell) {
     setcchar(&cc, wch, attrs, pair, nullptr);
     mvadd_wch(row, col, &cc);
   } else {
-    chtype ch = cell.ch == 0xDB ? 0 : AcsFallback(cell.ch);
+    chtype ch = cell.ch == SolidBlock ? 0 : AcsFallback(cell.ch);
     // A solid block is a blank in the glyph's colour: never the "#" that
     // stands in for a block the terminal's line-drawing set lacks.
     if (ch == 0) {

@@ -89,12 +89,12 @@ TEST(ParseShownOhmsTest, AgreesWithTheOhmsOfEverySeriesValue) {
     const std::string eng = values::FormatEng(ohms);
     for (int series = 0; series < 4; ++series) {
       std::string text;
-      double textOhms = 0;
-      if (values::StandardValue(eng, series, text, textOhms)) continue;
+      const std::optional<double> textOhms = values::StandardValue(eng, series, text);
+      if (!textOhms) continue;
       SCOPED_TRACE(eng + " " + text);
       const std::optional<double> read = ParseShownOhms(text);
       ASSERT_TRUE(read.has_value());
-      EXPECT_EQ(textOhms, *read);
+      EXPECT_EQ(*textOhms, *read);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/networks/calculation_testing.h"
 #include "core/networks/worksheet.h"
 
 namespace worksheets {
@@ -286,11 +287,11 @@ TEST(RoundToToleranceTest, PicksTheSeriesOfTheClass) {
       {1, "3.28M"}, {2, "3.32M"}, {3, "3.3M"}, {4, "3.3M"}};
   for (const auto& [toleranceClass, expected] : cases) {
     SCOPED_TRACE(toleranceClass);
-    EXPECT_EQ(RoundToTolerance("3.30M", toleranceClass), expected);
+    EXPECT_EQ(testing::RoundToTolerance("3.30M", toleranceClass), expected);
   }
-  EXPECT_EQ(RoundToTolerance("150.0K", 2), "150k");
-  EXPECT_EQ(RoundToTolerance("12.30M", 2), "12.30M");
-  EXPECT_EQ(RoundToTolerance("999.0m", 1), "999.0m");
+  EXPECT_EQ(testing::RoundToTolerance("150.0K", 2), "150k");
+  EXPECT_EQ(testing::RoundToTolerance("12.30M", 2), "12.30M");
+  EXPECT_EQ(testing::RoundToTolerance("999.0m", 1), "999.0m");
 }
 
 TEST(ReportStatusTest, KeepsEveryTextInOrder) {

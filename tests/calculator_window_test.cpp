@@ -12,6 +12,7 @@
 #include "ui/colour_slots.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 namespace {
@@ -64,13 +65,13 @@ TEST_F(CalculatorWindowTest, LayoutOnOpening) {
   bool looked = false;
   Probe([&] {
     looked = true;
-    EXPECT_EQ(ui::CellAt(27, 9).ch, 0xDA);
-    EXPECT_EQ(ui::CellAt(71, 9).ch, 0xBF);
-    EXPECT_EQ(ui::CellAt(27, 20).ch, 0xC0);
-    EXPECT_EQ(ui::CellAt(71, 20).ch, 0xD9);
+    EXPECT_EQ(ui::testing::CellAt(27, 9).ch, 0xDA);
+    EXPECT_EQ(ui::testing::CellAt(71, 9).ch, 0xBF);
+    EXPECT_EQ(ui::testing::CellAt(27, 20).ch, 0xC0);
+    EXPECT_EQ(ui::testing::CellAt(71, 20).ch, 0xD9);
     for (int row = 10; row <= 19; ++row) {
-      EXPECT_EQ(ui::CellAt(27, row).ch, 0xB3) << "row " << row;
-      EXPECT_EQ(ui::CellAt(71, row).ch, 0xB3) << "row " << row;
+      EXPECT_EQ(ui::testing::CellAt(27, row).ch, 0xB3) << "row " << row;
+      EXPECT_EQ(ui::testing::CellAt(71, row).ch, 0xB3) << "row " << row;
     }
     EXPECT_EQ(Text(9, 27, 4), "\xDA\xC4\xC4\xC4");
     EXPECT_EQ(Text(9, 31, 36), " Standard Resistor Value Calculator ");
@@ -104,9 +105,9 @@ TEST_F(CalculatorWindowTest, LayoutOnOpening) {
     EXPECT_TRUE(screen_script::AllAttr(4, 19, 42, ui::ScreenAttr));
     EXPECT_EQ(Text(15, 19, 8), std::string(8, ' '));
     EXPECT_TRUE(screen_script::AllAttr(15, 19, 8, ui::ScreenAttr));
-    EXPECT_EQ(ui::CellAt(18, 12).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(18, 12).attr, ui::WorksheetAttr);
-    EXPECT_EQ(ui::CellAt(61, 6).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(18, 12).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(18, 12).attr, ui::WorksheetAttr);
+    EXPECT_EQ(ui::testing::CellAt(61, 6).ch, 0xB3);
     EXPECT_EQ(Text(21, 18, 44), bottomFrame_);
     EXPECT_EQ(velmor_screen::DiffOutside(ui::Screen, beneath_, ui::Rect{18, 3, 71, 21}), "");
   });

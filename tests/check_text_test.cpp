@@ -16,7 +16,7 @@ TEST(CheckTextTest, RoundedWithOneUnitForm) {
     const char* text;
   };
   for (const Case& c : {
-           Case{991.67, "ohm", "991.7 ohm"},   // rounded, not cut to 991.6
+           Case{991.67, "ohm", "991.7 ohm"},  // rounded, not cut to 991.6
            Case{974.08, "ohm", "974.1 ohm"},
            Case{1000, "ohm", "1.000 kohm"},    // not 1000. ohm or 1.00K ohm
            Case{999.96, "ohm", "1.000 kohm"},  // the carry moves the prefix

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "tests/fresh_case.h"
 #include "ui/keyboard.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -35,8 +37,8 @@ std::vector<ui::Key> operator+(std::vector<ui::Key> a, const std::vector<ui::Key
 }
 
 class EntryScreenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+ public:
+  void Prepare() {
     screen_script::ResetToolkitTest();
     ui::SetPromptColor(PromptAttr);
     ui::SetFieldColor(FieldAttr);
@@ -45,14 +47,18 @@ class EntryScreenTest : public ::testing::Test {
     ui::AddCommandKey(Quit, ui::KeyF5);
     ui::InitEntryScreen(screen);
   }
-  void TearDown() override {
-    ui::ResetFieldSettings();
+  void CleanUp() {
+    ui::testing::ResetFieldSettings();
     ui::ClearCommandKeys();
   }
 
+ protected:
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
+
   // A fresh session for the next run of the same screen.
   void Restart() {
-    ui::ResetInputAbort();
+    ui::testing::ResetInputAbort();
     screen_script::steps.clear();
     screen_script::tones.clear();
   }
@@ -101,7 +107,7 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double loss = 3;
     ui::AddNumberField(screen, "Loss (dB) ", 16, 28, "99.9", 16, 38, 0, 100, 1, loss);
@@ -118,7 +124,6 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
     EXPECT_EQ(Text(16, 38, 4), ui::FormatNumberField("99.9", 1, false, c.stored));
     EXPECT_TRUE(screen_script::AllAttr(16, 38, 4, FieldAttr));
     EXPECT_EQ(screen_script::tones.size(), c.shown == "12.3" ? 1u : 0u);
-    TearDown();
   }
 }
 
@@ -136,7 +141,7 @@ TEST_F(EntryScreenTest, FreePictureEditing) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double volts = 15;
     ui::AddNumberField(screen, "V+ (V)", 13, 31, "#######", 13, 38, -1e7, 1e7, 5, volts);
@@ -149,7 +154,6 @@ TEST_F(EntryScreenTest, FreePictureEditing) {
     EXPECT_EQ(Run(c.keys + std::vector<ui::Key>{ui::KeyF5}), Quit);
     EXPECT_DOUBLE_EQ(volts, c.stored);
     EXPECT_TRUE(screen_script::tones.empty());
-    TearDown();
   }
 }
 
@@ -175,14 +179,13 @@ TEST_F(EntryScreenTest, RefusedCharactersChangeNothing) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.picture + " " + KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double ohms = 50;
     ui::AddNumberField(screen, "", 0, 0, c.picture, 14, 38, 0, 0, 1, ohms);
     EXPECT_EQ(Run(c.keys), ui::AbortCommand);
     EXPECT_EQ(Text(14, 38, static_cast<int>(c.picture.size())), c.shown);
     EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>(c.refusals, Refusal));
-    TearDown();
   }
 }
 
@@ -214,7 +217,7 @@ TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
   for (ui::Key key : leaving) {
     for (const std::string& bad : badTexts) {
       SCOPED_TRACE(bad + " then key " + std::to_string(key));
-      SetUp();
+      const testutil::FreshCase fresh(*this);
       WorksheetInputs();
       double a = 1, b = 2;
       ui::SetWrapMode(screen, true);
@@ -226,7 +229,6 @@ TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
       EXPECT_TRUE(screen_script::AllAttr(10, 38, 7, EditAttr));
       EXPECT_TRUE(screen_script::AllAttr(11, 38, 7, FieldAttr));
       EXPECT_EQ(a, 1);
-      TearDown();
     }
   }
 }
@@ -268,14 +270,13 @@ TEST_F(EntryScreenTest, ClearFirstCharAndCursorKeys) {
   };
   for (const ClearCase& c : cases) {
     SCOPED_TRACE(std::string(c.clearFirst ? "clear " : "keep ") + KeyNames(c.keys));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     ui::SetClearFirstChar(c.clearFirst);
     ui::SetAutoAdvance(false);
     double ohms = 50;
     ui::AddNumberField(screen, "", 0, 0, "9999", 14, 38, 0, 100000, 0, ohms);
     EXPECT_EQ(Run(c.keys + std::vector<ui::Key>{ui::KeyF5}), Quit);
     EXPECT_EQ(ohms, c.stored);
-    TearDown();
   }
 }
 
@@ -355,7 +356,7 @@ TEST_F(EntryScreenTest, MovementWrapsOrStopsAndSkipsProtectedFields) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.wrap ? "wrap " : "no wrap ") + std::to_string(c.keys.size()));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     WorksheetInputs();
     double a = 1, shown = 2, b = 3;
     ui::SetWrapMode(screen, c.wrap);
@@ -369,7 +370,6 @@ TEST_F(EntryScreenTest, MovementWrapsOrStopsAndSkipsProtectedFields) {
     EXPECT_TRUE(screen_script::AllAttr(c.row, 38, 4, EditAttr));
     EXPECT_TRUE(screen_script::AllAttr(11, 38, 4, FieldAttr));
     EXPECT_TRUE(screen_script::tones.empty());
-    TearDown();
   }
 }
 
@@ -388,7 +388,7 @@ TEST_F(EntryScreenTest, StartFieldOrTheNextEditableOne) {
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE("start " + std::to_string(c.start));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     std::vector<double> values(c.protectedFields.size(), 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
       ui::SetProtected(c.protectedFields[i]);
@@ -396,7 +396,6 @@ TEST_F(EntryScreenTest, StartFieldOrTheNextEditableOne) {
     }
     EXPECT_EQ(Run({}, c.start), ui::AbortCommand);
     EXPECT_EQ(ui::Screen.cursorRow, 5 + c.expectedField);
-    TearDown();
   }
 }
 
@@ -470,7 +469,7 @@ TEST_F(EntryScreenTest, ScreenWithoutEditableFieldsAnswersOnlyCommands) {
 
 TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
   screen_script::FillPattern();
-  const ui::Cell untouched = ui::CellAt(10, 5);
+  const ui::Cell untouched = ui::testing::CellAt(10, 5);
   double ri = 50, shown = 7;
   std::string result =
       "a\x01"
@@ -480,7 +479,7 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
   ui::SetFieldColor(0x3B);
   ui::AddNumberField(screen, "", 14, 50, "9999", 14, 60, 0, 0, 0, shown);
   ui::AddTextField(screen, "", 5, 10, "", 5, 20, 5, result);
-  ui::ResetFieldSettings();
+  ui::testing::ResetFieldSettings();
   screen_script::Probe([&] {
     EXPECT_EQ(Text(14, 28, 6), "<-- Ri");
     EXPECT_TRUE(screen_script::AllAttr(14, 28, 6, PromptAttr));
@@ -491,7 +490,7 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
     EXPECT_EQ(ui::Screen.cursorRow, 14);
     EXPECT_EQ(Text(14, 60, 4), "7   ");
     EXPECT_TRUE(screen_script::AllAttr(14, 60, 4, 0x3B));
-    EXPECT_EQ(ui::CellAt(10, 5), untouched);  // an empty prompt draws nothing
+    EXPECT_EQ(ui::testing::CellAt(10, 5), untouched);  // an empty prompt draws nothing
     EXPECT_EQ(Text(5, 20, 5),
               "a\x01"
               "b  ");
@@ -508,7 +507,7 @@ TEST_F(EntryScreenTest, FieldsKeepTheSettingsOfTheirAdding) {
   ui::SetRightJustify(true);
   ui::SetCursorToEnd(true);
   ui::AddNumberField(screen, "", 0, 0, "9999", 1, 1, 0, 0, 0, a);
-  ui::ResetFieldSettings();
+  ui::testing::ResetFieldSettings();
   ui::AddNumberField(screen, "", 0, 0, "9999", 2, 1, 0, 0, 0, b);
   ui::AddTextField(screen, "", 0, 0, "", 3, 1, 5, t);
   const ui::EntryField& first = screen.fields[0];
@@ -532,7 +531,7 @@ TEST_F(EntryScreenTest, LongTextGrowsAndLeftoversAreCleared) {
   const std::vector<GrowCase> cases = {{false, 30, 35, 37}, {true, 27, 27, 29}};
   for (const GrowCase& c : cases) {
     SCOPED_TRACE(c.growLeft ? "grow left" : "grow right");
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     screen_script::FillPattern();
     const std::string before = Text(5, 1, 80);
     std::string text = "abcdefgh";
@@ -565,7 +564,6 @@ TEST_F(EntryScreenTest, LongTextGrowsAndLeftoversAreCleared) {
     EXPECT_EQ(Text(5, 30, 5), "     ");
     EXPECT_EQ(Text(5, 1, 29), refilled.substr(0, 29));
     EXPECT_EQ(Text(5, 35, 46), refilled.substr(34));
-    TearDown();
   }
 }
 

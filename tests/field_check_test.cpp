@@ -1,9 +1,9 @@
+#include "ui/field_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ui/field_check.h"
 
 namespace {
 

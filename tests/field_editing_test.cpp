@@ -15,6 +15,7 @@
 #include "ui/insert_mode.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 namespace {
@@ -83,8 +84,8 @@ int FieldOf(const ui::EntryScreen& screen, Input input) {
 class FieldEditing : public ::testing::Test {
  protected:
   void TearDown() override {
-    ui::ResetInsertMode();
-    ui::ResetFieldSettings();
+    ui::testing::ResetInsertMode();
+    ui::testing::ResetFieldSettings();
     ui::ClearCommandKeys();
   }
 };
@@ -175,7 +176,7 @@ TEST_F(FieldEditing, ShownStoredCursorAndTone) {
       EXPECT_TRUE(velmor_screen::PlayedOut());
       EXPECT_DOUBLE_EQ(*field.number, c.stored.value_or(c.start));
       EXPECT_FALSE(ui::Screen.cursorOverwrite) << "no edit cursor is shown any more";
-      ui::ResetInsertMode();
+      ui::testing::ResetInsertMode();
     }
   }
 }
@@ -199,7 +200,7 @@ TEST_F(FieldEditing, InsertModeHoldsAcrossFieldsAndRuns) {
   screen_script::Keys({KeyRight, '1', KeyInsert});
   screen_script::Probe([] { EXPECT_FALSE(ui::Screen.cursorOverwrite); });
   screen_script::Keys({KeyLeft, '2', KeyF5});
-  ui::ResetInputAbort();
+  ui::testing::ResetInputAbort();
   EXPECT_EQ(ui::RunEntryScreen(screen, 0), '&');
   EXPECT_EQ(worksheets::Sheet.Ri, 521);  // "1" over the "0", then "2" inserted before it
   EXPECT_TRUE(velmor_screen::PlayedOut());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/values/format_eng_testing.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST(FixedHalfAwayTest, RoundsOnlyExactBinaryHalvesAway) {
   };
   for (const FixedCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "value " << c.value << " decimals " << c.decimals);
-    EXPECT_EQ(values::FixedHalfAway(c.value, c.decimals), c.expected);
+    EXPECT_EQ(values::testing::FixedHalfAway(c.value, c.decimals), c.expected);
   }
 }
 
@@ -176,10 +177,10 @@ TEST(FixedHalfAwayTest, AgreesWithPrintfOverManyValues) {
     const double value =
         i % 2 == 0 ? eighths(random) / 16.0 : any(random) * std::pow(10.0, i % 13 - 9);
     for (int decimals = 0; decimals <= 3; ++decimals) {
-      if (values::FixedHalfAway(value, decimals) != PrintfHalfAway(value, decimals) &&
+      if (values::testing::FixedHalfAway(value, decimals) != PrintfHalfAway(value, decimals) &&
           ++mismatches <= 10)
         ADD_FAILURE() << value << " at " << decimals << ": "
-                      << values::FixedHalfAway(value, decimals) << ", printf "
+                      << values::testing::FixedHalfAway(value, decimals) << ", printf "
                       << PrintfHalfAway(value, decimals);
     }
   }

@@ -15,6 +15,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 // The tests are the backend here: lines that say where they came from.
@@ -50,7 +51,7 @@ TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
     shown = Interior();
     title = Text(shell::HelpTop, shell::HelpLeft, shell::HelpRight - shell::HelpLeft + 1);
     for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
-      lastColumn += static_cast<char>(ui::CellAt(shell::HelpRight - 1, row).ch);
+      lastColumn += static_cast<char>(ui::testing::CellAt(shell::HelpRight - 1, row).ch);
   });
   Keys({ui::KeyEsc});
   shell::CommandLoop();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/utf8.h"
+
 namespace testjson {
 
 struct Value {
@@ -117,19 +119,6 @@ class Reader {
     return true;
   }
 
-  static void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   bool ReadString(std::string& out) {
     ++pos_;  // the opening quote
     while (pos_ < text_.size()) {
@@ -169,7 +158,7 @@ class Reader {
           char* end = nullptr;
           const unsigned long code = std::strtoul(hex.c_str(), &end, 16);
           if (end != hex.c_str() + 4) return false;
-          AppendUtf8(out, static_cast<unsigned>(code));
+          base::AppendUtf8(out, static_cast<char32_t>(code));
           pos_ += 4;
           break;
         }

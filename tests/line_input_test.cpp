@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "tests/fresh_case.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -16,9 +18,13 @@ using screen_script::ToneHeard;
 const std::string Prompt = "Resistor Value (ESC to exit)  ";  // 30 characters
 
 class LineInputTest : public ::testing::Test {
+ public:
+  void Prepare() { screen_script::ResetToolkitTest(); }
+  void CleanUp() { ui::testing::ResetEditWindowRelative(); }
+
  protected:
-  void SetUp() override { screen_script::ResetToolkitTest(); }
-  void TearDown() override { ui::ResetEditWindowRelative(); }
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
 };
 
 struct ReadCase {
@@ -57,7 +63,7 @@ TEST_F(LineInputTest, ReadLineEditing) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE("\"" + c.before + "\", " + std::to_string(c.keys.size()) + " keys");
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     Keys(c.keys);
     std::string text = c.before;
     bool escaped = !c.escaped;
@@ -125,7 +131,7 @@ TEST_F(LineInputTest, ScreenCoordinatesBeforeRelative) {
   ui::ReadLine("R? ", 4, 6, 3, 0x1E, 0x30, 0x30, escaped, text);
   EXPECT_EQ(Text(4, 6, 6), "R?    ");
   EXPECT_TRUE(screen_script::AllAttr(4, 9, 3, 0x30));
-  EXPECT_EQ(ui::CellAt(12, 4).attr, 0x07);
+  EXPECT_EQ(ui::testing::CellAt(12, 4).attr, 0x07);
 }
 
 struct AskCase {
@@ -154,13 +160,13 @@ TEST_F(LineInputTest, AskYesNoWaitsForYOrN) {
   for (const AskCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, default " +
                  (c.default_ ? std::string(1, c.default_) : "none"));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     Keys(c.keys);
     EXPECT_EQ(ui::AskYesNo(question, 7, 17, 0x0F, c.default_), c.answer);
     const std::string shown = question + (c.default_ ? std::string(" [") + c.default_ + "] " : "");
     EXPECT_EQ(Text(7, 17, shown.size()), shown);
     EXPECT_TRUE(screen_script::AllAttr(7, 17, shown.size(), 0x0F));
-    const ui::Cell after = ui::CellAt(17 + static_cast<int>(shown.size()), 7);
+    const ui::Cell after = ui::testing::CellAt(17 + static_cast<int>(shown.size()), 7);
     EXPECT_EQ(after.ch, c.echoed ? c.echoed : ' ');
     EXPECT_EQ(after.attr, c.echoed ? 0x0F : 0x07);
     EXPECT_EQ(screen_script::KeysLeft(), c.keysLeft);

@@ -20,6 +20,7 @@
 #include "ui/colour_slots.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::vector<std::string> WindowLines() {
 }
 
 bool WindowShown() {
-  return ui::CellAt(shell::CheckLeft, shell::CheckTop).ch == 0xDA &&
+  return ui::testing::CellAt(shell::CheckLeft, shell::CheckTop).ch == 0xDA &&
          Text(shell::CheckTop, 30, 40).find(" Shown Network Check ") != std::string::npos;
 }
 
@@ -436,7 +437,7 @@ TEST(NetworkCheckScreen, RestoresCellsWindowAndAttributeExactly) {
   bool shown = false;
   Probe([&] {
     shown = WindowShown() &&
-            ui::CellAt(shell::CheckLeft + 1, shell::CheckTop + 1).attr == ui::ScreenAttr;
+            ui::testing::CellAt(shell::CheckLeft + 1, shell::CheckTop + 1).attr == ui::ScreenAttr;
   });
   Keys({ui::KeyEsc});
   shell::ShowNetworkCheck();

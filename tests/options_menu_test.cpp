@@ -19,6 +19,7 @@
 #include "ui/keys.h"
 #include "ui/pick_list.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 namespace {
@@ -51,10 +52,10 @@ class OptionsMenuTest : public ::testing::Test {
 
 // Rows of the Options menu's items with the one highlighted.
 void ExpectOptionsMenu(int highlighted, const ui::MenuAttrs& colors) {
-  EXPECT_EQ(ui::CellAt(55, 5).ch, 0xDA);
-  EXPECT_EQ(ui::CellAt(70, 5).ch, 0xBF);
-  EXPECT_EQ(ui::CellAt(55, 9).ch, 0xC0);
-  EXPECT_EQ(ui::CellAt(70, 9).ch, 0xD9);
+  EXPECT_EQ(ui::testing::CellAt(55, 5).ch, 0xDA);
+  EXPECT_EQ(ui::testing::CellAt(70, 5).ch, 0xBF);
+  EXPECT_EQ(ui::testing::CellAt(55, 9).ch, 0xC0);
+  EXPECT_EQ(ui::testing::CellAt(70, 9).ch, 0xD9);
   EXPECT_TRUE(screen_script::AllAttr(5, 55, 3, colors[1]));
   EXPECT_TRUE(screen_script::AllAttr(9, 55, 16, colors[1]));
   EXPECT_EQ(Text(5, 58, 9), " Options ");
@@ -65,8 +66,8 @@ void ExpectOptionsMenu(int highlighted, const ui::MenuAttrs& colors) {
     const int row = 5 + item;
     EXPECT_EQ(Text(row, 56, 14), items[static_cast<std::size_t>(item - 1)]);
     EXPECT_TRUE(screen_script::AllAttr(row, 56, 14, item == highlighted ? colors[3] : colors[0]));
-    EXPECT_EQ(ui::CellAt(55, row).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(70, row).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(55, row).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(70, row).ch, 0xB3);
   }
 }
 
@@ -132,8 +133,8 @@ TEST_F(OptionsMenuTest, ItemsOpenTheirWindowsAtOnce) {
     Probe([&] {
       looked = true;
       EXPECT_EQ(Text(c.headerRow, c.headerCol, static_cast<int>(c.header.size())), c.header);
-      EXPECT_EQ(ui::CellAt(c.bottomLeftCol, c.bottomRow).ch, 0xC0);
-      EXPECT_NE(ui::CellAt(c.bottomLeftCol, c.bottomRow + 1).ch, 0xB3);
+      EXPECT_EQ(ui::testing::CellAt(c.bottomLeftCol, c.bottomRow).ch, 0xC0);
+      EXPECT_NE(ui::testing::CellAt(c.bottomLeftCol, c.bottomRow + 1).ch, 0xB3);
     });
     shell::CommandLoop();
     EXPECT_TRUE(velmor_screen::PlayedOut());

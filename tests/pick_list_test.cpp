@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "screen_script.h"
+#include "tests/fresh_case.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -31,9 +33,13 @@ std::string LongItem(int item) {
 const ui::MenuAttrs Colors = {0x30, 0x31, 0x3E, 0x0F, 0x71, 0x72};
 
 class PickListTest : public ::testing::Test {
+ public:
+  void Prepare() { screen_script::ResetToolkitTest(); }
+  void CleanUp() { ui::PickSelectMode = 0; }
+
  protected:
-  void SetUp() override { screen_script::ResetToolkitTest(); }
-  void TearDown() override { ui::PickSelectMode = 0; }
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
 
   bool Tolerance(int& choice) {
     return ui::PickWindow(ToleranceItem, 8, 55, 5, 70, 20, true, Colors, " Tolerance ", choice);
@@ -65,7 +71,7 @@ TEST_F(PickListTest, MovementStopsAtBothEnds) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE("start " + std::to_string(c.start) + ", keys " + std::to_string(c.keys.size()));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     Keys(c.keys);
     int choice = c.start;
     EXPECT_TRUE(Tolerance(choice));
@@ -98,7 +104,7 @@ TEST_F(PickListTest, TypedCharacterSelectsFromTheHighlightedItemOn) {
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(std::string(c.options ? "options " : "tolerance ") + std::to_string(c.start) +
                  " '" + static_cast<char>(c.typed) + "'");
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     ui::PickSelectMode = 4;
     Keys({c.typed, ui::KeyEsc});
     int choice = c.start;
@@ -121,14 +127,14 @@ TEST_F(PickListTest, HeightIsCutToTheItems) {
   const std::vector<GeometryCase> cases = {{3, 10, 9}, {4, 10, 10}, {8, 20, 14}, {8, 14, 14}};
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " items, y2 " + std::to_string(c.y2));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     screen_script::FillPattern();
     const std::string below = Text(c.bottom + 1, 55, 16);
     screen_script::Probe([&] {
-      EXPECT_EQ(ui::CellAt(55, 5).ch, 0xDA);
-      EXPECT_EQ(ui::CellAt(70, 5).ch, 0xBF);
-      EXPECT_EQ(ui::CellAt(55, c.bottom).ch, 0xC0);
-      EXPECT_EQ(ui::CellAt(70, c.bottom).ch, 0xD9);
+      EXPECT_EQ(ui::testing::CellAt(55, 5).ch, 0xDA);
+      EXPECT_EQ(ui::testing::CellAt(70, 5).ch, 0xBF);
+      EXPECT_EQ(ui::testing::CellAt(55, c.bottom).ch, 0xC0);
+      EXPECT_EQ(ui::testing::CellAt(70, c.bottom).ch, 0xD9);
       EXPECT_EQ(Text(c.bottom + 1, 55, 16), below);
     });
     int choice = 1;
@@ -141,8 +147,8 @@ TEST_F(PickListTest, FrameHeaderItemsAndHighlightInTheirColours) {
     EXPECT_TRUE(screen_script::AllAttr(5, 55, 2, Colors[1]));
     EXPECT_EQ(Text(5, 57, 11), " Tolerance ");
     EXPECT_TRUE(screen_script::AllAttr(5, 57, 11, Colors[2]));
-    EXPECT_EQ(ui::CellAt(55, 6).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(55, 6).attr, Colors[1]);
+    EXPECT_EQ(ui::testing::CellAt(55, 6).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(55, 6).attr, Colors[1]);
     EXPECT_EQ(Text(6, 56, 14), "Exact         ");
     EXPECT_TRUE(screen_script::AllAttr(6, 56, 14, Colors[0]));
     EXPECT_EQ(Text(7, 56, 14), "10%           ");
@@ -164,7 +170,7 @@ TEST_F(PickListTest, FrameHeaderItemsAndHighlightInTheirColours) {
 TEST_F(PickListTest, ItemTextIsCutToTheInterior) {
   screen_script::Probe([] {
     EXPECT_EQ(Text(6, 56, 14), "A text longer ");
-    EXPECT_EQ(ui::CellAt(70, 6).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(70, 6).ch, 0xB3);
   });
   int choice = 1;
   EXPECT_TRUE(ui::PickWindow(LongItem, 2, 55, 5, 70, 20, true, Colors, "", choice));
@@ -216,7 +222,7 @@ TEST_F(PickListTest, NoWindowWhenTheListCannotBeMade) {
   for (const FailCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " items at " + std::to_string(c.x1) + "," +
                  std::to_string(c.y1) + "-" + std::to_string(c.x2) + "," + std::to_string(c.y2));
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     screen_script::FillPattern();
     const ui::ScreenModel before = ui::Screen;
     ui::PickCommand = PickCommandKind::Select;

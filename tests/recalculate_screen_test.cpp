@@ -16,6 +16,7 @@
 #include "ui/entry_screen.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 #include "velmor_screen.h"
 
 namespace {
@@ -362,15 +363,15 @@ TEST_F(RecalculateScreen, EveryFailingCheckSoundsAndTheLastMessageStays) {
     EXPECT_EQ(StatusLine(), c.statusLine);
     EXPECT_TRUE(screen_script::AllAttr(kStatusRow, kStatusCol, kStatusWidth, kWorksheetAttr));
     // Nothing runs past the line: the frame and the rows around it stay.
-    EXPECT_EQ(ui::CellAt(18, kStatusRow).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(61, kStatusRow).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(18, kStatusRow).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(61, kStatusRow).ch, 0xB3);
     EXPECT_EQ(Text(kStatusRow - 1, 1, ui::ScreenCols), above);
     EXPECT_EQ(Text(kStatusRow + 1, 1, ui::ScreenCols), below);
 
     Sheet = Worksheet();
     Enter();
     EXPECT_EQ(StatusLine(), std::string(kStatusWidth, ' '));
-    EXPECT_EQ(ui::CellAt(61, kStatusRow).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(61, kStatusRow).ch, 0xB3);
   }
 }
 

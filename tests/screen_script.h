@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/utf8.h"
 #include "ui/cp437.h"
 #include "ui/display.h"
 #include "ui/entry_screen.h"
@@ -28,6 +29,7 @@
 #include "ui/pick_list.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace screen_script {
 
@@ -84,8 +86,8 @@ inline std::size_t KeysLeft() {
 
 // Fresh screen model, empty script and tone log, input not aborted, no display.
 inline void ResetScreenTest() {
-  ui::ResetScreen();
-  ui::ResetInputAbort();
+  ui::testing::ResetScreen();
+  ui::testing::ResetInputAbort();
   steps.clear();
   tones.clear();
   keysRead = 0;
@@ -98,26 +100,26 @@ inline void ResetScreenTest() {
 // keys, screen coordinates for line input, pick-list state, insert mode.
 inline void ResetToolkitTest() {
   ResetScreenTest();
-  ui::ResetInsertMode();
-  ui::ResetFieldSettings();
+  ui::testing::ResetInsertMode();
+  ui::testing::ResetFieldSettings();
   ui::ClearCommandKeys();
-  ui::ResetEditWindowRelative();
+  ui::testing::ResetEditWindowRelative();
   ui::PickCommand = ui::PickCommandKind::None;
   ui::PickSelectMode = 0;
 }
 
 // Reading the model.
 inline std::string Text(int row, int col, int length) {
-  return ui::RowText(row, col, col + length - 1);
+  return ui::testing::RowText(row, col, col + length - 1);
 }
 inline std::vector<ui::Attr> Attrs(int row, int col, int length) {
   std::vector<ui::Attr> attrs;
-  for (int c = col; c < col + length; ++c) attrs.push_back(ui::CellAt(c, row).attr);
+  for (int c = col; c < col + length; ++c) attrs.push_back(ui::testing::CellAt(c, row).attr);
   return attrs;
 }
 inline bool AllAttr(int row, int col, int length, ui::Attr attr) {
   for (int c = col; c < col + length; ++c)
-    if (ui::CellAt(c, row).attr != attr) return false;
+    if (ui::testing::CellAt(c, row).attr != attr) return false;
   return true;
 }
 // The cells of a row from fromCol to toCol as a UTF-8 terminal shows them,
@@ -125,17 +127,7 @@ inline bool AllAttr(int row, int col, int length, ui::Attr attr) {
 inline std::string Utf8Row(int row, int fromCol, int toCol) {
   std::string out;
   for (int col = fromCol; col <= toCol; ++col) {
-    const char32_t u = ui::Cp437ToUnicode(ui::CellAt(col, row).ch);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
+    base::AppendUtf8(out, ui::Cp437ToUnicode(ui::testing::CellAt(col, row).ch));
   }
   return out;
 }

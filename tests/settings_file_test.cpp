@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/fresh_case.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -277,12 +278,16 @@ TEST(FormatSettings, RoundTrip) {
 
 // Each test works in a fresh folder of its own.
 class SettingsFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+ public:
+  void Prepare() {
     dir_ = std::make_unique<testutil::TempDir>("velmor_settings");
     ASSERT_FALSE(dir_->path.empty());
   }
-  void TearDown() override { dir_.reset(); }
+  void CleanUp() { dir_.reset(); }
+
+ protected:
+  void SetUp() override { Prepare(); }
+  void TearDown() override { CleanUp(); }
   std::string Path(const std::string& name) const { return *dir_ / name; }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
@@ -458,8 +463,7 @@ TEST_F(SettingsFileTest, TheUsersOwnLinkIsFollowed) {
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     for (const std::string& f : c.folders) ASSERT_EQ(::mkdir(Path(f).c_str(), 0755), 0);
     for (const std::string& f : c.files) Write(Path(f), "old\n");
     for (const auto& link : c.links) {
@@ -522,8 +526,7 @@ TEST_F(SettingsFileTest, ALinkOfAnotherUserOnTheWayIsNeverFollowed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    const testutil::FreshCase fresh(*this);
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0755), 0);
     ASSERT_TRUE(c.plant());
     ASSERT_TRUE(shell::SaveSettingsFile(Path("velmor33.opt"), YelSettings));

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/values/standard_values_testing.h"
 
 namespace {
 
@@ -68,18 +71,20 @@ TEST(StandardTablesTest, EverySecondEntryIsE96AndE12) {
   EXPECT_EQ(Entries(values::CoarseTable, 2), kPublishedE12);
 }
 
+// The series indexes of StdValueSet.
+constexpr int E192 = 0, E96 = 1, E24 = 2, E12 = 3;
+
 struct Series {
   const char* name;
-  const char* table;
-  int step;
+  int series;
   std::vector<int> values;  // without the closing 1000
 };
 
 std::vector<Series> AllSeries() {
-  return {{"E192", "Fine", 1, PublishedE192()},
-          {"E96", "Fine", 2, kPublishedE96},
-          {"E24", "Coarse", 1, PublishedE24()},
-          {"E12", "Coarse", 2, kPublishedE12}};
+  return {{"E192", E192, PublishedE192()},
+          {"E96", E96, kPublishedE96},
+          {"E24", E24, PublishedE24()},
+          {"E12", E12, kPublishedE12}};
 }
 
 TEST(NearestStandardTest, MatchesBruteForceNearestWithTiesToLower) {
@@ -92,38 +97,37 @@ TEST(NearestStandardTest, MatchesBruteForceNearestWithTiesToLower) {
         if (std::abs(v - m) < std::abs(best - m)) best = v;
       }
       SCOPED_TRACE(testing::Message() << series.name << " mantissa " << m);
-      ASSERT_EQ(values::NearestStandard(m, series.table, series.step), best);
+      ASSERT_EQ(values::testing::NearestStandard(m, series.series), best);
     }
   }
 }
 
 struct NearestCase {
   int mantissa;
-  const char* table;
-  int step;
+  int series;
   int expected;
 };
 
 TEST(NearestStandardTest, ExactTiesGoToLowerValue) {
   const std::vector<NearestCase> cases = {
-      {110, "Coarse", 2, 100},  // 100 and 120
-      {105, "Coarse", 1, 100},  // 100 and 110
-      {330, "Fine", 1, 328},    // 328 and 332
-      {988, "Fine", 2, 976},    // 976 and the closing 1000
-      {994, "Fine", 1, 988},    // 988 and the closing 1000
-      {955, "Coarse", 1, 910},  // 910 and the closing 1000
-      {910, "Coarse", 2, 820},  // 820 and the closing 1000
+      {110, E12, 100},   // 100 and 120
+      {105, E24, 100},   // 100 and 110
+      {330, E192, 328},  // 328 and 332
+      {988, E96, 976},   // 976 and the closing 1000
+      {994, E192, 988},  // 988 and the closing 1000
+      {955, E24, 910},   // 910 and the closing 1000
+      {910, E12, 820},   // 820 and the closing 1000
   };
   for (const NearestCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.mantissa << " " << c.table << " step " << c.step);
-    EXPECT_EQ(values::NearestStandard(c.mantissa, c.table, c.step), c.expected);
+    SCOPED_TRACE(testing::Message() << c.mantissa << " series " << c.series);
+    EXPECT_EQ(values::testing::NearestStandard(c.mantissa, c.series), c.expected);
   }
 }
 
 TEST(NearestStandardTest, MantissaOf1000IsACarryInEverySeries) {
   for (const Series& series : AllSeries()) {
     SCOPED_TRACE(series.name);
-    EXPECT_EQ(values::NearestStandard(1000, series.table, series.step), 1000);
+    EXPECT_EQ(values::testing::NearestStandard(1000, series.series), 1000);
   }
 }
 
@@ -139,7 +143,7 @@ void ExpectValues(const std::vector<StdCase>& cases) {
   for (const StdCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");
     values::StdValueSet set;
-    ASSERT_FALSE(values::StandardValues(c.input, set));
+    ASSERT_TRUE(values::StandardValues(c.input, set).has_value());
     EXPECT_EQ(set.e192, c.e192);
     EXPECT_EQ(set.e96, c.e96);
     EXPECT_EQ(set.e24, c.e24);
@@ -201,9 +205,10 @@ TEST(StandardValuesTest, MantissaRoundedUpTo1000) {
       {"9.996M", "10.0M", "10.0M", "10M", "10M"},
   });
   values::StdValueSet set;
-  ASSERT_FALSE(values::StandardValues("999.9", set));
-  EXPECT_EQ(values::ParsedMantissa, 1000);
-  EXPECT_EQ(values::ParsedExponent, 0);
+  const std::optional<values::ParsedValue> parsed = values::StandardValues("999.9", set);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->mantissa, 1000);
+  EXPECT_EQ(parsed->exponent, 0);
 }
 
 // From about 9.11 megohm up, each series in turn reaches 10 megohm: E12 from a mantissa of
@@ -245,9 +250,10 @@ TEST(StandardValuesTest, ParsedValue) {
   for (const ParsedCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "input \"" << c.input << "\"");
     values::StdValueSet set;
-    ASSERT_FALSE(values::StandardValues(c.input, set));
-    EXPECT_EQ(values::ParsedMantissa, c.mantissa);
-    EXPECT_EQ(values::ParsedExponent, c.exponent);
+    const std::optional<values::ParsedValue> parsed = values::StandardValues(c.input, set);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->mantissa, c.mantissa);
+    EXPECT_EQ(parsed->exponent, c.exponent);
   }
 }
 
@@ -275,7 +281,7 @@ TEST(StandardValuesTest, RejectedTextsLeaveAllFourEmpty) {
   for (const char* input : rejected) {
     SCOPED_TRACE(testing::Message() << "input \"" << input << "\"");
     values::StdValueSet set{"x", "x", "x", "x"};
-    EXPECT_TRUE(values::StandardValues(input, set));
+    EXPECT_FALSE(values::StandardValues(input, set).has_value());
     EXPECT_EQ(set.e192, "");
     EXPECT_EQ(set.e96, "");
     EXPECT_EQ(set.e24, "");

@@ -14,6 +14,7 @@
 #include "ui/cp437.h"
 #include "ui/entry_screen.h"
 #include "ui/screen.h"
+#include "ui/toolkit_testing.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ const std::vector<Figure> kFigures = {
 class WorksheetScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::ResetScreen();
-    ui::ResetFieldSettings();
+    ui::testing::ResetScreen();
+    ui::testing::ResetFieldSettings();
     ui::DisposeEntryScreen(WorksheetScreen);
     ui::WorksheetAttr = 0x1E;
     ui::InputAttr = 0x7E;
@@ -93,7 +94,7 @@ TEST_F(WorksheetScreens, SchematicsMatchTheirFigures) {
       const int from = 32 + fig.from;
       const int to = from + static_cast<int>(Utf8Length(fig.rows[r])) - 1;
       EXPECT_EQ(Utf8Row(row, from, to), fig.rows[r]) << "row " << row;
-      for (int col = from; col <= to; ++col) EXPECT_EQ(ui::CellAt(col, row).attr, 0x1E);
+      for (int col = from; col <= to; ++col) EXPECT_EQ(ui::testing::CellAt(col, row).attr, 0x1E);
     }
   }
 }
@@ -104,11 +105,11 @@ TEST_F(WorksheetScreens, FrameAndTitleCentredInWorksheetColour) {
   EXPECT_EQ(Utf8Row(3, 61, 61), "┐");
   EXPECT_EQ(Utf8Row(21, 18, 18), "└");
   EXPECT_EQ(Utf8Row(21, 61, 61), "┘");
-  EXPECT_EQ(ui::RowText(3, 32, 46), " Pi Attenuator ");
+  EXPECT_EQ(ui::testing::RowText(3, 32, 46), " Pi Attenuator ");
   for (int row = 4; row <= 20; ++row) {
-    EXPECT_EQ(ui::CellAt(18, row).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(61, row).ch, 0xB3);
-    EXPECT_EQ(ui::CellAt(18, row).attr, 0x1E);
+    EXPECT_EQ(ui::testing::CellAt(18, row).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(61, row).ch, 0xB3);
+    EXPECT_EQ(ui::testing::CellAt(18, row).attr, 0x1E);
   }
   // The interior is left current for the status line.
   const ui::Rect w = ui::CurrentWindow();
@@ -270,7 +271,7 @@ TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
     ui::DrawEntryScreen(WorksheetScreen);
     for (int row = 1; row <= ui::ScreenRows; ++row)
       EXPECT_EQ(
-          ui::RowText(row),
+          ui::testing::RowText(row),
           [&] {
             std::string s;
             for (int col = 1; col <= ui::ScreenCols; ++col)
@@ -284,13 +285,13 @@ TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
 TEST_F(WorksheetScreens, StatusLineCentresAndFitsLongMessages) {
   Draw(KindPi);
   ShowStatus("*** Loss Range is 0.1 to 50 dB ***");  // 34 characters
-  EXPECT_EQ(ui::RowText(18, 19, 60), "    *** Loss Range is 0.1 to 50 dB ***    ");
+  EXPECT_EQ(ui::testing::RowText(18, 19, 60), "    *** Loss Range is 0.1 to 50 dB ***    ");
   ShowStatus("*** maximum allowed value of R1 is 1000 ***");  // 43 characters
-  EXPECT_EQ(ui::RowText(18, 19, 60), "***maximum allowed value of R1 is 1000*** ");
-  EXPECT_EQ(ui::CellAt(18, 18).ch, 0xB3);
-  EXPECT_EQ(ui::CellAt(61, 18).ch, 0xB3);
+  EXPECT_EQ(ui::testing::RowText(18, 19, 60), "***maximum allowed value of R1 is 1000*** ");
+  EXPECT_EQ(ui::testing::CellAt(18, 18).ch, 0xB3);
+  EXPECT_EQ(ui::testing::CellAt(61, 18).ch, 0xB3);
   ShowStatus("");
-  EXPECT_EQ(ui::RowText(18, 19, 60), std::string(42, ' '));
+  EXPECT_EQ(ui::testing::RowText(18, 19, 60), std::string(42, ' '));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -113,7 +114,7 @@ bool Leave(EntryScreen& screen, const Editing& e) {
   if (e.edit.edited) {
     double value = 0;
     if (CheckNumberField(f.picture, e.edit.text, f.minimum, f.maximum, value) != FieldCheck::Ok) {
-      RefusalTone();
+      Tone(tones::Refusal);
       return false;
     }
     if (f.number) *f.number = value;
@@ -161,7 +162,7 @@ char EditFields(EntryScreen& screen, int first) {
       step = -1;
     } else {
       const EditResult result = EditField(e.edit, key);
-      if (result == EditResult::Refused) RefusalTone();
+      if (result == EditResult::Refused) Tone(tones::Refusal);
       if (f.autoAdvance && result == EditResult::AtEnd) step = 1;
       if (f.autoAdvance && result == EditResult::AtStart) step = -1;
       if (step == 0) {
@@ -222,7 +223,7 @@ void SetClearFirstChar(bool on) {
 void SetGrowLeft(bool on) {
   settings.growLeft = on;
 }
-void ResetFieldSettings() {
+void testing::ResetFieldSettings() {
   settings = FieldSettings{};
 }
 

@@ -53,8 +53,6 @@ void SetRightJustify(bool on);
 void SetClearFirstChar(bool on);
 // A display-only text longer than its field grows to the left instead of the right.
 void SetGrowLeft(bool on);
-// Back to the settings of a fresh start (tests).
-void ResetFieldSettings();
 
 void SetWrapMode(EntryScreen& screen, bool on);
 

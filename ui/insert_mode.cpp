@@ -1,5 +1,7 @@
 #include "ui/insert_mode.h"
 
+#include "ui/toolkit_testing.h"
+
 namespace ui {
 
 namespace {
@@ -12,7 +14,7 @@ bool OverwriteMode() {
 void ToggleInsertMode() {
   overwrite = !overwrite;
 }
-void ResetInsertMode() {
+void testing::ResetInsertMode() {
   overwrite = false;
 }
 

@@ -5,7 +5,5 @@ namespace ui {
 
 bool OverwriteMode();
 void ToggleInsertMode();
-// Back to insert mode, as at start (tests).
-void ResetInsertMode();
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/display.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -26,7 +27,7 @@ Key ReadKey() {
 bool InputAborted() {
   return aborted;
 }
-void ResetInputAbort() {
+void testing::ResetInputAbort() {
   aborted = false;
 }
 

@@ -15,7 +15,5 @@ Key ReadKey();
 
 // True once KeyAbort has been read; every later ReadKey returns KeyAbort.
 bool InputAborted();
-// Tests start a fresh session.
-void ResetInputAbort();
 
 }  // namespace ui

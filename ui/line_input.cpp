@@ -7,6 +7,7 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/sound.h"
+#include "ui/toolkit_testing.h"
 
 namespace ui {
 
@@ -31,7 +32,7 @@ char Upper(Key key) {
 void SetEditWindowRelative() {
   windowRelative = true;
 }
-void ResetEditWindowRelative() {
+void testing::ResetEditWindowRelative() {
   windowRelative = false;
 }
 
@@ -85,7 +86,7 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
         text[at] = static_cast<char>(key);
         ++pos;
       } else if (len >= maxLength) {
-        RefusalTone();
+        Tone(tones::Refusal);
       } else {
         text.insert(at, 1, static_cast<char>(key));
         ++pos;

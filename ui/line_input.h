@@ -9,7 +9,6 @@ namespace ui {
 // From the call on, AskYesNo and ReadLine take coordinates inside the current
 // window; before it, screen coordinates.
 void SetEditWindowRelative();
-void ResetEditWindowRelative();  // tests
 
 // Writes the prompt and waits for Y or N in either case, ignoring other keys.
 // default_ 'Y' or 'N' adds " [Y] " and lets Enter take it; 0 for none.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/toolkit_testing.h"
+
 namespace ui {
 
 ScreenModel Screen;
@@ -35,7 +37,13 @@ void NextLine() {
   }
 }
 
+Cell CellAt(int col, int row) {
+  return OnScreen(col, row) ? At(col, row) : Cell{};
+}
+
 }  // namespace
+
+namespace testing {
 
 void ResetScreen() {
   Screen = ScreenModel{};
@@ -44,15 +52,17 @@ void ResetScreen() {
 }
 
 Cell CellAt(int col, int row) {
-  return OnScreen(col, row) ? At(col, row) : Cell{};
+  return ui::CellAt(col, row);
 }
 
 std::string RowText(int row, int fromCol, int toCol) {
   std::string text;
   for (int col = fromCol; col <= toCol; ++col)
-    text.push_back(static_cast<char>(CellAt(col, row).ch));
+    text.push_back(static_cast<char>(ui::CellAt(col, row).ch));
   return text;
 }
+
+}  // namespace testing
 
 void PutCell(int col, int row, std::uint8_t ch, Attr attr) {
   if (OnScreen(col, row)) At(col, row) = Cell{ch, attr};

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/cp437.h"
+
 namespace ui {
 
 constexpr int ScreenCols = 80;
@@ -41,14 +43,6 @@ extern ScreenModel Screen;
 // Attribute of ClearWindow and WriteText.
 extern Attr CurrentAttr;
 
-// Back to the state of a fresh console: blank grey on black, whole-screen window.
-void ResetScreen();
-
-// Reading the model (screen coordinates; cells off the screen read as blank).
-Cell CellAt(int col, int row);
-// The CP437 codes of columns from..to of one row.
-std::string RowText(int row, int fromCol = 1, int toCol = ScreenCols);
-
 // Writing a cell directly, screen coordinates; off-screen writes are dropped.
 void PutCell(int col, int row, std::uint8_t ch, Attr attr);
 
@@ -71,8 +65,8 @@ void PutText(int col, int row, std::string_view text, Attr attr, Attr ctrlAttr);
 
 // The characters every frame is drawn with.
 struct FrameChars {
-  std::uint8_t vertical = 0xB3, horizontal = 0xC4, lowerRight = 0xD9, upperRight = 0xBF,
-               lowerLeft = 0xC0, upperLeft = 0xDA;
+  std::uint8_t vertical = BoxVertical, horizontal = BoxHorizontal, lowerRight = BoxLowerRight,
+               upperRight = BoxUpperRight, lowerLeft = BoxLowerLeft, upperLeft = BoxUpperLeft;
 };
 void SetFrameChars(std::uint8_t vertical, std::uint8_t horizontal, std::uint8_t lowerRight,
                    std::uint8_t upperRight, std::uint8_t lowerLeft, std::uint8_t upperLeft);

@@ -21,8 +21,4 @@ void Tone(int hertz, int milliseconds) {
   toneSink(hertz, milliseconds);
 }
 
-void RefusalTone() {
-  Tone(RefusalHertz, RefusalMs);
-}
-
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "web/frame_bytes.h"
 
+#include "core/base/utf8.h"
 #include "ui/cp437.h"
 #include "ui/vga_palette.h"
 
@@ -41,19 +42,6 @@ void AppendAttr(std::string& out, ui::Attr a) {
   out += 'm';
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 void AppendFrame(const ui::ScreenModel& screen, Shown& shown, std::string& out) {
@@ -76,7 +64,7 @@ void AppendFrame(const ui::ScreenModel& screen, Shown& shown, std::string& out) 
         attr = cell.attr & 0x7F;
         AppendAttr(out, cell.attr);
       }
-      AppendUtf8(out, ui::Cp437ToUnicode(cell.ch));
+      base::AppendUtf8(out, ui::Cp437ToUnicode(cell.ch));
       shown.cells[i] = cell;
       placed = true;
       row = r;

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/base/text.h"
+#include "core/networks/calculation_testing.h"
 #include "core/networks/formulas.h"
 #include "core/networks/layouts.h"
 #include "core/values/format_eng.h"
@@ -110,10 +112,13 @@ void SetRounded(std::string& rounded, const std::string& engText, int toleranceC
                 double& roundedOhms) {
   const int series = SeriesOfClass(toleranceClass);
   roundedOhms = 0;
-  if (series < 0 || values::StandardValue(engText, series, rounded, roundedOhms)) {
-    rounded = engText;
-    roundedOhms = 0;
+  if (series >= 0) {
+    if (const std::optional<double> ohms = values::StandardValue(engText, series, rounded)) {
+      roundedOhms = *ohms;
+      return;
+    }
   }
+  rounded = engText;
 }
 
 void SetShown(std::string& shown, double ohms, const std::string& engText, int toleranceClass,
@@ -131,7 +136,7 @@ void SetShown(std::string& shown, double ohms, const std::string& engText, int t
 
 }  // namespace
 
-std::string RoundToTolerance(const std::string& engText, int toleranceClass) {
+std::string testing::RoundToTolerance(const std::string& engText, int toleranceClass) {
   std::string rounded;
   double ohms = 0;
   SetRounded(rounded, engText, toleranceClass, ohms);

@@ -34,10 +34,6 @@ void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcCon
 // tolerance, and marked "*" where there is no standard value to round to.
 std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass);
 
-// The standard value of toleranceClass for an engineering text; the text itself
-// when it cannot be rounded.
-std::string RoundToTolerance(const std::string& engText, int toleranceClass);
-
 // The text of set that toleranceClass rounds to: E192 for 1, E96 for 2, E24 for
 // 3, E12 for 4; nullptr for 0 (exact), which rounds to none.
 const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass);

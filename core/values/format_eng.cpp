@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/base/text.h"
+#include "core/values/format_eng_testing.h"
 
 namespace values {
 
@@ -91,7 +92,7 @@ void PrintHalfAway(FixedText& out, double value, int decimals) {
 
 }  // namespace
 
-std::string FixedHalfAway(double value, int decimals) {
+std::string testing::FixedHalfAway(double value, int decimals) {
   FixedText fixed;
   PrintHalfAway(fixed, value, decimals);
   return std::string(fixed.text, fixed.length);

@@ -1,6 +1,7 @@
 #include "core/values/resistor_values.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/values/format_eng.h"
 
@@ -12,16 +13,17 @@ double NoiseVolts(double ohms) {
 
 CalculatorResult EvaluateResistor(const std::string& text) {
   CalculatorResult result;
-  result.failed = StandardValues(text, result.set);
-  // A rejected entry's noise is never shown, and the parsed value is stale then.
-  if (result.failed) return result;
-  double ohms = ParsedMantissa;
+  const std::optional<ParsedValue> parsed = StandardValues(text, result.set);
+  result.failed = !parsed;
+  // A rejected entry's noise is never shown.
+  if (!parsed) return result;
+  double ohms = parsed->mantissa;
   // Dividing by an exact power of ten keeps 1.00 ohm at exactly 1. The
   // exponent is -2 to 4, whose powers a double holds exactly.
   constexpr double Powers[] = {1, 10, 100, 1000, 10000};
-  const int power = ParsedExponent >= 0 ? ParsedExponent : -ParsedExponent;
+  const int power = parsed->exponent >= 0 ? parsed->exponent : -parsed->exponent;
   const double scale = power < 5 ? Powers[power] : std::pow(10.0, power);
-  if (ParsedExponent >= 0) {
+  if (parsed->exponent >= 0) {
     ohms *= scale;
   } else {
     ohms /= scale;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "core/values/standard_values_testing.h"
 
 namespace values {
 
@@ -24,9 +25,6 @@ constexpr std::array<std::int16_t, 194> FineTable = {
 constexpr std::array<std::int16_t, 26> CoarseTable = {0,   100, 110, 120, 130, 150, 160, 180, 200,
                                                       220, 240, 270, 300, 330, 360, 390, 430, 470,
                                                       510, 560, 620, 680, 750, 820, 910, 1000};
-
-std::int16_t ParsedMantissa = 0;
-std::int16_t ParsedExponent = 0;
 
 namespace {
 
@@ -121,18 +119,19 @@ void SeriesText(std::string& out, int mantissa, int exponent, int series, bool t
   Shape(out, nearest, exponent, threeDigits, ohms);
 }
 
-bool Fail(StdValueSet& set) {
-  set = StdValueSet{};
-  return true;
-}
-
 }  // namespace
 
-int NearestStandard(int mantissa, const std::string& table, int step) {
-  if (table == "Fine") return NearestIn(FineTable, mantissa, step);
-  if (table == "Coarse") return NearestIn(CoarseTable, mantissa, step);
-  return mantissa;
+namespace testing {
+
+int NearestStandard(int mantissa, int series) {
+  if (mantissa >= FirstMantissa && mantissa < 1000)
+    return NearestOfSeries[static_cast<std::size_t>(series)]
+                          [static_cast<std::size_t>(mantissa - FirstMantissa)];
+  const int step = series % 2 == 0 ? 1 : 2;
+  return series < 2 ? NearestIn(FineTable, mantissa, step) : NearestIn(CoarseTable, mantissa, step);
 }
+
+}  // namespace testing
 
 namespace {
 
@@ -206,8 +205,6 @@ bool ParseValue(const std::string& text, int& mantissaOut, int& exponentOut) {
 
   if (exponent < -2 || exponent > 4 || mantissa < 100) return false;
 
-  ParsedMantissa = static_cast<std::int16_t>(mantissa);
-  ParsedExponent = static_cast<std::int16_t>(exponent);
   mantissaOut = mantissa;
   exponentOut = exponent;
   return true;
@@ -221,29 +218,28 @@ void SeriesTextOf(std::string& out, int series, int mantissa, int exponent, doub
 
 }  // namespace
 
-bool StandardValues(const std::string& text, StdValueSet& set) {
+std::optional<ParsedValue> StandardValues(const std::string& text, StdValueSet& set) {
   int mantissa = 0, exponent = 0;
-  if (!ParseValue(text, mantissa, exponent)) return Fail(set);
+  if (!ParseValue(text, mantissa, exponent)) {
+    set = StdValueSet{};
+    return std::nullopt;
+  }
   double ohms = 0;
   for (int series = 0; series < 4; ++series)
     SeriesTextOf(set.*SeriesTexts[static_cast<std::size_t>(series)], series, mantissa, exponent,
                  ohms);
-  return false;
+  return ParsedValue{static_cast<std::int16_t>(mantissa), static_cast<std::int16_t>(exponent)};
 }
 
-bool StandardValue(const std::string& text, int series, std::string& value, double& ohms) {
+std::optional<double> StandardValue(const std::string& text, int series, std::string& value) {
   int mantissa = 0, exponent = 0;
   if (!ParseValue(text, mantissa, exponent)) {
     value.clear();
-    return true;
+    return std::nullopt;
   }
-  SeriesTextOf(value, series, mantissa, exponent, ohms);
-  return false;
-}
-
-bool StandardValue(const std::string& text, int series, std::string& value) {
   double ohms = 0;
-  return StandardValue(text, series, value, ohms);
+  SeriesTextOf(value, series, mantissa, exponent, ohms);
+  return ohms;
 }
 
 }  // namespace values

@@ -2,6 +2,7 @@
 // Rounding a resistance, given as text, to the nearest E192, E96, E24 and E12 values.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace values {
@@ -20,26 +21,23 @@ constexpr std::array<std::string StdValueSet::*, 4> SeriesTexts = {
 extern const std::array<std::int16_t, 194> FineTable;
 extern const std::array<std::int16_t, 26> CoarseTable;
 
-// The value of the last successful StandardValues call: ParsedMantissa x
-// 10^ParsedExponent ohm, the mantissa of three significant digits.
-extern std::int16_t ParsedMantissa;
-extern std::int16_t ParsedExponent;
+// A typed value as the series are rounded from it: mantissa x 10^exponent ohm,
+// the mantissa of three significant digits (100 to 999, or 1000 where 999
+// rounded up), the exponent -2 to 4.
+struct ParsedValue {
+  std::int16_t mantissa = 0;
+  std::int16_t exponent = 0;
+};
 
-// Fills set from the text; returns true when it failed (all four texts empty).
-// Accepts 1 ohm up to 9.99 megohm after its own rounding to three digits, and also a
-// text whose digits 999 round up at that decade (9996K gives 10.0M and 10M).
-bool StandardValues(const std::string& value, StdValueSet& set);
+// Fills set from the text and gives the value it read; nullopt when it failed
+// (all four texts empty then). Accepts 1 ohm up to 9.99 megohm after its own
+// rounding to three digits, and also a text whose digits 999 round up at that
+// decade (9996K gives 10.0M and 10M).
+std::optional<ParsedValue> StandardValues(const std::string& value, StdValueSet& set);
 
-// The one text of the series index that StandardValues would give, without
-// the other three; returns true when it failed (text empty).
-bool StandardValue(const std::string& value, int series, std::string& text);
-// The same, and on success the ohms that text reads (the nearest double), so
-// that a caller need not read its digits back.
-bool StandardValue(const std::string& value, int series, std::string& text, double& ohms);
-
-// The nearest series value to a mantissa of 100 to 999 (1000 is returned as
-// 1000, the carry into the next decade). table "Fine" (E192) or "Coarse" (E24);
-// step 1, or 2 for every second entry (E96, E12). Exact ties go to the lower value.
-int NearestStandard(int mantissa, const std::string& table, int step);
+// The one text of the series index that StandardValues would give, without the
+// other three, and the ohms that text reads (the nearest double), so that a
+// caller need not read its digits back; nullopt when it failed (text empty).
+std::optional<double> StandardValue(const std::string& value, int series, std::string& text);
 
 }  // namespace values

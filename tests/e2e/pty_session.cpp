@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/utf8.h"
 #include "tests/temp_dir.h"
 
 namespace e2e {
@@ -44,24 +45,6 @@ int MsUntil(Clock::time_point deadline) {
 
 Clock::time_point After(int ms) {
   return Clock::now() + std::chrono::milliseconds(ms);
-}
-
-void AppendUtf8(std::string* out, uint32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // Malformed bytes come out as U+FFFD so a bad test string is visible, not lost.
@@ -652,7 +635,7 @@ std::string PtySession::Text(int row, int col, int count) const {
       continue;
     }
     for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) {
-      AppendUtf8(&out, cell.chars[k]);
+      base::AppendUtf8(out, cell.chars[k]);
     }
   }
   return out;
