@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/calc_checks.h"
+#include "cli/calc_parts.h"
 #include "cli/value_sets.h"
 
 namespace cli {
@@ -189,6 +190,7 @@ void Clear(CalcAnswer& answer) {
   answer.combinations.clear();
   answer.searchSet.clear();
   answer.searchRows.clear();
+  answer.netlist.clear();
   answer.context.Messages.clear();
 }
 
@@ -215,6 +217,8 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   if (request.kind == BridgedTKind || request.kind == SplitterKind) {
     AnswerPeerNetwork(request, answer);
+    AddPartsFigures(answer, nullptr);
+    AddNetlist(answer);
     RefuseUnlessFinite(answer);
     return;
   }
@@ -237,7 +241,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     if (role.resistor == 0) continue;
     answer.resistors.emplace_back();
     SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
-    RoundToSet(request, answer.resistors.back());
+    BuildResistor(request, answer.resistors.back());
     // A difference of two nearly equal quotients (the voltage divider's R1 when
     // V+ and Vo lie within rounding of each other beside V+ - V-) can come out
     // at 0: no resistor to build.
@@ -256,7 +260,9 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   AddAchieved(answer, w);
   AddSpread(answer, w);
+  AddPartsFigures(answer, &w);
   AddDividerSearch(answer, w);
+  AddNetlist(answer);
   RefuseUnlessFinite(answer);
 }
 

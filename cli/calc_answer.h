@@ -1,6 +1,7 @@
 #pragma once
 // The answer to one velmor-calc request: the worksheet's own calculation of
 // the network, and what the network built from the shown values achieves.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct ResistorAnswer {
   std::string eng;           // FormatEng text
   std::string shown;         // as the worksheet shows it, "*" mark included
   double builtOhms = 0;      // the value the achieved figures use
+  // --parts: the combination each physical resistor of this number is built of.
+  std::optional<values::Combination> build;
+  std::array<double, 3> partWatts{};  // with --power: in each part of one physical resistor
 };
 
 struct CalcAnswer {
@@ -60,6 +64,7 @@ struct CalcAnswer {
     std::optional<worksheets::Range> figureSpread, sizeSpread;
   };
   std::vector<SearchRow> searchRows;
+  std::string netlist;  // --netlist: the SPICE subcircuit
   // The worksheet's calculation context, kept so that a batch reuses its buffers.
   worksheets::CalcContext context;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/calc_parts.h"
 #include "cli/value_sets.h"
 #include "core/base/text.h"
 #include "core/networks/bridged_t.h"
@@ -34,7 +35,7 @@ ResistorAnswer Resistor(const CalcRequest& request, int number, std::string_view
   r.shown =
       base::Cut(worksheets::ShownValueText(ohms, r.eng, toleranceClass), worksheets::ResultTextMax);
   r.builtOhms = worksheets::BuiltOhms(ohms, r.shown, toleranceClass);
-  RoundToSet(request, r);
+  BuildResistor(request, r);
   return r;
 }
 
@@ -150,23 +151,11 @@ void AddCombinations(CalcAnswer& answer) {
       answer.askedOhms, set != nullptr ? *set : values::SeriesValues(answer.combinationSeries));
 }
 
-// The set a search or a build uses: the request's, else the tolerance's
-// series, E192 (the finest) at Exact.
-std::string SetNameOf(const CalcRequest& request) {
-  if (request.stockValues || !request.series.empty()) return std::string(RequestSetName(request));
-  const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
-  return tolerance != nullptr && !tolerance->series.empty()
-             ? std::string(tolerance->series)
-             : std::string(values::SeriesNames.back());
-}
-
 void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w) {
   const CalcRequest& request = answer.request;
   if (!request.search || answer.status != StatusResults) return;
-  answer.searchSet = SetNameOf(request);
-  const std::vector<double>* given = RequestSet(request);
-  const std::vector<double>& set =
-      given != nullptr ? *given : values::SeriesValues(answer.searchSet);
+  answer.searchSet = BuildSetName(request);
+  const std::vector<double>& set = BuildSet(request);
   const bool rdiv = request.kind == worksheets::KindRdiv;
   std::vector<worksheets::DividerPair> pairs =
       rdiv ? worksheets::SearchResistorDivider({w.LossDb, w.Rs * 1000}, request.withinPct,

@@ -1,5 +1,6 @@
 #include "cli/calc_output.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -136,6 +137,64 @@ void AppendTextLine(OutputBuffer& out, std::string_view head, const FigureList& 
   out += '\n';
 }
 
+// The values of a combination, each written by append, between commas.
+template <typename Append>
+void AppendValues(OutputBuffer& out, const values::Combination& c, Append append) {
+  for (int k = 0; k < c.count; ++k) {
+    if (k > 0) out += ',';
+    append(out, c.values[static_cast<std::size_t>(k)]);
+  }
+}
+
+// --parts: what one physical resistor of this number is built of.
+FigureList PartsFigures(const values::Combination& c) {
+  FigureList list;
+  list.Number("ohms", c.ohms);
+  list.Number("error_pct", c.errorPct);
+  return list;
+}
+
+void AppendWatts(OutputBuffer& out, const ResistorAnswer& r,
+                 void (*append)(OutputBuffer&, double)) {
+  for (int k = 0; k < r.build->count; ++k) {
+    if (k > 0) out += ',';
+    append(out, r.partWatts[static_cast<std::size_t>(k)]);
+  }
+}
+
+void AppendJsonParts(OutputBuffer& out, const CalcAnswer& answer, const ResistorAnswer& r) {
+  const values::Combination& c = *r.build;
+  out += ",\"parts\":{\"form\":";
+  AppendJsonString(out, values::FormName(c.form));
+  out += ",\"values\":[";
+  AppendValues(out, c, AppendJsonNumber);
+  out += ']';
+  AppendJsonMembers(out, PartsFigures(c));
+  if (answer.padPowers) {
+    out += ",\"power_w\":[";
+    AppendWatts(out, r, AppendJsonNumber);
+    out += ']';
+  }
+  out += '}';
+}
+
+void AppendTextParts(OutputBuffer& out, const CalcAnswer& answer, const ResistorAnswer& r) {
+  const values::Combination& c = *r.build;
+  out += "parts ";
+  out += r.name;
+  out += " form=";
+  out += values::FormName(c.form);
+  out += " values=";
+  AppendValues(out, c, AppendSevenDigits);
+  AppendTextLine(out, "", PartsFigures(c));
+  if (answer.padPowers) {
+    out.pop_back();
+    out += " power_w=";
+    AppendWatts(out, r, AppendSevenDigits);
+    out += '\n';
+  }
+}
+
 void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
   out += ",\"resistors\":[";
   bool first = true;
@@ -146,6 +205,7 @@ void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
     out.AppendWithin("{\"name\":\"", r.name, "\"");
     out.AppendWithin(",\"role\":\"", r.role, "\"");
     AppendJsonMembers(out, ResistorFigures(r));
+    if (r.build) AppendJsonParts(out, answer, r);
     out += '}';
   }
   out += ']';
@@ -197,15 +257,6 @@ FigureList CombinationFigures(const values::Combination& c) {
   list.Number("ohms", c.ohms);
   list.Number("error_pct", c.errorPct);
   return list;
-}
-
-// The values of a combination, each written by append, between commas.
-template <typename Append>
-void AppendValues(OutputBuffer& out, const values::Combination& c, Append append) {
-  for (int k = 0; k < c.count; ++k) {
-    if (k > 0) out += ',';
-    append(out, c.values[static_cast<std::size_t>(k)]);
-  }
 }
 
 void AppendJsonCombinations(OutputBuffer& out, const CalcAnswer& answer) {
@@ -493,6 +544,14 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   if (padLoss.present) AppendJsonMembers(out, padLoss);
   AppendJsonAchieved(out, answer);
   AppendJsonSearch(out, answer);
+  if (request.netlist) {
+    out += ",\"netlist\":";
+    if (answer.status == StatusResults) {
+      AppendJsonString(out, answer.netlist);
+    } else {
+      out += "null";
+    }
+  }
   out += ",\"error\":";
   if (answer.status == StatusResults) {
     out += "null";
@@ -523,6 +582,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
     out += r.name;
     out += ' ';
     AppendTextLine(out, r.roleTag, ResistorFigures(r));
+    if (r.build) AppendTextParts(out, answer, r);
   }
   const FigureList achieved = AchievedFigures(answer);
   if (achieved.present) AppendTextLine(out, "achieved", achieved);
@@ -530,6 +590,15 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   if (power.present) AppendTextLine(out, "power", power);
   AppendTextWorst(out, answer);
   AppendTextSearch(out, answer);
+  if (request.netlist) {
+    // The subcircuit as it is, after a line that says how many lines it has.
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(answer.netlist.begin(), answer.netlist.end(), '\n'));
+    out += "netlist lines=";
+    AppendSevenDigits(out, static_cast<double>(lines));
+    out += '\n';
+    out += answer.netlist;
+  }
 }
 
 void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {

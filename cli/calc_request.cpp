@@ -81,7 +81,8 @@ constexpr std::array<NetworkEntry, 10> Networks = {{
 
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
-  return name == "--json" || name == "--spread" || name == "--pairs" || name == "--search";
+  return name == "--json" || name == "--spread" || name == "--pairs" || name == "--search" ||
+         name == "--netlist";
 }
 
 // Request words are compared in ASCII, whatever the locale.
@@ -291,7 +292,7 @@ void Fail(std::string& error, std::string message) {
 // Options whose value is a word of their own, not a network input.
 bool IsWordOption(std::string_view name) {
   return name == "--tolerance" || name == "--series" || name == "--stock" || name == "--within" ||
-         name == "--top";
+         name == "--top" || name == "--parts";
 }
 
 bool StartsOption(std::string_view word) {
@@ -466,7 +467,9 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   static const CalcRequest Defaults;
   request.zOhms = Defaults.zOhms;
   request.ways = Defaults.ways;
-  request.spread = request.pairs = request.search = false;
+  request.spread = request.pairs = request.search = request.netlist = false;
+  request.parts = 0;
+  request.words.clear();
   request.series.clear();
   request.stock.clear();
   request.stockValues.reset();
@@ -506,10 +509,11 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     i = option.next;
     if (IsSwitch(option.name)) {
       if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
-      (option.name == "--json"     ? request.json
-       : option.name == "--spread" ? request.spread
-       : option.name == "--search" ? request.search
-                                   : request.pairs) = true;
+      (option.name == "--json"      ? request.json
+       : option.name == "--spread"  ? request.spread
+       : option.name == "--search"  ? request.search
+       : option.name == "--netlist" ? request.netlist
+                                    : request.pairs) = true;
       continue;
     }
     const std::string_view name = option.name;
@@ -540,6 +544,15 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       request.stockValues = std::move(stock);
       continue;
     }
+    if (name == "--parts") {
+      constexpr std::array<std::string_view, 3> PartsWords = {"single", "pairs", "triples"};
+      request.parts = 0;
+      for (std::size_t k = 0; k < PartsWords.size(); ++k)
+        if (SameLetters(option.value, PartsWords[k])) request.parts = static_cast<int>(k) + 1;
+      if (request.parts == 0)
+        return Fail(error, "--parts takes single, pairs or triples, not " + Quoted(option.value));
+      continue;
+    }
     if (name == "--within") {
       const std::optional<double> pct = ReadNumber(option.value);
       if (!pct || !(*pct > 0 && *pct <= MostWithinPct))
@@ -565,7 +578,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (request.fromStdin) {
     if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
         !request.series.empty() || !request.stock.empty() || request.search || withinGiven ||
-        topGiven)
+        topGiven || request.parts != 0 || request.netlist)
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
@@ -599,6 +612,16 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   const bool divider = request.kind == worksheets::KindRdiv || request.kind == worksheets::KindVdiv;
   if (request.search && !divider)
     return Fail(error, "--search does not apply to " + request.network + "; use rdiv or vdiv");
+  if (request.parts != 0 && rcalc)
+    return Fail(error, "--parts does not apply to rcalc; use --pairs");
+  if (request.netlist && rcalc) return Fail(error, "--netlist does not apply to rcalc");
+  if (request.netlist) {
+    // The words as given, for the comment of the netlist: the network's word first.
+    for (const std::string_view word : words) {
+      if (!request.words.empty()) request.words += ' ';
+      request.words += word;
+    }
+  }
   if ((withinGiven || topGiven) && !request.search)
     return Fail(error, std::string(withinGiven ? "--within" : "--top") + " goes with --search");
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);

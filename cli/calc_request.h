@@ -33,6 +33,9 @@ struct CalcRequest {
   bool search = false;    // --search: the divider search of rdiv and vdiv
   double withinPct = 10;  // --within: how far Rs or the bias current may stray
   int top = 5;            // --top: how many divider pairs to list
+  int parts = 0;          // --parts: 1 single, 2 pairs, 3 triples; 0 not given
+  bool netlist = false;   // --netlist: a SPICE subcircuit of the network as built
+  std::string words;      // the request's words, for the netlist's comment
   std::string toleranceText = "1%";
   int toleranceClass = 2;
   bool json = false;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/networks/calculation.h"
+#include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
 
 namespace cli {
@@ -91,6 +92,19 @@ const std::vector<double>* RequestSet(const CalcRequest& request) {
 
 std::string_view RequestSetName(const CalcRequest& request) {
   return request.stockValues ? std::string_view("stock") : std::string_view(request.series);
+}
+
+std::string BuildSetName(const CalcRequest& request) {
+  if (request.stockValues || !request.series.empty()) return std::string(RequestSetName(request));
+  const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
+  return tolerance != nullptr && !tolerance->series.empty()
+             ? std::string(tolerance->series)
+             : std::string(values::SeriesNames.back());
+}
+
+const std::vector<double>& BuildSet(const CalcRequest& request) {
+  const std::vector<double>* given = RequestSet(request);
+  return given != nullptr ? *given : values::SeriesValues(BuildSetName(request));
 }
 
 std::string SetValueText(double ohms) {

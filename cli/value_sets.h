@@ -31,6 +31,11 @@ const std::vector<double>* RequestSet(const CalcRequest& request);
 // The set's name as the answers give it: "stock" or the series.
 std::string_view RequestSetName(const CalcRequest& request);
 
+// The set a search or a build from parts uses: the request's, else the
+// tolerance's series, E192 (the finest) at Exact; and its name.
+const std::vector<double>& BuildSet(const CalcRequest& request);
+std::string BuildSetName(const CalcRequest& request);
+
 // A value of a set as the worksheet writes a standard value: its shortest
 // digits with K or M, such as 95.3, 1.02K, 17.615, 10M.
 std::string SetValueText(double ohms);

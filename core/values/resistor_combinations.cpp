@@ -411,6 +411,48 @@ Combination BestBuild(double asked, int parts, const std::vector<double>& series
   return best;
 }
 
+std::vector<double> CornerValues(const Combination& c, double fraction) {
+  std::vector<double> corners;
+  for (unsigned corner = 0; corner < (1u << c.count); ++corner) {
+    std::array<double, 3> values = c.values;
+    for (int k = 0; k < c.count; ++k)
+      values[static_cast<std::size_t>(k)] *= (corner >> k & 1u) != 0 ? 1 + fraction : 1 - fraction;
+    corners.push_back(CombinedOhms(c.form, values));
+  }
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  return corners;
+}
+
+std::array<double, 3> PartWatts(const Combination& c, double watts) {
+  const auto& v = c.values;
+  const double whole = CombinedOhms(c.form, v);
+  switch (c.form) {
+    case CombinationForm::Single:
+      return {watts, 0, 0};
+    case CombinationForm::Series:
+    case CombinationForm::Series3:
+      return {watts * v[0] / whole, watts * v[1] / whole,
+              c.count == 3 ? watts * v[2] / whole : 0};
+    case CombinationForm::Parallel:
+    case CombinationForm::Parallel3:
+      return {watts * whole / v[0], watts * whole / v[1],
+              c.count == 3 ? watts * whole / v[2] : 0};
+    case CombinationForm::SeriesParallel: {
+      // The branch a + b and c share the voltage; a and b the branch's current.
+      const double branch = watts * whole / (v[0] + v[1]);
+      return {branch * v[0] / (v[0] + v[1]), branch * v[1] / (v[0] + v[1]), watts * whole / v[2]};
+    }
+    case CombinationForm::ParallelSeries: {
+      // a and b || c share the current; b and c the branch's voltage.
+      const double branch = watts - watts * v[0] / whole;
+      const double g = 1 / v[1] + 1 / v[2];
+      return {watts * v[0] / whole, branch / v[1] / g, branch / v[2] / g};
+    }
+  }
+  return {};
+}
+
 std::string ValueText(double ohms) {
   const char* prefix = ohms >= 1e6 ? "M" : ohms >= 1e3 ? "K" : "";
   // One division, correctly rounded: 1020 / 1000 is the double nearest 1.02.

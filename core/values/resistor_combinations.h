@@ -65,6 +65,15 @@ std::vector<Combination> BestCombinations(double asked, const std::vector<double
 // one below, then the form of fewer values (the earlier in CombinationForm).
 Combination BestBuild(double asked, int parts, const std::vector<double>& series);
 
+// The values the combination takes with each of its values at 1 - fraction
+// or 1 + fraction of itself, apart from the others: every corner, each
+// distinct value once, ascending.
+std::vector<double> CornerValues(const Combination& c, double fraction);
+
+// How the watts in the whole combination divide among its values, in the
+// order of its values: in series by resistance, in parallel by conductance.
+std::array<double, 3> PartWatts(const Combination& c, double watts);
+
 // A value as the worksheets write a standard value: its shortest digits with
 // K or M, such as 95.3, 1.02K, 17.615, 10M.
 std::string ValueText(double ohms);
