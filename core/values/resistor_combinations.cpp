@@ -432,12 +432,10 @@ std::array<double, 3> PartWatts(const Combination& c, double watts) {
       return {watts, 0, 0};
     case CombinationForm::Series:
     case CombinationForm::Series3:
-      return {watts * v[0] / whole, watts * v[1] / whole,
-              c.count == 3 ? watts * v[2] / whole : 0};
+      return {watts * v[0] / whole, watts * v[1] / whole, c.count == 3 ? watts * v[2] / whole : 0};
     case CombinationForm::Parallel:
     case CombinationForm::Parallel3:
-      return {watts * whole / v[0], watts * whole / v[1],
-              c.count == 3 ? watts * whole / v[2] : 0};
+      return {watts * whole / v[0], watts * whole / v[1], c.count == 3 ? watts * whole / v[2] : 0};
     case CombinationForm::SeriesParallel: {
       // The branch a + b and c share the voltage; a and b the branch's current.
       const double branch = watts * whole / (v[0] + v[1]);
