@@ -8,47 +8,18 @@
 
 #include "cli/calc_checks.h"
 #include "cli/calc_parts.h"
-#include "cli/value_sets.h"
 
 namespace cli {
 
 namespace {
 
 using worksheets::CalcContext;
-using worksheets::KindMin;
-using worksheets::KindRdiv;
-using worksheets::KindVdiv;
-using worksheets::NetworkKindCount;
+using worksheets::FigureFamily;
+using worksheets::NetworkInfo;
+using worksheets::ResistorInfo;
 using worksheets::Worksheet;
 
-struct Role {
-  int resistor;  // 1, 2 or 3; 0 ends a shorter list
-  std::string_view text;
-  std::string_view tag;
-};
-
-using Roles = std::array<Role, 3>;
-
-// Indexed by NetworkKind. Min and the dividers have no R2.
-constexpr std::array<Roles, NetworkKindCount> RolesOfKind = {{
-    {{{1, "shunt, source side", "shunt-source"},
-      {2, "shunt, load side", "shunt-load"},
-      {3, "series", "series"}}},
-    {{{1, "series, source side", "series-source"},
-      {2, "series, load side", "series-load"},
-      {3, "shunt", "shunt"}}},
-    {{{1, "series, source side", "series-source"}, {3, "shunt, load side", "shunt-load"}, {}}},
-    {{{1, "shunt, source side", "shunt-source"},
-      {2, "shunt, load side", "shunt-load"},
-      {3, "series, each line", "series-each-line"}}},
-    {{{1, "series, source side, each line", "series-source-each-line"},
-      {2, "series, load side, each line", "series-load-each-line"},
-      {3, "shunt", "shunt"}}},
-    {{{1, "series", "series"}, {3, "shunt", "shunt"}, {}}},
-    {{{1, "upper (V+ to Vo)", "upper"}, {3, "lower (Vo to V-)", "lower"}, {}}},
-}};
-
-constexpr std::array<std::string_view, 4> ResistorNames = {"", "R1", "R2", "R3"};
+constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
 
 // The worksheet's final message is the last one it showed.
 std::string FinalMessage(const CalcContext& ctx) {
@@ -58,32 +29,17 @@ std::string FinalMessage(const CalcContext& ctx) {
 }
 
 // The worksheet's texts are moved into the answer: w is not read for them again.
-void SetResistor(ResistorAnswer& answer, Worksheet& w, const Role& role, int toleranceClass) {
-  answer.number = role.resistor;
-  answer.name = ResistorNames[static_cast<std::size_t>(role.resistor)];
-  answer.role = role.text;
-  answer.roleTag = role.tag;
-  double shownOhms = 0;
-  switch (role.resistor) {
-    case 1:
-      answer.ohms = w.R1;
-      shownOhms = w.R1ShownOhms;
-      answer.eng = std::move(w.R1Eng);
-      answer.shown = std::move(w.R1Shown);
-      break;
-    case 2:
-      answer.ohms = w.R2;
-      shownOhms = w.R2ShownOhms;
-      answer.eng = std::move(w.R2Eng);
-      answer.shown = std::move(w.R2Shown);
-      break;
-    default:
-      answer.ohms = w.R3;
-      shownOhms = w.R3ShownOhms;
-      answer.eng = std::move(w.R3Eng);
-      answer.shown = std::move(w.R3Shown);
-      break;
-  }
+void SetResistor(ResistorAnswer& answer, Worksheet& w, const ResistorInfo& role,
+                 int toleranceClass) {
+  answer.number = role.number;
+  answer.name = ResistorNames[static_cast<std::size_t>(role.number)];
+  answer.role = role.role;
+  answer.roleTag = role.roleTag;
+  const worksheets::ResultSlot& slot = worksheets::SlotOf(role.number);
+  answer.ohms = w.*slot.ohms;
+  const double shownOhms = w.*slot.shownOhms;
+  answer.eng = std::move(w.*slot.eng);
+  answer.shown = std::move(w.*slot.shown);
   // A series value's ohms come with its text; other texts are read back.
   answer.builtOhms = toleranceClass != 0 && shownOhms != 0
                          ? shownOhms
@@ -138,33 +94,30 @@ bool AllFinite(const CalcAnswer& answer) {
   return true;
 }
 
-double BuiltOf(const CalcAnswer& answer, int resistor) {
+// The network as built from the answer's resistors.
+worksheets::BuiltValues BuiltOf(const CalcAnswer& answer) {
+  worksheets::BuiltValues built{};
   for (const ResistorAnswer& r : answer.resistors)
-    if (r.number == resistor) return r.builtOhms;
-  return 0;
+    built[static_cast<std::size_t>(r.number - 1)] = r.builtOhms;
+  return built;
 }
 
-void AddAchieved(CalcAnswer& answer, const Worksheet& w) {
-  const int kind = answer.request.kind;
-  const double r1 = BuiltOf(answer, 1);
-  const double r2 = BuiltOf(answer, 2);
-  const double r3 = BuiltOf(answer, 3);
-  switch (kind) {
-    case KindRdiv:
-      answer.resistorDivider = worksheets::AnalyseResistorDivider(r1, r3);
+void AddAchieved(CalcAnswer& answer, const NetworkInfo& row, const worksheets::BuiltValues& built,
+                 const Worksheet& w) {
+  const worksheets::Achieved achieved = row.analysis.analyse(row, built, w);
+  switch (row.analysis.family) {
+    case FigureFamily::ResistorDivider:
+      answer.resistorDivider = achieved.resistorDivider;
       return;
-    case KindVdiv:
-      answer.voltageDivider = worksheets::AnalyseVoltageDivider(r1, r3, w.Vplus, w.Vminus);
+    case FigureFamily::VoltageDivider:
+      answer.voltageDivider = achieved.voltageDivider;
       return;
-    default:
+    case FigureFamily::Pad:
+      answer.pad = achieved.pad;
       break;
   }
-  const bool min = kind == KindMin;
-  const double ri = min ? w.PadRi : w.Ri;
-  const double ro = min ? w.PadRo : w.Ro;
-  answer.pad = worksheets::AnalysePad(kind, r1, r2, r3, ri, ro);
-  if (answer.request.powerWatts)
-    answer.padPowers = worksheets::PadPowersAt(kind, r1, r2, r3, ro, *answer.request.powerWatts);
+  if (answer.request.powerWatts && row.analysis.powers != nullptr)
+    answer.padPowers = row.analysis.powers(row, built, w, *answer.request.powerWatts);
 }
 
 void Clear(CalcAnswer& answer) {
@@ -206,7 +159,7 @@ void RefuseUnlessFinite(CalcAnswer& answer) {
 void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   Clear(answer);
   if (&request != &answer.request) answer.request = request;
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     answer.calculator = values::EvaluateResistor(request.value);
     if (answer.calculator.failed) {
       answer.status = StatusRefused;
@@ -215,14 +168,8 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     AddCombinations(answer);
     return;
   }
-  if (request.kind == BridgedTKind || request.kind == SplitterKind) {
-    AnswerPeerNetwork(request, answer);
-    AddPartsFigures(answer, nullptr);
-    AddNetlist(answer);
-    RefuseUnlessFinite(answer);
-    return;
-  }
-  if (request.kind < 0 || request.kind >= NetworkKindCount) {
+  const NetworkInfo* row = worksheets::FindNetwork(request.networkKind);
+  if (row == nullptr) {
     answer.status = StatusUsage;
     answer.error = "no network given";
     return;
@@ -231,14 +178,13 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   Worksheet w;
   worksheets::CopyInputs(w, request.inputs);
   CalcContext& ctx = answer.context;
-  worksheets::CalculateResults(w, request.kind, request.toleranceClass, ctx);
+  worksheets::CalculateResults(w, row->kind, request.toleranceClass, ctx);
   if (ctx.CalcError) {
     answer.status = StatusRefused;
     answer.error = FinalMessage(ctx);
     return;
   }
-  for (const Role& role : RolesOfKind[static_cast<std::size_t>(request.kind)]) {
-    if (role.resistor == 0) continue;
+  for (const ResistorInfo& role : row->design.resistors) {
     answer.resistors.emplace_back();
     SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
     BuildResistor(request, answer.resistors.back());
@@ -254,15 +200,16 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
       return;
     }
   }
-  if (request.kind == KindMin) {
+  if (row->design.lossIsResult) {
     answer.padLossDb = w.PadLossDb;
     answer.padLossText = std::move(w.PadLossText);
   }
-  AddAchieved(answer, w);
-  AddSpread(answer, w);
-  AddPartsFigures(answer, &w);
+  const worksheets::BuiltValues built = BuiltOf(answer);
+  AddAchieved(answer, *row, built, w);
+  AddSpread(answer, *row, built, w);
+  AddPartsFigures(answer, *row, w);
   AddDividerSearch(answer, w);
-  AddNetlist(answer);
+  AddNetlist(answer, *row, w);
   RefuseUnlessFinite(answer);
 }
 

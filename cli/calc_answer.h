@@ -21,9 +21,11 @@ namespace cli {
 constexpr int StatusResults = 0;
 constexpr int StatusRefused = 1;
 constexpr int StatusUsage = 2;
+// Of velmor-calc only: its input could not be read or an answer not written.
+constexpr int StatusInputOutput = 3;
 
 struct ResistorAnswer {
-  int number = 0;            // 1, 2 or 3; 4 for the bridged-T pad's shunt
+  int number = 0;            // 1 to 4, as in the record: R4 is the bridged-T pad's shunt
   std::string_view name;     // "R1", "R2", "R3", "R4"
   std::string_view role;     // "shunt, source side", ...
   std::string_view roleTag;  // the role as one word for the text output: "shunt-source", ...

@@ -7,53 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "cli/calc_parts.h"
 #include "cli/value_sets.h"
-#include "core/base/text.h"
-#include "core/networks/bridged_t.h"
-#include "core/networks/calculation.h"
-#include "core/networks/splitter.h"
+#include "core/networks/divider_search.h"
 #include "core/networks/tolerances.h"
-#include "core/values/format_eng.h"
+#include "core/networks/worst_case.h"
 
 namespace cli {
 
 namespace {
-
-constexpr std::array<std::string_view, 5> ResistorNames = {"", "R1", "R2", "R3", "R4"};
-
-ResistorAnswer Resistor(const CalcRequest& request, int number, std::string_view role,
-                        std::string_view roleTag, double ohms) {
-  const int toleranceClass = request.toleranceClass;
-  ResistorAnswer r;
-  r.number = number;
-  r.name = ResistorNames[static_cast<std::size_t>(number)];
-  r.role = role;
-  r.roleTag = roleTag;
-  r.ohms = ohms;
-  r.eng = base::Cut(values::FormatEng(ohms), worksheets::ResultTextMax);
-  r.shown =
-      base::Cut(worksheets::ShownValueText(ohms, r.eng, toleranceClass), worksheets::ResultTextMax);
-  r.builtOhms = worksheets::BuiltOhms(ohms, r.shown, toleranceClass);
-  BuildResistor(request, r);
-  return r;
-}
-
-// The attenuators' checks, for Z in place of Ri and Ro.
-bool LossInRange(double db) {
-  return db >= worksheets::AttenuatorMinLossDb && db <= worksheets::AttenuatorMaxLossDb;
-}
-bool ZInRange(double ohms) {
-  return ohms >= worksheets::AttenuatorMinOhms && ohms <= worksheets::AttenuatorMaxOhms;
-}
-
-// As the worksheets report: every failing check shows its message, the last stays.
-bool Refused(CalcAnswer& answer, bool lossOk, bool zOk) {
-  if (lossOk && zOk) return false;
-  answer.status = StatusRefused;
-  answer.error = zOk ? worksheets::AttenuatorLossMessage : worksheets::AttenuatorOhmsMessage("Z");
-  return true;
-}
 
 // Zero without --spread, so that only a request that asks reads the tolerance text.
 double SpreadFraction(const CalcAnswer& answer) {
@@ -62,66 +23,24 @@ double SpreadFraction(const CalcAnswer& answer) {
              : worksheets::ToleranceFraction(answer.request.toleranceText);
 }
 
-void AnswerBridgedT(const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms, loss = request.inputs.LossDb;
-  if (Refused(answer, LossInRange(loss), ZInRange(z))) return;
-  const worksheets::BridgedTValues design = worksheets::DesignBridgedT(z, loss);
-  answer.resistors = {Resistor(request, 1, "series, source side", "series-source", design[0]),
-                      Resistor(request, 2, "series, load side", "series-load", design[1]),
-                      Resistor(request, 3, "bridge, input to output", "bridge", design[2]),
-                      Resistor(request, 4, "shunt", "shunt", design[3])};
-  worksheets::BridgedTValues built{};
-  for (std::size_t i = 0; i < built.size(); ++i) built[i] = answer.resistors[i].builtOhms;
-  answer.pad = worksheets::AnalyseBridgedT(built, z);
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = worksheets::BridgedTWorstCase(built, z, fraction);
-}
-
-void AnswerSplitter(const CalcRequest& request, CalcAnswer& answer) {
-  const double z = request.zOhms;
-  const int ways = static_cast<int>(request.ways);
-  if (Refused(answer, true, ZInRange(z))) return;
-  const double arm = worksheets::DesignSplitterArm(z, ways);
-  answer.resistors = {
-      Resistor(request, 1, "each arm, the input's and every output's", "each-arm", arm)};
-  const double built = answer.resistors[0].builtOhms;
-  answer.pad = worksheets::AnalyseSplitter(
-      std::vector<double>(static_cast<std::size_t>(ways) + 1, built), z, 1);
-  const double fraction = SpreadFraction(answer);
-  if (fraction > 0) answer.padSpread = worksheets::SplitterWorstCase(built, ways, z, fraction);
-}
-
-double BuiltOf(const CalcAnswer& answer, int resistor) {
-  for (const ResistorAnswer& r : answer.resistors)
-    if (r.number == resistor) return r.builtOhms;
-  return 0;
-}
-
 }  // namespace
 
-void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer) {
-  if (request.kind == BridgedTKind) {
-    AnswerBridgedT(request, answer);
-  } else {
-    AnswerSplitter(request, answer);
-  }
-}
-
-void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w) {
+void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+               const worksheets::BuiltValues& built, const worksheets::Worksheet& w) {
   if (answer.status != StatusResults) return;
   const double fraction = SpreadFraction(answer);
   if (fraction <= 0) return;
-  const int kind = answer.request.kind;
-  const double r1 = BuiltOf(answer, 1), r2 = BuiltOf(answer, 2), r3 = BuiltOf(answer, 3);
-  if (kind == worksheets::KindRdiv) {
-    answer.resistorDividerSpread = worksheets::ResistorDividerWorstCase(r1, r3, fraction);
-  } else if (kind == worksheets::KindVdiv) {
-    answer.voltageDividerSpread =
-        worksheets::VoltageDividerWorstCase(r1, r3, w.Vplus, w.Vminus, fraction);
-  } else {
-    const bool min = kind == worksheets::KindMin;
-    answer.padSpread = worksheets::PadWorstCase(kind, r1, r2, r3, min ? w.PadRi : w.Ri,
-                                                min ? w.PadRo : w.Ro, fraction);
+  const worksheets::Spread spread = row.analysis.worstCase(row, built, w, fraction);
+  switch (row.analysis.family) {
+    case worksheets::FigureFamily::ResistorDivider:
+      answer.resistorDividerSpread = spread.resistorDivider;
+      break;
+    case worksheets::FigureFamily::VoltageDivider:
+      answer.voltageDividerSpread = spread.voltageDivider;
+      break;
+    case worksheets::FigureFamily::Pad:
+      answer.padSpread = spread.pad;
+      break;
   }
 }
 
@@ -156,7 +75,7 @@ void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w) {
   if (!request.search || answer.status != StatusResults) return;
   answer.searchSet = BuildSetName(request);
   const std::vector<double>& set = BuildSet(request);
-  const bool rdiv = request.kind == worksheets::KindRdiv;
+  const bool rdiv = request.networkKind == worksheets::NetworkKind::Rdiv;
   std::vector<worksheets::DividerPair> pairs =
       rdiv ? worksheets::SearchResistorDivider({w.LossDb, w.Rs * 1000}, request.withinPct,
                                                request.top, set)

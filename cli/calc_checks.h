@@ -1,22 +1,21 @@
 #pragma once
-// What velmor-calc adds to the worksheets' own answers: the worst case over
-// the tolerance (--spread), the best combinations of standard values
-// (rcalc --pairs), and the bridged-T pad and the splitter that no worksheet has.
+// What velmor-calc adds to the networks' own answers: the worst case over
+// the tolerance (--spread) and the best combinations of standard values
+// (rcalc --pairs).
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cli/calc_answer.h"
+#include "core/networks/network_table.h"
 #include "core/networks/worksheet.h"
 
 namespace cli {
 
-// The answer to a bt or split request.
-void AnswerPeerNetwork(const CalcRequest& request, CalcAnswer& answer);
-
-// The spread of the built network of an answer with results; w holds the
-// worksheet's inputs. Nothing at Exact.
-void AddSpread(CalcAnswer& answer, const worksheets::Worksheet& w);
+// The spread of the network of row built of built, for an answer with
+// results; w holds the inputs. Nothing at Exact or without --spread.
+void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+               const worksheets::BuiltValues& built, const worksheets::Worksheet& w);
 
 // rdiv and vdiv --search, for an answer with results; w holds the inputs.
 void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w);

@@ -23,14 +23,27 @@ bool WaitFor(int fd, short events) {
   return true;
 }
 
+// A request line longer than this is refused without being kept whole, so
+// that memory stays bounded whatever the input holds.
+constexpr std::size_t MaxLineBytes = 1 << 20;
+
+// One line of the input without its line end; for a line longer than
+// MaxLineBytes, no text and its length.
+struct InputLine {
+  std::string_view text;
+  std::size_t tooLongBytes = 0;
+};
+
 // Where request lines come from.
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  // The next line without its line end; false at the end of the input.
-  virtual bool Next(std::string_view& line) = 0;
+  // The next line; false at the end of the input, or where it could not be read.
+  virtual bool Next(InputLine& line) = 0;
   // Whether Next would return without waiting for more input.
   virtual bool Ready() = 0;
+  // Why the input could not be read (an errno value); 0 when it could.
+  virtual int ReadError() const = 0;
 };
 
 // Where answers and errors go.
@@ -43,16 +56,33 @@ class Sink {
 class StreamSource : public LineSource {
  public:
   explicit StreamSource(std::istream& in) : in_(in) {}
-  bool Next(std::string_view& line) override {
-    if (!std::getline(in_, line_)) return false;
-    line = line_;
+  bool Next(InputLine& line) override {
+    line_.clear();
+    std::size_t length = 0;
+    std::streambuf* buf = in_.rdbuf();
+    int c = std::char_traits<char>::eof();
+    bool any = false;
+    try {
+      while ((c = buf->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+        any = true;
+        if (++length <= MaxLineBytes) line_.push_back(static_cast<char>(c));
+      }
+    } catch (...) {
+      failed_ = true;
+      return false;
+    }
+    if (!any && c == std::char_traits<char>::eof()) return false;
+    line.tooLongBytes = length > MaxLineBytes ? length : 0;
+    line.text = line.tooLongBytes != 0 ? std::string_view() : std::string_view(line_);
     return true;
   }
   bool Ready() override { return in_.rdbuf()->in_avail() > 0; }
+  int ReadError() const override { return failed_ || in_.bad() ? EIO : 0; }
 
  private:
   std::istream& in_;
   std::string line_;
+  bool failed_ = false;
 };
 
 class StreamSink : public Sink {
@@ -72,26 +102,34 @@ class FdSource : public LineSource {
  public:
   explicit FdSource(int fd) : fd_(fd), buffer_(BlockSize) {}
 
-  bool Next(std::string_view& line) override {
+  bool Next(InputLine& line) override {
+    line = InputLine{};
     for (;;) {
       const char* start = buffer_.data() + begin_;
       const char* end = lineEnd_ != nullptr ? lineEnd_ : FindLineEnd();
       lineEnd_ = nullptr;
       if (end != nullptr) {
         const auto length = static_cast<std::size_t>(end - start);
-        line = std::string_view(start, length);
         begin_ += length + 1;
-        return true;
+        return Give(line, std::string_view(start, length));
       }
       if (atEnd_) {
-        if (begin_ == end_) return false;
-        line = std::string_view(start, end_ - begin_);  // a last line without its line end
+        if (begin_ == end_) return error_ == 0 && skipped_ != 0 ? Give(line, {}) : false;
+        // A last line without its line end.
+        const std::string_view last(start, end_ - begin_);
         begin_ = end_;
-        return true;
+        return Give(line, last);
+      }
+      // Past the limit the line is only counted: what it held is let go.
+      if (end_ - begin_ > MaxLineBytes) {
+        skipped_ += end_ - begin_;
+        begin_ = end_;
       }
       Fill();
     }
   }
+
+  int ReadError() const override { return error_; }
 
   // The line end found here is kept for Next, which would look for it again.
   bool Ready() override {
@@ -102,6 +140,18 @@ class FdSource : public LineSource {
 
  private:
   static constexpr std::size_t BlockSize = 1 << 16;
+
+  // The line, or its length where it, with what was let go of it, is too long.
+  bool Give(InputLine& line, std::string_view text) {
+    const std::size_t length = skipped_ + text.size();
+    skipped_ = 0;
+    if (length > MaxLineBytes) {
+      line.tooLongBytes = length;
+    } else {
+      line.text = text;
+    }
+    return true;
+  }
 
   const char* FindLineEnd() const {
     return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
@@ -121,7 +171,10 @@ class FdSource : public LineSource {
       }
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLIN)) continue;
-      atEnd_ = true;  // the end, or input that cannot be read: no more requests
+      // The end, or input that cannot be read (a folder, a closed descriptor,
+      // an I/O error): no more requests, and the reason kept for the status.
+      if (got < 0) error_ = errno;
+      atEnd_ = true;
       return;
     }
   }
@@ -129,6 +182,8 @@ class FdSource : public LineSource {
   int fd_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
+  std::size_t skipped_ = 0;  // of the line being read, let go past the limit
+  int error_ = 0;
   bool atEnd_ = false;
   const char* lineEnd_ = nullptr;  // of the next line, where Ready found it
 };
@@ -157,6 +212,15 @@ class FdSink : public Sink {
   bool failed_ = false;
 };
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Its words are not looked at, so only a --json of the command line asks for
+// an object.
+std::string TooLongMessage(std::size_t bytes) {
+  return "line too long (" + std::to_string(bytes) + " bytes, at most " +
+         std::to_string(MaxLineBytes) + ")";
+}
+
 bool AsksForJson(const std::vector<std::string_view>& words, bool already) {
   return already ||
          std::any_of(words.begin(), words.end(), [](std::string_view w) { return w == "--json"; });
@@ -177,6 +241,10 @@ class Session {
     } else if (request().fromStdin) {
       const CalcRequest base = request();
       status = AnswerLines(base, in);
+      if (in.ReadError() != 0) {
+        Error(0, std::string("cannot read standard input: ") + std::strerror(in.ReadError()));
+        status = StatusInputOutput;
+      }
     } else {
       status = Answer(0);
     }
@@ -243,10 +311,17 @@ class Session {
 
   int AnswerLines(const CalcRequest& base, LineSource& in) {
     int worst = StatusResults;
-    std::string_view line;
+    InputLine line;
     for (int number = 1; in.Next(line); ++number) {
-      SplitRequestWords(line, words_);
-      if (!words_.empty()) worst = std::max(worst, AnswerLine(base, number));
+      // The byte-order mark an editor may put at the start of a text file.
+      if (number == 1 && line.text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        line.text.remove_prefix(ByteOrderMark.size());
+      if (line.tooLongBytes != 0) {
+        worst = std::max(worst, Usage(TooLongMessage(line.tooLongBytes), base.json, number));
+      } else {
+        SplitRequestWords(line.text, words_);
+        if (!words_.empty()) worst = std::max(worst, AnswerLine(base, number));
+      }
       // A script that writes a request and waits for its answer gets it now;
       // a file or a busy pipe gets its answers in blocks.
       if (!in.Ready() || buffer_.size() >= FlushSize) Flush();

@@ -58,14 +58,13 @@ bool Refused(const CalcAnswer& answer) {
 FigureList InputFigures(const CalcAnswer& answer) {
   FigureList list;
   const CalcRequest& request = answer.request;
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     list.Text("value", "value", request.value);
     return list;
   }
-  const NetworkEntry* network = NetworkOf(request);
+  const worksheets::NetworkInfo* network = RequestNetwork(request);
   if (network == nullptr) return list;
-  for (std::size_t i = 0; i < network->optionCount; ++i) {
-    const NumberOption& option = network->options[i];
+  for (const worksheets::NetworkOption& option : network->calc.options) {
     const std::optional<double> value = OptionValue(request, option);
     NumberIf(list, value.has_value(), option.key, option.key, value.value_or(0));
   }
@@ -74,7 +73,8 @@ FigureList InputFigures(const CalcAnswer& answer) {
 
 FigureList PadLossFigures(const CalcAnswer& answer) {
   FigureList list;
-  list.present = answer.request.kind == worksheets::KindMin;
+  const worksheets::NetworkInfo* network = RequestNetwork(answer.request);
+  list.present = network != nullptr && network->design.lossIsResult;
   if (!list.present) return list;
   const bool ok = !Refused(answer);
   NumberIf(list, ok, "loss_db", "db", answer.padLossDb);
@@ -143,7 +143,9 @@ FigureList PowerFigures(const CalcAnswer& answer) {
     const worksheets::PadPowers& p = *answer.padPowers;
     list.Number("input", "input_w", p.InputWatts);
     list.Number("R1", "R1_w", p.R1Watts);
-    if (answer.request.kind != worksheets::KindMin) list.Number("R2", "R2_w", p.R2Watts);
+    const worksheets::NetworkInfo* network = RequestNetwork(answer.request);
+    if (network != nullptr && worksheets::ResistorOf(*network, 2) != nullptr)
+      list.Number("R2", "R2_w", p.R2Watts);
     list.Number("R3", "R3_w", p.R3Watts);
     list.Number("load", "load_w", p.LoadWatts);
   } else if (answer.voltageDivider) {

@@ -47,8 +47,8 @@ const char* const CalcUsageText =
     "  velmor-calc split --ways 4 --json\n"
     "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
     "\n"
-    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 output not\n"
-    "written (also for --help and --version).\n";
+    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
+    "or output not written (also for --help and --version).\n";
 
 namespace {
 
@@ -317,7 +317,7 @@ void AppendJsonSet(OutputBuffer& out, const CalcRequest& request) {
   if (!request.stock.empty()) {
     out += ",\"stock\":";
     AppendJsonString(out, request.stock);
-  } else if (!request.series.empty() && request.kind != RcalcKind) {
+  } else if (!request.series.empty() && request.kind != RequestKind::Rcalc) {
     out += ",\"series\":";
     AppendJsonString(out, request.series);
   }
@@ -327,7 +327,7 @@ void AppendTextSet(OutputBuffer& out, const CalcRequest& request) {
   if (!request.stock.empty()) {
     out += " stock=";
     out += request.stock;
-  } else if (!request.series.empty() && request.kind != RcalcKind) {
+  } else if (!request.series.empty() && request.kind != RequestKind::Rcalc) {
     out += " series=";
     out += request.series;
   }
@@ -335,7 +335,7 @@ void AppendTextSet(OutputBuffer& out, const CalcRequest& request) {
 
 // A searched divider pair: its values, what it achieves and how far off.
 FigureList SearchPairFigures(const CalcAnswer& answer, const worksheets::DividerPair& pair) {
-  const bool rdiv = answer.request.kind == worksheets::KindRdiv;
+  const bool rdiv = answer.request.networkKind == worksheets::NetworkKind::Rdiv;
   FigureList list;
   list.Number("r1_ohms", pair.r1);
   list.Number("r3_ohms", pair.r3);
@@ -347,7 +347,7 @@ FigureList SearchPairFigures(const CalcAnswer& answer, const worksheets::Divider
 }
 
 std::array<std::string_view, 2> SearchSpreadKeys(const CalcAnswer& answer) {
-  if (answer.request.kind == worksheets::KindRdiv) return {"loss_db", "rs_ohms"};
+  if (answer.request.networkKind == worksheets::NetworkKind::Rdiv) return {"loss_db", "rs_ohms"};
   return {"vout_volts", "current_ma"};
 }
 
@@ -532,7 +532,7 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += static_cast<char>('0' + answer.status);
   out += ",\"inputs\":";
   AppendJsonObject(out, InputFigures(answer));
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     out += ",\"value\":";
     AppendJsonString(out, request.value);
     AppendJsonMembers(out, SeriesFigures(answer));
@@ -570,7 +570,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += request.toleranceText;
   AppendTextSet(out, request);
   AppendTextLine(out, "", InputFigures(answer));
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     AppendTextLine(out, "series", SeriesFigures(answer));
     AppendTextLine(out, "noise", NoiseFigures(answer));
     AppendTextCombinations(out, answer);

@@ -19,49 +19,6 @@ namespace {
 
 using worksheets::CornerLists;
 
-// One physical resistor of a circuit: its number and its two nodes. A part
-// of eachOutput stands once per output of the splitter, '#' in its node
-// names the output's number.
-struct CircuitPart {
-  int resistor;
-  std::string_view a, b;
-  bool eachOutput = false;
-};
-struct Circuit {
-  bool balanced = false;
-  std::vector<CircuitPart> parts;
-};
-
-// The circuit of a request's network, part by part.
-Circuit CircuitOf(int kind) {
-  switch (kind) {
-    case worksheets::KindPi:
-      return {false, {{1, "in", "gnd"}, {3, "in", "out"}, {2, "out", "gnd"}}};
-    case worksheets::KindT:
-      return {false, {{1, "in", "mid"}, {3, "mid", "gnd"}, {2, "mid", "out"}}};
-    case worksheets::KindMin:
-    case worksheets::KindRdiv:
-    case worksheets::KindVdiv:
-      return {false, {{1, "in", "out"}, {3, "out", "gnd"}}};
-    case worksheets::KindO:
-      return {true,
-              {{1, "in+", "in-"}, {3, "in+", "out+"}, {3, "in-", "out-"}, {2, "out+", "out-"}}};
-    case worksheets::KindH:
-      return {true,
-              {{1, "in+", "mid+"},
-               {1, "in-", "mid-"},
-               {3, "mid+", "mid-"},
-               {2, "mid+", "out+"},
-               {2, "mid-", "out-"}}};
-    case BridgedTKind:
-      return {false, {{1, "in", "mid"}, {2, "mid", "out"}, {3, "in", "out"}, {4, "mid", "gnd"}}};
-    case SplitterKind:
-      return {false, {{1, "in", "node"}, {1, "node", "out#", true}}};
-    default:
-      return {};
-  }
-}
-
 values::Combination SingleOf(double ohms, double exact) {
   values::Combination c;
   c.form = values::CombinationForm::Single;
@@ -105,7 +62,8 @@ void BuildResistor(const CalcRequest& request, ResistorAnswer& r) {
   r.shown.erase(std::remove(r.shown.begin(), r.shown.end(), ' '), r.shown.end());
 }
 
-void AddPartsFigures(CalcAnswer& answer, const worksheets::Worksheet* w) {
+void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+                     const worksheets::Worksheet& w) {
   const CalcRequest& request = answer.request;
   if (request.parts == 0 || answer.status != StatusResults) return;
   if (answer.padPowers)
@@ -118,33 +76,29 @@ void AddPartsFigures(CalcAnswer& answer, const worksheets::Worksheet* w) {
   CornerLists corners;
   for (const ResistorAnswer& r : answer.resistors)
     corners[static_cast<std::size_t>(r.number - 1)] = values::CornerValues(BuildOf(r), fraction);
-  const int kind = request.kind;
-  if (kind == BridgedTKind) {
-    answer.padSpread = worksheets::BridgedTPartsWorstCase(corners, request.zOhms);
-  } else if (kind == SplitterKind) {
-    answer.padSpread =
-        worksheets::SplitterPartsWorstCase(corners, static_cast<int>(request.ways), request.zOhms);
-  } else if (w == nullptr) {
-    return;
-  } else if (kind == worksheets::KindRdiv) {
-    answer.resistorDividerSpread = worksheets::ResistorDividerPartsWorstCase(corners);
-  } else if (kind == worksheets::KindVdiv) {
-    answer.voltageDividerSpread =
-        worksheets::VoltageDividerPartsWorstCase(corners, w->Vplus, w->Vminus);
-  } else {
-    const bool min = kind == worksheets::KindMin;
-    answer.padSpread = worksheets::PadPartsWorstCase(kind, corners, min ? w->PadRi : w->Ri,
-                                                     min ? w->PadRo : w->Ro);
+  const worksheets::Spread spread = worksheets::PartsWorstCase(row, corners, w);
+  switch (row.analysis.family) {
+    case worksheets::FigureFamily::ResistorDivider:
+      answer.resistorDividerSpread = spread.resistorDivider;
+      break;
+    case worksheets::FigureFamily::VoltageDivider:
+      answer.voltageDividerSpread = spread.voltageDivider;
+      break;
+    case worksheets::FigureFamily::Pad:
+      answer.padSpread = spread.pad;
+      break;
   }
 }
 
-void AddNetlist(CalcAnswer& answer) {
+void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+                const worksheets::Worksheet& w) {
   const CalcRequest& request = answer.request;
   if (!request.netlist || answer.status != StatusResults) return;
-  const Circuit circuit = CircuitOf(request.kind);
-  const int ways = request.kind == SplitterKind ? static_cast<int>(request.ways) : 0;
+  const bool outputs = std::any_of(row.circuit.parts.begin(), row.circuit.parts.end(),
+                                   [](const worksheets::PartInfo& p) { return p.eachOutput; });
+  const int ways = outputs ? static_cast<int>(w.Ways) : 0;
   std::vector<std::string> ports;
-  if (circuit.balanced) {
+  if (row.circuit.wiring == worksheets::Wiring::Balanced) {
     ports = {"in+", "in-", "out+", "out-"};
   } else {
     ports = {"in"};
@@ -158,19 +112,17 @@ void AddNetlist(CalcAnswer& answer) {
   std::vector<std::string> comments = {"velmor-calc " + request.words};
   // SPICE takes a node named gnd for its ground wherever it stands, so the
   // voltage divider's V- gets a name of its own: it need not be at 0 V.
-  const bool vdiv = request.kind == worksheets::KindVdiv;
+  const bool vdiv = row.analysis.family == worksheets::FigureFamily::VoltageDivider;
   if (vdiv) {
     ports.back() = "vminus";
     comments.push_back("in is V+, out is Vo, vminus is V-");
   }
   std::vector<worksheets::NetlistResistor> resistors;
-  for (const CircuitPart& part : circuit.parts) {
+  for (const worksheets::PartInfo& part : row.circuit.parts) {
     const auto r = std::find_if(answer.resistors.begin(), answer.resistors.end(),
                                 [&](const ResistorAnswer& a) { return a.number == part.resistor; });
     if (r == answer.resistors.end()) continue;
-    const int copies =
-        std::count_if(circuit.parts.begin(), circuit.parts.end(),
-                      [&](const CircuitPart& p) { return p.resistor == part.resistor; });
+    const int copies = worksheets::PartCount(row, part.resistor, 1);
     const std::string name(r->name);
     for (int k = 1; k <= (part.eachOutput ? ways : 1); ++k) {
       std::string element = name;

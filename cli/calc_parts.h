@@ -3,6 +3,7 @@
 // three values of the set, the worst case over every corner of every part,
 // the power in each part, and a SPICE subcircuit of the network as built.
 #include "cli/calc_answer.h"
+#include "core/networks/network_table.h"
 #include "core/networks/worksheet.h"
 
 namespace cli {
@@ -14,11 +15,13 @@ void BuildResistor(const CalcRequest& request, ResistorAnswer& resistor);
 
 // With --parts, for an answer with results: the power in each part (with
 // --power) and, with --spread, the worst case over every corner of every
-// part in place of the resistors' own. w holds the worksheet's inputs;
-// nullptr for the bridged-T pad and the splitter, whose inputs are the request's.
-void AddPartsFigures(CalcAnswer& answer, const worksheets::Worksheet* w);
+// part in place of the resistors' own. w holds the inputs.
+void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+                     const worksheets::Worksheet& w);
 
-// With --netlist, for an answer with results: its SPICE subcircuit.
-void AddNetlist(CalcAnswer& answer);
+// With --netlist, for an answer with results: a SPICE subcircuit read from
+// the row's circuit, part by part, each part as its resistor is built.
+void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+                const worksheets::Worksheet& w);
 
 }  // namespace cli

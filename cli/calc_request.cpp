@@ -12,9 +12,6 @@
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
 #include "cli/value_sets.h"
-#include "core/networks/layouts.h"
-#include "core/networks/network_tags.h"
-#include "core/networks/splitter.h"
 #include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
 
@@ -26,58 +23,24 @@ using worksheets::Worksheet;
 
 constexpr double NoLimit = std::numeric_limits<double>::max();
 
-constexpr std::array<NumberOption, 4> PadOptions = {{
-    {"--ri", "ri_ohms", &Worksheet::Ri},
-    {"--ro", "ro_ohms", &Worksheet::Ro},
-    {"--loss", "loss_db", &Worksheet::LossDb},
-    {"--power", "power_w", nullptr},
-}};
+using worksheets::NetworkInfo;
+using worksheets::NetworkOption;
 
-// The minimum-loss worksheet has inputs of its own for its two resistances.
-constexpr std::array<NumberOption, 3> MinOptions = {{
-    {"--ri", "ri_ohms", &Worksheet::PadRi},
-    {"--ro", "ro_ohms", &Worksheet::PadRo},
-    {"--power", "power_w", nullptr},
-}};
+// A request word and what it asks for: a network of the table, or rcalc.
+struct NetworkEntry {
+  std::string_view word;
+  const NetworkInfo* row;  // nullptr for rcalc
+  worksheets::List<NetworkOption> options;
+};
 
-constexpr std::array<NumberOption, 2> RdivOptions = {{
-    {"--loss", "loss_db", &Worksheet::LossDb},
-    {"--rs", "rs_kohm", &Worksheet::Rs},
-}};
-
-constexpr std::array<NumberOption, 4> VdivOptions = {{
-    {"--vplus", "vplus_volts", &Worksheet::Vplus},
-    {"--vminus", "vminus_volts", &Worksheet::Vminus},
-    {"--vout", "vout_volts", &Worksheet::Vout},
-    {"--ibias", "ibias_ma", &Worksheet::Ibias},
-}};
-
-// Z takes the range of the pads' Ri, and the splitter 2 to 16 outputs.
-constexpr std::array<NumberOption, 2> BridgedTOptions = {{
-    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
-    {"--loss", "loss_db", &Worksheet::LossDb},
-}};
-
-constexpr std::array<NumberOption, 2> SplitterOptions = {{
-    {"--z", "z_ohms", nullptr, &CalcRequest::zOhms, &Worksheet::Ri},
-    {"--ways", "ways", nullptr, &CalcRequest::ways, nullptr, worksheets::MinWays,
-     worksheets::MaxWays, true},
-}};
-
-// In the order of the usage text. A worksheet's word is its tag, in any
-// letter case; the others are no worksheet and name themselves.
-constexpr std::array<NetworkEntry, 10> Networks = {{
-    {{}, worksheets::KindPi, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindT, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindO, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindH, PadOptions.data(), PadOptions.size()},
-    {{}, worksheets::KindMin, MinOptions.data(), MinOptions.size()},
-    {{}, worksheets::KindRdiv, RdivOptions.data(), RdivOptions.size()},
-    {{}, worksheets::KindVdiv, VdivOptions.data(), VdivOptions.size()},
-    {"bt", BridgedTKind, BridgedTOptions.data(), BridgedTOptions.size()},
-    {"split", SplitterKind, SplitterOptions.data(), SplitterOptions.size()},
-    {"rcalc", RcalcKind, nullptr, 0},
-}};
+// In the order of the usage text: the networks by their calcPosition, then rcalc.
+constexpr std::array<NetworkEntry, worksheets::NetworkCount + 1> Networks = [] {
+  std::array<NetworkEntry, worksheets::NetworkCount + 1> entries{};
+  for (const NetworkInfo& row : worksheets::Networks)
+    entries[static_cast<std::size_t>(row.calc.position)] = {row.calc.name, &row, row.calc.options};
+  entries.back() = {"rcalc", nullptr, {}};
+  return entries;
+}();
 
 // Options that take no value.
 bool IsSwitch(std::string_view name) {
@@ -91,7 +54,7 @@ char Lower(char c) {
 }
 
 std::string_view WordOf(const NetworkEntry& entry) {
-  return !entry.word.empty() ? entry.word : worksheets::NetworkTagOf(entry.kind);
+  return entry.word;
 }
 
 // The word as the answers name the network: in lower case.
@@ -142,14 +105,20 @@ std::string SeriesWords() {
   return Listed(values::SeriesNames, [](std::string_view name) { return name; });
 }
 
-// A word of the user's in a message that must stay on one line.
+// A word of the user's in a message that must stay on one line and short
+// whatever the word's length: its first QuotedMax characters (of UTF-8, never
+// cut inside one), then "..." and the word's length in bytes.
 std::string Quoted(std::string_view text) {
+  constexpr std::size_t QuotedMax = 64;
   std::string out = "'";
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    out.push_back(code < 32 || code == 127 ? '?' : c);
+  std::size_t characters = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if ((code & 0xC0) != 0x80 && characters++ == QuotedMax) break;
+    out.push_back(code < 32 || code == 127 ? '?' : text[i]);
   }
-  return out + "'";
+  if (i == text.size()) return out + "'";
+  return out + "...' (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string NumberText(double value) {
@@ -191,10 +160,10 @@ constexpr OptionWords AllOptionWords = [] {
   std::size_t count = 0;
   for (std::size_t n = 0; n < Networks.size(); ++n) {
     for (int& option : words.inNetwork[n]) option = -1;
-    for (std::size_t i = 0; i < Networks[n].optionCount; ++i) {
+    for (std::size_t i = 0; i < Networks[n].options.size(); ++i) {
       std::size_t k = 0;
-      while (k < count && words.names[k] != Networks[n].options[i].name) ++k;
-      if (k == count) words.names[count++] = Networks[n].options[i].name;
+      while (k < count && words.names[k] != Networks[n].options[i].option) ++k;
+      if (k == count) words.names[count++] = Networks[n].options[i].option;
       words.inNetwork[n][k] = static_cast<int>(i);
     }
   }
@@ -235,48 +204,25 @@ int NumberOptionIndex(std::string_view name) {
 }
 
 // The network's option of the word at index in AllNumberOptions; nullptr for none.
-const NumberOption* FindOption(const NetworkEntry& network, int index) {
+const NetworkOption* FindOption(const NetworkEntry& network, int index) {
   const int option =
       index < 0 ? -1
                 : AllOptionWords.inNetwork[static_cast<std::size_t>(&network - Networks.data())]
                                           [static_cast<std::size_t>(index)];
-  return option < 0 ? nullptr : &network.options[option];
+  return option < 0 ? nullptr : &network.options[static_cast<std::size_t>(option)];
 }
 
-// The range an option takes: the worksheet field's, or 0 and up for --power.
+// The range an option takes: its input's, or 0 and up for --power.
 struct Range {
   double min = 0;
   double max = NoLimit;
+  bool whole = false;
 };
 
-Range FindRange(const NumberOption& option) {
-  if (option.own != nullptr && option.rangeOf == nullptr) return {option.min, option.max};
-  const auto field = option.field != nullptr ? option.field : option.rangeOf;
-  if (field == nullptr) return {};
-  const worksheets::InputSpec* spec = worksheets::InputSpecOf(field);
-  return spec != nullptr ? Range{spec->minimum, spec->maximum} : Range{};
-}
-
-// The ranges of every network's options, found in the layouts once.
-constexpr std::size_t MostOptions = 4;
-static_assert(
-    [] {
-      for (const NetworkEntry& network : Networks)
-        if (network.optionCount > MostOptions) return false;
-      return true;
-    }(),
-    "every network's options have room in RangeOf");
-
-const Range& RangeOf(const NetworkEntry& network, const NumberOption& option) {
-  static const auto ranges = [] {
-    std::array<std::array<Range, MostOptions>, Networks.size()> all{};
-    for (std::size_t n = 0; n < Networks.size(); ++n)
-      for (std::size_t i = 0; i < Networks[n].optionCount; ++i)
-        all[n][i] = FindRange(Networks[n].options[i]);
-    return all;
-  }();
-  return ranges[static_cast<std::size_t>(&network - Networks.data())]
-               [static_cast<std::size_t>(&option - network.options)];
+constexpr Range RangeOf(const NetworkOption& option) {
+  if (option.input == nullptr) return {};
+  const worksheets::InputInfo& input = worksheets::InputOf(option.input);
+  return {input.minimum, input.maximum, input.whole};
 }
 
 // The canonical text of a tolerance; "exact" in any letter case is taken too.
@@ -389,7 +335,7 @@ std::optional<double> ReadNumber(std::string_view text) {
 // One number option once the network is known; false when it fails.
 bool SetNumber(int index, std::string_view name, std::string_view text, const NetworkEntry& network,
                CalcRequest& request, std::string& error) {
-  const NumberOption* number = FindOption(network, index);
+  const NetworkOption* number = FindOption(network, index);
   if (number == nullptr) {
     Fail(error, std::string(name) + " does not apply to " + request.network);
     return false;
@@ -399,7 +345,7 @@ bool SetNumber(int index, std::string_view name, std::string_view text, const Ne
     Fail(error, std::string(name) + " takes a number, not " + Quoted(text));
     return false;
   }
-  const Range& range = RangeOf(network, *number);
+  const Range range = RangeOf(*number);
   if (*value < range.min || *value > range.max) {
     const std::string words =
         range.max == NoLimit ? "below " + NumberText(range.min)
@@ -407,14 +353,12 @@ bool SetNumber(int index, std::string_view name, std::string_view text, const Ne
     Fail(error, std::string(name) + " " + std::string(text) + " is " + words);
     return false;
   }
-  if (number->whole && *value != std::floor(*value)) {
+  if (range.whole && *value != std::floor(*value)) {
     Fail(error, std::string(name) + " takes a whole number, not " + Quoted(text));
     return false;
   }
-  if (number->field != nullptr) {
-    request.inputs.*(number->field) = *value;
-  } else if (number->own != nullptr) {
-    request.*(number->own) = *value;
+  if (number->input != nullptr) {
+    request.inputs.*(number->input) = *value;
   } else {
     request.powerWatts = *value;
   }
@@ -458,15 +402,14 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
                   CalcRequest& request, std::string& error) {
   error.clear();
   request.network.clear();
-  request.kind = worksheets::KindPi;
+  request.kind = RequestKind::Network;
+  request.networkKind = worksheets::NetworkKind::Pi;
   // Only the inputs: the results and texts of request.inputs are never read.
   static const worksheets::Worksheet StartValues;
   worksheets::CopyInputs(request.inputs, StartValues);
   request.powerWatts.reset();
   request.value.clear();
   static const CalcRequest Defaults;
-  request.zOhms = Defaults.zOhms;
-  request.ways = Defaults.ways;
   request.spread = request.pairs = request.search = request.netlist = false;
   request.parts = 0;
   request.words.clear();
@@ -589,17 +532,18 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     return Fail(error,
                 "unknown network " + Quoted(positionals[0]) + "; use " + NetworkWords(" or "));
   request.network = LowerWordOf(*network);
-  request.kind = network->kind;
+  request.kind = network->row != nullptr ? RequestKind::Network : RequestKind::Rcalc;
+  if (network->row != nullptr) request.networkKind = network->row->kind;
 
   std::size_t used = 1;
-  if (request.kind == RcalcKind) {
+  if (request.kind == RequestKind::Rcalc) {
     if (positionalCount < 2) return Fail(error, "rcalc needs a VALUE");
     request.value.assign(positionals[1]);
     used = 2;
   }
   if (positionalCount > used)
     return Fail(error, "unexpected argument " + Quoted(positionals[used]));
-  const bool rcalc = request.kind == RcalcKind;
+  const bool rcalc = request.kind == RequestKind::Rcalc;
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
   if (!request.stock.empty() && !request.series.empty())
@@ -609,7 +553,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     return Fail(error, "--series goes with --pairs");
   if (rcalc && !request.stock.empty() && !request.pairs)
     return Fail(error, "--stock goes with --pairs");
-  const bool divider = request.kind == worksheets::KindRdiv || request.kind == worksheets::KindVdiv;
+  const bool divider = !rcalc && (request.networkKind == worksheets::NetworkKind::Rdiv ||
+                                  request.networkKind == worksheets::NetworkKind::Vdiv);
   if (request.search && !divider)
     return Fail(error, "--search does not apply to " + request.network + "; use rdiv or vdiv");
   if (request.parts != 0 && rcalc)
@@ -630,17 +575,14 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       return;
 }
 
-const NetworkEntry* NetworkOf(const CalcRequest& request) {
-  if (request.network.empty()) return nullptr;
-  for (const NetworkEntry& entry : Networks)
-    if (entry.kind == request.kind) return &entry;
-  return nullptr;
+const NetworkInfo* RequestNetwork(const CalcRequest& request) {
+  if (request.network.empty() || request.kind != RequestKind::Network) return nullptr;
+  return worksheets::FindNetwork(request.networkKind);
 }
 
-std::optional<double> OptionValue(const CalcRequest& request, const NumberOption& option) {
-  if (option.own != nullptr) return request.*(option.own);
-  if (option.field == nullptr) return request.powerWatts;
-  return request.inputs.*(option.field);
+std::optional<double> OptionValue(const CalcRequest& request, const NetworkOption& option) {
+  if (option.input == nullptr) return request.powerWatts;
+  return request.inputs.*(option.input);
 }
 
 }  // namespace cli

@@ -7,23 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "core/networks/network_table.h"
 #include "core/networks/worksheet.h"
 
 namespace cli {
 
-// NetworkKind of the rcalc request, which runs the resistor value calculator,
-// and of the two networks no worksheet has: the bridged-T pad and the splitter.
-constexpr int RcalcKind = -1;
-constexpr int BridgedTKind = -2;
-constexpr int SplitterKind = -3;
+// What a request asks for: the design of a network of the network table, or
+// the resistor value calculator (rcalc).
+enum class RequestKind { Network, Rcalc };
 
 struct CalcRequest {
   std::string network;  // the word as the output names it: "pi", "min", "rcalc", ...
-  int kind = worksheets::KindPi;
+  RequestKind kind = RequestKind::Network;
+  worksheets::NetworkKind networkKind = worksheets::NetworkKind::Pi;
   worksheets::Worksheet inputs;  // start values, overwritten by the options given
   std::optional<double> powerWatts;
-  double zOhms = 50;    // of bt and split
-  double ways = 2;      // of split, a whole number
   bool spread = false;  // --spread: the worst case over the tolerance
   std::string value;    // of rcalc
   bool pairs = false;   // --pairs: the best combinations of rcalc
@@ -52,34 +50,11 @@ struct CalcRequest {
 void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error);
 
-// One number option of a network: its word, the key the answers give its
-// value under, and the Worksheet input it sets (nullptr for --power, which no
-// worksheet has). Its range is that of the worksheet's entry field. The
-// inputs of the networks no worksheet has are the request's own (own), with
-// the range of a worksheet field (rangeOf) or their own (min, max).
-struct NumberOption {
-  std::string_view name;
-  std::string_view key;
-  double worksheets::Worksheet::*field;
-  double CalcRequest::*own = nullptr;
-  double worksheets::Worksheet::*rangeOf = nullptr;
-  double min = 0, max = 0;
-  bool whole = false;  // whole numbers only
-};
+// The network of a request; nullptr for rcalc and for one that named none.
+const worksheets::NetworkInfo* RequestNetwork(const CalcRequest& request);
 
-// A request word and what it asks for.
-struct NetworkEntry {
-  std::string_view word;  // empty for a worksheet, whose word is its tag
-  int kind;
-  const NumberOption* options;
-  std::size_t optionCount;
-};
-
-// The network of a request; nullptr for one that named none.
-const NetworkEntry* NetworkOf(const CalcRequest& request);
-
-// The value request gives an option: the Worksheet input, the request's own,
-// or the power.
-std::optional<double> OptionValue(const CalcRequest& request, const NumberOption& option);
+// The value request gives an option: the input, or the power.
+std::optional<double> OptionValue(const CalcRequest& request,
+                                  const worksheets::NetworkOption& option);
 
 }  // namespace cli

@@ -3,12 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/calc_answer.h"
 #include "cli/calc_cli.h"
-
-namespace {
-// None of the answers' statuses: the answer could not be written at all.
-constexpr int StatusWriteFailed = 3;
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -19,7 +15,7 @@ int main(int argc, char** argv) {
     static const char message[] = "velmor-calc: cannot write to standard output\n";
     const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
     (void)ignored;
-    return StatusWriteFailed;
+    return cli::StatusInputOutput;
   }
   return status;
 }

@@ -1,6 +1,7 @@
 #include "screens/app_settings.h"
 
 #include <cstdint>
+#include <ctime>
 
 #include "core/base/text.h"
 #include "core/networks/network_tags.h"
@@ -19,6 +20,9 @@ namespace shell {
 std::string SchemeTag;
 
 namespace {
+
+// The file could not be read: what it holds is unknown, and it stays as it is.
+bool keepFile = false;
 
 constexpr ui::Attr QuestionAttr = 0x0F;
 constexpr ui::Attr ConsoleAttr = 0x07;
@@ -59,19 +63,33 @@ bool Unreadable(ui::Attr attr) {
   return (attr & 0x0F) == ((attr >> 4) & 0x07);
 }
 
+// The choices of a first run answered Y (colour) or N.
+void TakeFirstRunChoices(bool colour) {
+  UseScheme(*FindSchemeByTag(colour ? "Yel" : "Mon"));
+  worksheets::ToleranceText = "1%";
+  worksheets::NetworkTag = "Pi";
+}
+
 }  // namespace
 
 bool LoadSettings() {
+  keepFile = false;
+  RemoveLeftoverTemporaries(SettingsFileName, std::time(nullptr));
   if (SettingsFileExists(SettingsFileName)) {
-    TakeFile(LoadSettingsFile(SettingsFileName));
+    const LoadedSettings file = LoadSettingsFile(SettingsFileName);
+    // Unreadable is no first run: nothing is asked, and nothing written over it.
+    keepFile = file.unreadable;
+    if (keepFile) {
+      TakeFirstRunChoices(false);
+    } else {
+      TakeFile(file.settings);
+    }
     return true;
   }
   ui::DrawFrame(15, 5, 60, 9, QuestionAttr, QuestionAttr, "");
   const bool colour = ui::AskYesNo("Do you have a color monitor (Y/N)? ", 7, 17, QuestionAttr, 0);
   if (ui::InputAborted()) return false;
-  UseScheme(*FindSchemeByTag(colour ? "Yel" : "Mon"));
-  worksheets::ToleranceText = "1%";
-  worksheets::NetworkTag = "Pi";
+  TakeFirstRunChoices(colour);
   SaveSettings();
   ui::CurrentAttr = ConsoleAttr;
   ui::SetWindow(1, 1, ui::ScreenCols, ui::ScreenRows);
@@ -96,11 +114,12 @@ void ApplySettings() {
   const ColourScheme* scheme = FindSchemeByTag(SchemeTag);
   ui::MenuColors = (scheme != nullptr ? *scheme : mono).MenuColors;
   worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
-  worksheets::NetworkKind = worksheets::NetworkKindOf(worksheets::NetworkTag);
+  worksheets::ShownNetwork = worksheets::NetworkKindOf(worksheets::NetworkTag);
   SetFieldColours();
 }
 
 void SaveSettings() {
+  if (keepFile) return;
   Settings s;
   ForEachSlot(s, [](ui::Attr slot, std::uint8_t& field) { field = slot; });
   s.SchemeTag = SchemeTag;

@@ -14,9 +14,9 @@ namespace shell {
 
 void ShowNetworkCheck() {
   const std::array<std::vector<std::string>, 2> pages = {
-      worksheets::NetworkCheckLines(worksheets::Sheet, worksheets::NetworkKind,
+      worksheets::NetworkCheckLines(worksheets::Sheet, worksheets::ShownNetwork,
                                     worksheets::ToleranceClass, worksheets::ToleranceText),
-      worksheets::NetworkPairsLines(worksheets::Sheet, worksheets::NetworkKind,
+      worksheets::NetworkPairsLines(worksheets::Sheet, worksheets::ShownNetwork,
                                     worksheets::ToleranceText)};
   const ui::PopupWindow window({CheckLeft, CheckTop, CheckRight, CheckBottom}, ui::ScreenAttr,
                                " Shown Network Check ");

@@ -1,11 +1,12 @@
 #include "screens/main_screen.h"
 
-#include "core/networks/layouts.h"
+#include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
 #include "screens/app_settings.h"
 #include "screens/check_window.h"
 #include "screens/help_window.h"
+#include "screens/layouts.h"
 #include "screens/options_menu.h"
 #include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
@@ -37,7 +38,7 @@ ui::Rect consoleWindow;
 ui::Attr consoleAttr = ConsoleAttr;
 
 void ShowWorksheet() {
-  worksheets::DrawWorksheet(worksheets::NetworkKind, worksheets::OriginCol, worksheets::OriginRow);
+  worksheets::DrawWorksheet(worksheets::ShownNetwork, worksheets::OriginCol, worksheets::OriginRow);
   worksheets::Recalculate();
 }
 
@@ -94,7 +95,7 @@ namespace {
 // The next worksheet of the cycle Pi, T, Min, O, H, Rdiv, Vdiv.
 void NextNetwork() {
   ui::DisposeEntryScreen(worksheets::WorksheetScreen);
-  worksheets::NetworkKind = (worksheets::NetworkKind + 1) % worksheets::NetworkKindCount;
+  worksheets::ShownNetwork = worksheets::NextWorksheet(worksheets::ShownNetwork);
   ShowWorksheet();
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/base/text.h"
 #include "core/networks/calculation.h"
-#include "core/networks/layouts.h"
+#include "core/networks/inputs.h"
+#include "core/networks/network_table.h"
 #include "core/networks/network_tags.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
+#include "screens/layouts.h"
 #include "ui/colour_slots.h"
 #include "ui/screen.h"
 #include "ui/sound.h"
@@ -47,9 +49,11 @@ void DrawNetworkWindow(const std::string& title) {
 
 }  // namespace
 
-void DrawWorksheet(int networkKind, int originCol, int originRow) {
-  const WorksheetLayout& layout = LayoutOf(networkKind);
-  DrawNetworkWindow(std::string(layout.title));
+void DrawWorksheet(NetworkKind networkKind, int originCol, int originRow) {
+  const WorksheetLayout* found = LayoutOf(networkKind);
+  if (found == nullptr) return;
+  const WorksheetLayout& layout = *found;
+  DrawNetworkWindow(" " + std::string(NetworkOf(networkKind).title) + " ");
   DrawSchematic(layout, originCol, originRow);
 
   // Screen cell of an offset from the origin handed in.
@@ -65,9 +69,10 @@ void DrawWorksheet(int networkKind, int originCol, int originRow) {
   }
   for (int i = 0; i < layout.inputCount; ++i) {
     const InputSpec& in = layout.inputs[static_cast<std::size_t>(i)];
+    const InputInfo& range = InputOf(in.value);
     ui::AddNumberField(screen, std::string(in.prompt), baseRow + in.promptDy, baseCol + in.promptDx,
-                       std::string(in.picture), baseRow + in.dy, baseCol + in.dx, in.minimum,
-                       in.maximum, in.decimals, Sheet.*in.value);
+                       std::string(in.picture), baseRow + in.dy, baseCol + in.dx, range.minimum,
+                       range.maximum, in.decimals, Sheet.*in.value);
   }
 
   ui::SetAutoAdvance(true);
@@ -129,7 +134,7 @@ void ShowStatus(const std::string& text) {
 
 bool Recalculate() {
   CalcContext ctx;
-  CalculateSheet(Sheet, NetworkKind, ToleranceClass, ctx);
+  CalculateSheet(Sheet, ShownNetwork, ToleranceClass, ctx);
   for (const std::string& message : ctx.Messages) ShowStatus(message);
   return !ctx.CalcError;
 }

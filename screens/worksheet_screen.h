@@ -2,6 +2,7 @@
 // Drawing the worksheets and showing their results.
 #include <string>
 
+#include "core/networks/network_kind.h"
 #include "ui/entry_screen.h"
 
 namespace worksheets {
@@ -11,7 +12,7 @@ extern ui::EntryScreen WorksheetScreen;
 
 // Draws the worksheet of a kind at the origin (interior column, row) and adds
 // its fields to the empty WorksheetScreen.
-void DrawWorksheet(int networkKind, int originCol, int originRow);
+void DrawWorksheet(NetworkKind networkKind, int originCol, int originRow);
 
 // One centred message under the worksheet; a tone when it is not empty.
 void ShowStatus(const std::string& text);

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -589,6 +590,18 @@ void LookUpModes() {
   shapeDefault = Capability("Se");
 }
 
+// Ctrl-S and Ctrl-Q reach the program as keys instead of stopping and
+// starting its output, which looked like a hang. Made part of curses' program
+// mode, so that endwin gives back the user's own setting at every way out and
+// a return from Ctrl-Z takes this one again. On the descriptor curses keeps
+// the modes of.
+void NoFlowControl() {
+  struct termios modes {};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  if (tcsetattr(STDOUT_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 // no-color.org: set and not empty, the screens are drawn as on a terminal
 // without colours. The settings file is not touched.
 bool NoColourAsked() {
@@ -639,6 +652,7 @@ bool Open(std::string& why) {
   cbreak();
   noecho();
   nonl();
+  NoFlowControl();
   colours = has_colors() && !NoColourAsked();
   brightColours = false;
   if (colours) {

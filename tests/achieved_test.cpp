@@ -16,9 +16,9 @@
 namespace worksheets {
 namespace {
 
-const char* KindName(int kind) {
+const char* KindName(NetworkKind kind) {
   static const char* const names[] = {"Pi", "T", "Min", "O", "H", "Rdiv", "Vdiv"};
-  return names[kind];
+  return names[worksheets::IndexOf(kind)];
 }
 
 double Parallel(double a, double b) {
@@ -27,7 +27,7 @@ double Parallel(double a, double b) {
 
 // The worksheet's own calculation, so the networks analysed are the ones the
 // program designs.
-Worksheet Designed(int kind, int toleranceClass, Worksheet inputs) {
+Worksheet Designed(NetworkKind kind, int toleranceClass, Worksheet inputs) {
   CalcContext ctx;
   CalculateSheet(inputs, kind, toleranceClass, ctx);
   EXPECT_FALSE(ctx.CalcError) << KindName(kind);
@@ -125,7 +125,7 @@ TEST(AchievedPadTest, ExactValuesGiveBackTheAskedLossAndResistances) {
       {50, 50, 3},   {600, 600, 20}, {75, 50, 10},  {50, 75, 10},
       {50, 50, 0.1}, {50, 50, 50},   {75, 50, 5.8}, {1000, 1, 36.1},
   };
-  for (const int kind : {KindPi, KindT, KindO, KindH}) {
+  for (const NetworkKind kind : {NetworkKind::Pi, NetworkKind::T, NetworkKind::O, NetworkKind::H}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(KindName(kind)) + " " + std::to_string(c.ri) + " " +
                    std::to_string(c.ro) + " " + std::to_string(c.lossDb));
@@ -150,8 +150,8 @@ TEST(AchievedPadTest, ExactMinimumLossPadGivesBackItsOwnLoss) {
     Worksheet inputs;
     inputs.PadRi = c.ri;
     inputs.PadRo = c.ro;
-    const Worksheet w = Designed(KindMin, 0, inputs);
-    const PadFigures f = AnalysePad(KindMin, w.R1, 0, w.R3, c.ri, c.ro);
+    const Worksheet w = Designed(NetworkKind::Min, 0, inputs);
+    const PadFigures f = AnalysePad(NetworkKind::Min, w.R1, 0, w.R3, c.ri, c.ro);
     ExpectRelative(f.RinOhms, c.ri, 1e-9);
     ExpectRelative(f.RoutOhms, c.ro, 1e-9);
     EXPECT_NEAR(f.LossDb, w.PadLossDb, 1e-9);
@@ -168,7 +168,7 @@ TEST(AchievedPadTest, ExactMinimumLossPadGivesBackItsOwnLoss) {
 //   loss = 10 log10((1 / 50.331) / (0.32895^2 / 50)) = 9.6288 dB (not 10)
 //   return loss = 20 log10(100.331 / 0.331) = 49.63 dB at both ports
 TEST(AchievedPadTest, PiWithE12ValuesAsWorkedByHand) {
-  const Worksheet w = Designed(KindPi, 4, Pad(50, 50, 10));
+  const Worksheet w = Designed(NetworkKind::Pi, 4, Pad(50, 50, 10));
   ASSERT_EQ(w.R1Shown, "100");
   ASSERT_EQ(w.R2Shown, "100");
   ASSERT_EQ(w.R3Shown, "68");
@@ -180,7 +180,7 @@ TEST(AchievedPadTest, PiWithE12ValuesAsWorkedByHand) {
   const double loss = 10 * std::log10((1 / rin) / (ratio * ratio / ro));
 
   const PadFigures f =
-      AnalysePad(KindPi, BuiltOhms(w.R1, w.R1Shown, 4), BuiltOhms(w.R2, w.R2Shown, 4),
+      AnalysePad(NetworkKind::Pi, BuiltOhms(w.R1, w.R1Shown, 4), BuiltOhms(w.R2, w.R2Shown, 4),
                  BuiltOhms(w.R3, w.R3Shown, 4), ri, ro);
   EXPECT_NEAR(f.RinOhms, rin, 1e-9);
   EXPECT_NEAR(f.RoutOhms, rout, 1e-9);
@@ -204,7 +204,7 @@ TEST(AchievedPadTest, MinimumLossPadWithE12ValuesAsWorkedByHand) {
   Worksheet inputs;
   inputs.PadRi = 75;
   inputs.PadRo = 50;
-  const Worksheet w = Designed(KindMin, 4, inputs);
+  const Worksheet w = Designed(NetworkKind::Min, 4, inputs);
   ASSERT_EQ(w.R1Shown, "47");
   ASSERT_EQ(w.R3Shown, "82");
   const double r1 = 47, r3 = 82, ri = 75, ro = 50;
@@ -214,8 +214,8 @@ TEST(AchievedPadTest, MinimumLossPadWithE12ValuesAsWorkedByHand) {
   const double ratio = loadSide / rin;
   const double loss = 10 * std::log10((1 / rin) / (ratio * ratio / ro));
 
-  const PadFigures f =
-      AnalysePad(KindMin, BuiltOhms(w.R1, w.R1Shown, 4), 0, BuiltOhms(w.R3, w.R3Shown, 4), ri, ro);
+  const PadFigures f = AnalysePad(NetworkKind::Min, BuiltOhms(w.R1, w.R1Shown, 4), 0,
+                                  BuiltOhms(w.R3, w.R3Shown, 4), ri, ro);
   EXPECT_NEAR(f.RinOhms, rin, 1e-9);
   EXPECT_NEAR(f.RoutOhms, rout, 1e-9);
   EXPECT_NEAR(f.LossDb, loss, 1e-9);
@@ -235,7 +235,7 @@ TEST(AchievedPadTest, TPadWithUnequalArms) {
   const double rout = r2 + Parallel(r3, r1 + ri);
   const double mid = Parallel(r3, r2 + ro) / rin;
   const double ratio = mid * ro / (r2 + ro);
-  const PadFigures f = AnalysePad(KindT, r1, r2, r3, ri, ro);
+  const PadFigures f = AnalysePad(NetworkKind::T, r1, r2, r3, ri, ro);
   EXPECT_NEAR(f.RinOhms, rin, 1e-9);
   EXPECT_NEAR(f.RoutOhms, rout, 1e-9);
   EXPECT_NEAR(f.LossDb, 10 * std::log10((1 / rin) / (ratio * ratio / ro)), 1e-9);
@@ -243,13 +243,13 @@ TEST(AchievedPadTest, TPadWithUnequalArms) {
 
 TEST(AchievedPadTest, BalancedPadsAreTheirUnbalancedEquivalents) {
   const double r1 = 220, r2 = 82, r3 = 43, ri = 75, ro = 50;
-  const PadFigures o = AnalysePad(KindO, r1, r2, r3, ri, ro);
-  const PadFigures pi = AnalysePad(KindPi, r1, r2, 2 * r3, ri, ro);
+  const PadFigures o = AnalysePad(NetworkKind::O, r1, r2, r3, ri, ro);
+  const PadFigures pi = AnalysePad(NetworkKind::Pi, r1, r2, 2 * r3, ri, ro);
   EXPECT_DOUBLE_EQ(o.RinOhms, pi.RinOhms);
   EXPECT_DOUBLE_EQ(o.RoutOhms, pi.RoutOhms);
   EXPECT_DOUBLE_EQ(o.LossDb, pi.LossDb);
-  const PadFigures h = AnalysePad(KindH, r1 / 10, r2 / 10, r3, ri, ro);
-  const PadFigures t = AnalysePad(KindT, r1 / 5, r2 / 5, r3, ri, ro);
+  const PadFigures h = AnalysePad(NetworkKind::H, r1 / 10, r2 / 10, r3, ri, ro);
+  const PadFigures t = AnalysePad(NetworkKind::T, r1 / 5, r2 / 5, r3, ri, ro);
   EXPECT_DOUBLE_EQ(h.RinOhms, t.RinOhms);
   EXPECT_DOUBLE_EQ(h.RoutOhms, t.RoutOhms);
   EXPECT_DOUBLE_EQ(h.LossDb, t.LossDb);
@@ -265,26 +265,27 @@ using testutil::ExpectDigits;
 // of the input, underflowed on its own: its load's 1e-25 W came out at 0.
 TEST(AchievedPadTest, SubnormalResistancesKeepTheFiguresDigits) {
   struct Case {
-    int kind;
+    NetworkKind kind;
     double r1, r2, r3, ri, ro, watts;
     long double rin, rout, loss, w1, w2, w3, load;
   };
   const std::vector<Case> cases = {
-      {KindMin, 49.9, 0, 4.89125e-322, 50, 4.89125e-322, 1, 49.899999999999998579L,
+      {NetworkKind::Min, 49.9, 0, 4.89125e-322, 50, 4.89125e-322, 1, 49.899999999999998579L,
        4.8912498938283407873e-322L, 3236.1074068546960604L, 1, 0, 2.4505259989119944522e-324L,
        2.4505259989119944522e-324L},
-      {KindMin, 7.4e-323, 0, 1e-322, 1.24e-322, 6e-323, 1e300, 1.1116477031428047244e-322L,
+      {NetworkKind::Min, 7.4e-323, 0, 1e-322, 1.24e-322, 6e-323, 1e300, 1.1116477031428047244e-322L,
        6.5875419445499539224e-323L, 6.8124123737558721815L, 6.6666666666666670167e+299L, 0,
        1.2500000000000000656e+299L, 2.0833333333333334427e+299L},
-      {KindMin, 50, 0, 5e-324, 50, 5e-324, 1.7976931348623157e308, 50, 4.9406564584124654418e-324L,
-       3256.0724533877978485L, 1.7976931348623157081e+308L, 0, 4.4408920985006256687e-18L,
-       4.4408920985006256687e-18L},
-      {KindMin, 49.9, 0, 2e-323, 50, 2e-323, 1e300, 49.899999999999998579L,
+      {NetworkKind::Min, 50, 0, 5e-324, 50, 5e-324, 1.7976931348623157e308, 50,
+       4.9406564584124654418e-324L, 3256.0724533877978485L, 1.7976931348623157081e+308L, 0,
+       4.4408920985006256687e-18L, 4.4408920985006256687e-18L},
+      {NetworkKind::Min, 49.9, 0, 2e-323, 50, 2e-323, 1e300, 49.899999999999998579L,
        1.9762625833649861767e-323L, 3250.0431588873919356L, 1.0000000000000000525e+300L, 0,
        9.9011151471191700238e-26L, 9.9011151471191700238e-26L},
-      {KindPi, 2.2e-320, 3.3e-320, 1e-320, 2e-320, 3e-320, 1e-300, 1.1856394777199554651e-320L,
-       1.2635596745164522742e-320L, 8.309282248422702758L, 5.3890882977907454804e-301L,
-       1.3418133071359025835e-301L, 1.7931479539731062454e-301L, 1.4759504411002459413e-301L},
+      {NetworkKind::Pi, 2.2e-320, 3.3e-320, 1e-320, 2e-320, 3e-320, 1e-300,
+       1.1856394777199554651e-320L, 1.2635596745164522742e-320L, 8.309282248422702758L,
+       5.3890882977907454804e-301L, 1.3418133071359025835e-301L, 1.7931479539731062454e-301L,
+       1.4759504411002459413e-301L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.r1 << " " << c.r3 << " " << c.ri
@@ -307,21 +308,21 @@ TEST(AchievedPadTest, SubnormalResistancesKeepTheFiguresDigits) {
 // (the first pad's, 1.8e-9 apart, gave 180.937584733 dB for 180.937584145).
 TEST(AchievedPadTest, ReturnLossesKeepTheirDigitsNearTheMatch) {
   struct Case {
-    int kind;
+    NetworkKind kind;
     double r1, r2, r3, ri, ro;
     long double in, out;
   };
   const std::vector<Case> cases = {
-      {KindMin, 5.017953586722236e-07, 0, 2e6, 1, 0.9999999999997482, 180.93758414520397164L,
-       180.937575428125759L},
-      {KindPi, 31600, 31600, 2.1, 182.99358080496984, 182.9935808049698, 85.578259707507058488L,
-       85.57825970753240765L},
-      {KindO, 44200, 44200, 1.47, 255.149771364644, 255.149771364644, 98.894377200205868844L,
-       98.894377200205868844L},
-      {KindT, 0.7085794563699008, 360, 0.291538517287069, 1.0000000000000002, 360.2062357507652,
-       169.10706938780042611L, 84.521658112036149858L},
-      {KindH, 4.75, 0.5371980701957277, 0.025224339069038423, 9.52133033164737, 1.0995870672380101,
-       74.458836232939135658L, 170.82605284914731117L},
+      {NetworkKind::Min, 5.017953586722236e-07, 0, 2e6, 1, 0.9999999999997482,
+       180.93758414520397164L, 180.937575428125759L},
+      {NetworkKind::Pi, 31600, 31600, 2.1, 182.99358080496984, 182.9935808049698,
+       85.578259707507058488L, 85.57825970753240765L},
+      {NetworkKind::O, 44200, 44200, 1.47, 255.149771364644, 255.149771364644,
+       98.894377200205868844L, 98.894377200205868844L},
+      {NetworkKind::T, 0.7085794563699008, 360, 0.291538517287069, 1.0000000000000002,
+       360.2062357507652, 169.10706938780042611L, 84.521658112036149858L},
+      {NetworkKind::H, 4.75, 0.5371980701957277, 0.025224339069038423, 9.52133033164737,
+       1.0995870672380101, 74.458836232939135658L, 170.82605284914731117L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.ri << " " << c.ro);
@@ -335,24 +336,25 @@ TEST(AchievedPadTest, ReturnLossesKeepTheirDigitsNearTheMatch) {
 
 TEST(PadPowersTest, WhatEntersIsDissipatedOrReachesTheLoad) {
   struct Case {
-    int kind;
+    NetworkKind kind;
     double r1, r2, r3, ro;
   };
   const std::vector<Case> cases = {
-      {KindPi, 100, 100, 68, 50}, {KindO, 220, 82, 22, 50}, {KindT, 47, 18, 39, 50},
-      {KindH, 24, 9.1, 43, 50},   {KindMin, 47, 0, 82, 50},
+      {NetworkKind::Pi, 100, 100, 68, 50}, {NetworkKind::O, 220, 82, 22, 50},
+      {NetworkKind::T, 47, 18, 39, 50},    {NetworkKind::H, 24, 9.1, 43, 50},
+      {NetworkKind::Min, 47, 0, 82, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(KindName(c.kind));
     const PadPowers p = PadPowersAt(c.kind, c.r1, c.r2, c.r3, c.ro, 2.5);
     // Each resistor of a balanced pair is counted once per line.
-    const double r1Count = c.kind == KindH ? 2 : 1;
-    const double r2Count = c.kind == KindH ? 2 : 1;
-    const double r3Count = c.kind == KindO ? 2 : 1;
+    const double r1Count = c.kind == NetworkKind::H ? 2 : 1;
+    const double r2Count = c.kind == NetworkKind::H ? 2 : 1;
+    const double r3Count = c.kind == NetworkKind::O ? 2 : 1;
     EXPECT_EQ(p.InputWatts, 2.5);
     EXPECT_NEAR(r1Count * p.R1Watts + r2Count * p.R2Watts + r3Count * p.R3Watts + p.LoadWatts, 2.5,
                 1e-12);
-    if (c.kind == KindMin) {
+    if (c.kind == NetworkKind::Min) {
       EXPECT_EQ(p.R2Watts, 0);
     }
   }
@@ -366,7 +368,7 @@ TEST(PadPowersTest, PiPowersAsWorkedByHand) {
   const double v1Squared = 1.0 * rin;
   const double seriesAmps = std::sqrt(v1Squared) / (r3 + loadSide);
   const double v2 = seriesAmps * loadSide;
-  const PadPowers p = PadPowersAt(KindPi, r1, r2, r3, ro, 1.0);
+  const PadPowers p = PadPowersAt(NetworkKind::Pi, r1, r2, r3, ro, 1.0);
   EXPECT_NEAR(p.R1Watts, v1Squared / r1, 1e-12);
   EXPECT_NEAR(p.R3Watts, seriesAmps * seriesAmps * r3, 1e-12);
   EXPECT_NEAR(p.R2Watts, v2 * v2 / r2, 1e-12);
@@ -375,12 +377,12 @@ TEST(PadPowersTest, PiPowersAsWorkedByHand) {
 }
 
 TEST(PadPowersTest, EachResistorOfABalancedPairTakesHalf) {
-  const PadPowers o = PadPowersAt(KindO, 220, 82, 22, 50, 1);
-  const PadPowers pi = PadPowersAt(KindPi, 220, 82, 44, 50, 1);
+  const PadPowers o = PadPowersAt(NetworkKind::O, 220, 82, 22, 50, 1);
+  const PadPowers pi = PadPowersAt(NetworkKind::Pi, 220, 82, 44, 50, 1);
   EXPECT_NEAR(o.R3Watts, pi.R3Watts / 2, 1e-12);
   EXPECT_NEAR(o.R1Watts, pi.R1Watts, 1e-12);
-  const PadPowers h = PadPowersAt(KindH, 24, 9, 43, 50, 1);
-  const PadPowers t = PadPowersAt(KindT, 48, 18, 43, 50, 1);
+  const PadPowers h = PadPowersAt(NetworkKind::H, 24, 9, 43, 50, 1);
+  const PadPowers t = PadPowersAt(NetworkKind::T, 48, 18, 43, 50, 1);
   EXPECT_NEAR(h.R1Watts, t.R1Watts / 2, 1e-12);
   EXPECT_NEAR(h.R2Watts, t.R2Watts / 2, 1e-12);
   EXPECT_NEAR(h.R3Watts, t.R3Watts, 1e-12);
@@ -396,7 +398,7 @@ TEST(AchievedDividerTest, ExactResistorDividersGiveBackLossAndRs) {
     Worksheet inputs;
     inputs.LossDb = c.lossDb;
     inputs.Rs = c.rsKohm;
-    const Worksheet w = Designed(KindRdiv, 0, inputs);
+    const Worksheet w = Designed(NetworkKind::Rdiv, 0, inputs);
     const ResistorDividerFigures f = AnalyseResistorDivider(w.R1, w.R3);
     EXPECT_NEAR(f.LossDb, c.lossDb, 1e-9);
     ExpectRelative(f.RsOhms, c.rsKohm * 1000, 1e-12);

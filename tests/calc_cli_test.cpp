@@ -580,6 +580,82 @@ TEST(CalcStdinTest, StatusIsTheHighestOfTheLines) {
   EXPECT_EQ(Lines(Calc({"--json", "-"}, "pi\nt").out).size(), 2u);
 }
 
+// A bad word of any length is quoted by its first 64 characters and its
+// length, so that the error stays one short line.
+TEST(CalcUsageTest, ALongBadWordIsQuotedByItsStart) {
+  const std::string start64(64, 'x');
+  struct Case {
+    const char* name;
+    std::string word;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      {"64 characters, whole", start64, "'" + start64 + "'"},
+      {"65 characters", start64 + "y", "'" + start64 + "...' (65 bytes)"},
+      {"100,000 characters", std::string(100000, 'x'), "'" + start64 + "...' (100000 bytes)"},
+      {"never cut inside a character", std::string(63, 'x') + "\xC3\xA9\xC3\xA9",
+       "'" + std::string(63, 'x') + "\xC3\xA9...' (67 bytes)"},
+      {"64 two-byte characters, whole",
+       std::string() +
+           [] {
+             std::string s;
+             for (int i = 0; i < 64; ++i) s += "\xC3\xA9";
+             return s;
+           }(),
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CalcRun run = Calc({c.word});
+    EXPECT_EQ(run.status, 2);
+    const std::string quoted = c.quoted.empty() ? "'" + c.word + "'" : c.quoted;
+    EXPECT_EQ(run.err.rfind("velmor-calc: unknown network " + quoted + "; use ", 0), 0u) << run.err;
+    EXPECT_LT(run.err.size(), 200u + (c.quoted.empty() ? 64u : 0u));
+    const CalcRun option = Calc({"pi", "--tolerance", c.word});
+    EXPECT_EQ(option.status, 2);
+    EXPECT_NE(option.err.find(", not " + quoted + "\n"), std::string::npos) << option.err;
+  }
+}
+
+// A line over 1 MB is refused by its length, with status 2, and the next
+// line is answered; up to 1 MB a line is read as any other.
+TEST(CalcStdinTest, ALineOverAMegabyteIsRefusedAsTooLong) {
+  const std::size_t limit = 1 << 20;
+  const std::string blanks(limit - 2, ' ');
+  const CalcRun run = Calc({"-"}, std::string(limit + 1, 'x') + "\npi" + blanks + "\n" + "t" +
+                                      blanks + "  \n" + std::string(3 * limit, 'y'));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "velmor-calc: line 1: line too long (1048577 bytes, at most 1048576)\n"
+            "velmor-calc: line 3: line too long (1048577 bytes, at most 1048576)\n"
+            "velmor-calc: line 4: line too long (3145728 bytes, at most 1048576)\n");
+  EXPECT_EQ(run.out.rfind("request network=pi ", 0), 0u) << run.out.substr(0, 100);
+  const CalcRun json = Calc({"--json", "-"}, std::string(limit + 1, 'x') + "\npi\n");
+  EXPECT_EQ(json.status, 2);
+  const std::vector<std::string> lines = Lines(json.out);
+  ASSERT_EQ(lines.size(), 2u);
+  testjson::Value refused;
+  ASSERT_TRUE(testjson::ReadJson(lines[0], refused));
+  EXPECT_EQ(refused["status"].number, 2);
+  EXPECT_EQ(refused["error"].text, "line too long (1048577 bytes, at most 1048576)");
+}
+
+// The mark some editors put at the start of a text file is no part of the
+// first request; anywhere else it is what it is.
+TEST(CalcStdinTest, AByteOrderMarkAtTheStartIsSkipped) {
+  const CalcRun run = Calc({"--json", "-"}, "\xEF\xBB\xBFpi\n\xEF\xBB\xBFt\n");
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  testjson::Value first, second;
+  ASSERT_TRUE(testjson::ReadJson(lines[0], first));
+  ASSERT_TRUE(testjson::ReadJson(lines[1], second));
+  EXPECT_EQ(first["network"].text, "pi");
+  EXPECT_EQ(second["status"].number, 2);
+  EXPECT_EQ(Calc({"-"}, "\xEF\xBB\xBF# a comment\npi\n").status, 0);
+  EXPECT_EQ(Calc({"-"}, "\xEF\xBB\xBF\n").status, 0);
+}
+
 TEST(RequestWordsTest, SplitsAtBlanksAndSkipsComments) {
   EXPECT_EQ(RequestWords(" pi\t--ri  75\r"), (Args{"pi", "--ri", "75"}));
   EXPECT_TRUE(RequestWords("   ").empty());

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/calc_cli.h"
+#include "core/networks/inputs.h"
+#include "core/networks/network_table.h"
 #include "tests/json_reader.h"
 
 namespace cli {
@@ -194,12 +196,66 @@ TEST(CalcEdgesTest, AResistorThatRoundsToNothingIsRefused) {
 // An option's values: mostly spread over the decades the calculation takes,
 // from 1e-300 to 1e300 where it takes them; sometimes its edges, or anything
 // the option takes (0 and the smallest doubles too), which may be refused.
+// What the option takes is its input's range in the network table.
 struct Sweep {
   const char* name;
   double min, max;         // what the option takes
   double lowest, highest;  // magnitudes the calculation takes
   bool bothSigns = false;
+  bool whole = false;  // whole numbers only
 };
+
+// The magnitudes each network's options are drawn from, by velmor-calc's
+// words of the networks.
+struct Magnitudes {
+  const char* networks;
+  const char* option;
+  double lowest, highest;
+  bool bothSigns = false;
+};
+constexpr double Huge = 1.7976931348623157e308;
+const Magnitudes kMagnitudes[] = {
+    {"pi t o h", "--ri", 1, 1000},
+    {"pi t o h", "--ro", 1, 1000},
+    {"pi t o h", "--loss", 0.1, 50},
+    {"pi t o h", "--power", 1e-300, 1e300},
+    {"min", "--ri", 1e-300, 1000},
+    {"min", "--ro", 1e-300, 1000},
+    {"min", "--power", 1e-300, 1e300},
+    {"rdiv", "--loss", 0.1, 50},
+    {"rdiv", "--rs", 0.001, 1000},
+    {"vdiv", "--vplus", 1e-300, 1000, true},
+    {"vdiv", "--vminus", 1e-300, 1000, true},
+    {"vdiv", "--vout", 1e-300, 1000, true},
+    {"vdiv", "--ibias", 0.001, 10000},
+    {"bt", "--z", 1, 1000},
+    {"bt", "--loss", 0.1, 50},
+    {"split", "--z", 1, 1000},
+    {"split", "--ways", 2, 16},
+};
+
+// The sweep of an option of a network of the table.
+Sweep SweepOf(const worksheets::NetworkInfo& row, const worksheets::NetworkOption& option) {
+  Sweep s{option.option.data(), 0, Huge, 0, 0};
+  if (option.input != nullptr) {
+    const worksheets::InputInfo& input = worksheets::InputOf(option.input);
+    s.min = input.minimum;
+    s.max = input.maximum;
+    s.whole = input.whole;
+  }
+  for (const Magnitudes& m : kMagnitudes) {
+    std::istringstream words(m.networks);
+    for (std::string word; words >> word;)
+      if (word == row.calc.name && option.option == m.option) {
+        s.lowest = m.lowest;
+        s.highest = m.highest;
+        s.bothSigns = m.bothSigns;
+        return s;
+      }
+  }
+  ADD_FAILURE() << "no magnitudes for " << row.calc.name << " " << option.option;
+  return s;
+}
 
 double Draw(std::mt19937_64& random, const Sweep& s) {
   std::uniform_real_distribution<double> unit(0, 1);
@@ -215,6 +271,7 @@ double Draw(std::mt19937_64& random, const Sweep& s) {
     value = s.max * unit(random);
   }
   if (s.bothSigns && unit(random) < 0.3) value = -value;
+  if (s.whole) value = std::round(value);
   return std::fmin(std::fmax(value, s.min), s.max);
 }
 
@@ -233,36 +290,29 @@ void ExpectNoNullFigures(const testjson::Value& v, const std::string& path) {
   for (const testjson::Value& item : v.items) ExpectNoNullFigures(item, path + "[]");
 }
 
+// Every network of the table, in the order of the usage text.
 TEST(CalcEdgesTest, EveryAnswerWithResultsHasFiniteFiguresAndAPositiveLoss) {
-  const Sweep pad[] = {{"--ri", 0, 1e5, 1, 1000},
-                       {"--ro", 0, 1e5, 1, 1000},
-                       {"--loss", 0, 100, 0.1, 50},
-                       {"--power", 0, 1.7976931348623157e308, 1e-300, 1e300}};
-  const Sweep min[] = {{"--ri", 0, 1e5, 1e-300, 1000},
-                       {"--ro", 0, 1e5, 1e-300, 1000},
-                       {"--power", 0, 1.7976931348623157e308, 1e-300, 1e300}};
-  const Sweep rdiv[] = {{"--loss", 0, 100, 0.1, 50}, {"--rs", 0, 1e4, 0.001, 1000}};
-  const Sweep vdiv[] = {{"--vplus", -1000, 1000, 1e-300, 1000, true},
-                        {"--vminus", -1000, 1000, 1e-300, 1000, true},
-                        {"--vout", -1000, 1000, 1e-300, 1000, true},
-                        {"--ibias", -1e6, 1e6, 0.001, 10000, false}};
   struct Network {
-    const char* word;
-    const Sweep* options;
-    int count;
+    std::string word;
+    std::vector<Sweep> options;
   };
-  const Network networks[] = {{"pi", pad, 4},  {"t", pad, 4},     {"o", pad, 4},    {"h", pad, 4},
-                              {"min", min, 3}, {"rdiv", rdiv, 2}, {"vdiv", vdiv, 4}};
+  std::vector<Network> networks(worksheets::NetworkCount);
+  for (const worksheets::NetworkInfo& row : worksheets::Networks) {
+    Network& n = networks[static_cast<std::size_t>(row.calc.position)];
+    n.word = std::string(row.calc.name);
+    for (const worksheets::NetworkOption& option : row.calc.options)
+      n.options.push_back(SweepOf(row, option));
+  }
   const char* tolerances[] = {"Exact", "0.1%", "1%", "5%", "10%"};
   std::mt19937_64 random(2026);
   int results = 0;
   for (const Network& n : networks) {
     for (int i = 0; i < 1500; ++i) {
       Args args = {n.word, "--tolerance", tolerances[i % 5]};
-      for (int k = 0; k < n.count; ++k) {
+      for (const Sweep& option : n.options) {
         char text[40];
-        std::snprintf(text, sizeof text, "%.17g", Draw(random, n.options[k]));
-        args.push_back(n.options[k].name);
+        std::snprintf(text, sizeof text, "%.17g", Draw(random, option));
+        args.push_back(option.name);
         args.push_back(text);
       }
       const CalcRun json = Calc(args, true);

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/calc_cli.h"
+#include "core/networks/network_table.h"
 
 namespace cli {
 namespace {
@@ -59,6 +61,21 @@ TEST(CalcReferenceTest, MixedBatchAnswersByteForByte) {
     EXPECT_TRUE(out.str() == wantOut) << FirstDifference(out.str(), wantOut);
     EXPECT_TRUE(err.str() == wantErr) << FirstDifference(err.str(), wantErr);
   }
+}
+
+// The batch asks for every network of the table, so that a new one has its
+// answers held here too.
+TEST(CalcReferenceTest, TheBatchAsksForEveryNetwork) {
+  std::istringstream batch(DataFile("calc_batch.txt"));
+  std::set<std::string> asked;
+  for (std::string line; std::getline(batch, line);) {
+    std::istringstream words(line);
+    std::string word;
+    if (words >> word) asked.insert(word);
+  }
+  for (const worksheets::NetworkInfo& row : worksheets::Networks)
+    EXPECT_EQ(asked.count(std::string(row.calc.name)), 1u) << row.calc.name;
+  EXPECT_EQ(asked.count("rcalc"), 1u);
 }
 
 }  // namespace

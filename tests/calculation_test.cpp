@@ -18,16 +18,17 @@ const std::string kLossMessage = "*** Loss Range is 0.1 to 50 dB ***";
 const std::string kRiMessage = "*** Ri range is 1 to 1000 ***";
 const std::string kRoMessage = "*** Ro range is 1 to 1000 ***";
 
-const std::vector<int> kAttenuators = {KindPi, KindT, KindO, KindH};
+const std::vector<NetworkKind> kAttenuators = {NetworkKind::Pi, NetworkKind::T, NetworkKind::O,
+                                               NetworkKind::H};
 
-const char* KindName(int kind) {
+const char* KindName(NetworkKind kind) {
   static const char* const names[] = {"Pi", "T", "Min", "O", "H", "Rdiv", "Vdiv"};
-  return names[kind];
+  return names[worksheets::IndexOf(kind)];
 }
 
 class CalculateSheetTest : public ::testing::Test {
  protected:
-  CalcContext Run(int kind, int toleranceClass) {
+  CalcContext Run(NetworkKind kind, int toleranceClass) {
     CalcContext ctx;
     CalculateSheet(w, kind, toleranceClass, ctx);
     return ctx;
@@ -83,7 +84,7 @@ TEST_F(CalculateSheetTest, AttenuatorChecksAndTheirMessages) {
       {3, 0, 2000, {kRiMessage}},
       {0, 50, 1001, {kLossMessage, kRoMessage}},
   };
-  for (int kind : kAttenuators) {
+  for (NetworkKind kind : kAttenuators) {
     for (const CheckCase& c : cases) {
       SCOPED_TRACE(std::string(KindName(kind)) + " dB " + std::to_string(c.lossDb) + " Ri " +
                    std::to_string(c.ri) + " Ro " + std::to_string(c.ro));
@@ -108,7 +109,7 @@ TEST_F(CalculateSheetTest, AttenuatorBoundsPass) {
       {0.1, 50, 50, {}},   {50, 50, 50, {}},  {3, 1, 1, {}},
       {3, 1000, 1000, {}}, {40, 1, 1000, {}}, {40, 1000, 1, {}},
   };
-  for (int kind : kAttenuators) {
+  for (NetworkKind kind : kAttenuators) {
     for (const CheckCase& c : cases) {
       SCOPED_TRACE(std::string(KindName(kind)) + " dB " + std::to_string(c.lossDb) + " Ri " +
                    std::to_string(c.ri) + " Ro " + std::to_string(c.ro));
@@ -129,20 +130,20 @@ TEST_F(CalculateSheetTest, AttenuatorBoundsPass) {
 TEST_F(CalculateSheetTest, EachWorksheetChecksOnlyItsOwnInputs) {
   w.Ri = 0;
   w.LossDb = 0;
-  CalcContext ctx = Run(KindMin, 0);
+  CalcContext ctx = Run(NetworkKind::Min, 0);
   EXPECT_FALSE(ctx.CalcError);
 
   w = Worksheet();
   w.PadRi = 5000;
   w.PadRo = 0;
-  ctx = Run(KindPi, 0);
+  ctx = Run(NetworkKind::Pi, 0);
   EXPECT_FALSE(ctx.CalcError);
   EXPECT_EQ(ctx.Messages, (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(CalculateSheetTest, PiTenDecibelsAtOnePercent) {
   w.LossDb = 10;
-  const CalcContext ctx = Run(KindPi, 2);
+  const CalcContext ctx = Run(NetworkKind::Pi, 2);
   EXPECT_FALSE(ctx.CalcError);
   EXPECT_EQ(w.R1Eng, "96.25");
   EXPECT_EQ(w.R2Eng, "96.25");
@@ -153,7 +154,7 @@ TEST_F(CalculateSheetTest, PiTenDecibelsAtOnePercent) {
 }
 
 struct PaddingCase {
-  int kind;
+  NetworkKind kind;
   double lossDb;
   int toleranceClass;
   const char* r1;
@@ -164,13 +165,13 @@ struct PaddingCase {
 TEST_F(CalculateSheetTest, FieldsArePaddedTowardsTheirResistor) {
   const std::vector<PaddingCase> cases = {
       // Three and two characters at E24.
-      {KindPi, 3, 3, "  300", "300  ", "   18"},
-      {KindO, 3, 3, "  300", "300  ", "  9.1"},
-      {KindT, 3, 3, "  8.2", "  8.2", "150  "},
-      {KindH, 3, 3, "  4.3", "  4.3", "150  "},
+      {NetworkKind::Pi, 3, 3, "  300", "300  ", "   18"},
+      {NetworkKind::O, 3, 3, "  300", "300  ", "  9.1"},
+      {NetworkKind::T, 3, 3, "  8.2", "  8.2", "150  "},
+      {NetworkKind::H, 3, 3, "  4.3", "  4.3", "150  "},
       // Four characters get one blank; five stay as they are.
-      {KindPi, 3, 0, "292.4", "292.4", "17.61"},
-      {KindT, 3, 0, " 8.55", " 8.55", "141.9"},
+      {NetworkKind::Pi, 3, 0, "292.4", "292.4", "17.61"},
+      {NetworkKind::T, 3, 0, " 8.55", " 8.55", "141.9"},
   };
   for (const PaddingCase& c : cases) {
     SCOPED_TRACE(std::string(KindName(c.kind)) + " class " + std::to_string(c.toleranceClass));
@@ -188,7 +189,7 @@ TEST_F(CalculateSheetTest, LongTextsAreKeptWhole) {
   w.Ri = 1000;
   w.Ro = 1;
   w.LossDb = 36.1;
-  Run(KindPi, 0);
+  Run(NetworkKind::Pi, 0);
   EXPECT_EQ(w.R1Eng, "106.9K");
   EXPECT_EQ(w.R1Field, "106.9K");
   EXPECT_EQ(w.R2Field, "1.00 ");
@@ -225,7 +226,7 @@ TEST_F(CalculateSheetTest, ToleranceStepAndExactMarks) {
     w.Vminus = 0;
     w.Vout = c.vout;
     w.Ibias = 1000;
-    const CalcContext ctx = Run(KindVdiv, c.toleranceClass);
+    const CalcContext ctx = Run(NetworkKind::Vdiv, c.toleranceClass);
     ASSERT_FALSE(ctx.CalcError);
     EXPECT_EQ(w.R1Shown, c.r1Shown);
     EXPECT_EQ(w.R3Shown, c.r3Shown);
@@ -235,7 +236,7 @@ TEST_F(CalculateSheetTest, ToleranceStepAndExactMarks) {
 }
 
 TEST_F(CalculateSheetTest, MinimumLossPadFillsItsLossText) {
-  const CalcContext ctx = Run(KindMin, 0);
+  const CalcContext ctx = Run(NetworkKind::Min, 0);
   EXPECT_FALSE(ctx.CalcError);
   EXPECT_EQ(ctx.Messages, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(w.PadLossText, "5.72");
@@ -244,7 +245,7 @@ TEST_F(CalculateSheetTest, MinimumLossPadFillsItsLossText) {
 }
 
 struct OwnCheckCase {
-  int kind;
+  NetworkKind kind;
   void (*spoil)(Worksheet&);
   const char* message;
 };
@@ -253,9 +254,9 @@ struct OwnCheckCase {
 // routine blanks every field just the same.
 TEST_F(CalculateSheetTest, FailuresOfTheOtherWorksheetsBlankTheFields) {
   const std::vector<OwnCheckCase> cases = {
-      {KindMin, [](Worksheet& s) { s.PadRi = 50; }, "*** Ri must be greater than Ro ***"},
-      {KindRdiv, [](Worksheet& s) { s.Rs = 0; }, "*** Rs Must Be At Least 1 Ohm ***"},
-      {KindVdiv, [](Worksheet& s) { s.Vout = 20; }, "*** V+ Must Be Greater Than Vo ***"},
+      {NetworkKind::Min, [](Worksheet& s) { s.PadRi = 50; }, "*** Ri must be greater than Ro ***"},
+      {NetworkKind::Rdiv, [](Worksheet& s) { s.Rs = 0; }, "*** Rs Must Be At Least 1 Ohm ***"},
+      {NetworkKind::Vdiv, [](Worksheet& s) { s.Vout = 20; }, "*** V+ Must Be Greater Than Vo ***"},
   };
   for (const OwnCheckCase& c : cases) {
     SCOPED_TRACE(KindName(c.kind));
@@ -274,10 +275,10 @@ TEST_F(CalculateSheetTest, FailuresOfTheOtherWorksheetsBlankTheFields) {
 
 TEST_F(CalculateSheetTest, SuccessAfterFailureRefillsTheFields) {
   w.LossDb = 60;
-  Run(KindT, 0);
+  Run(NetworkKind::T, 0);
   ExpectBlankResults();
   w.LossDb = 3;
-  const CalcContext ctx = Run(KindT, 0);
+  const CalcContext ctx = Run(NetworkKind::T, 0);
   EXPECT_FALSE(ctx.CalcError);
   EXPECT_EQ(w.R3Field, "141.9");
 }

@@ -62,7 +62,7 @@ TEST(ColourSchemes, FirstRunFilesFromTheTable) {
     s.ResultAttr = scheme->ResultAttr;
     s.SchemeTag = std::string(scheme->Tag);
     s.ToleranceText = "1%";
-    s.NetworkTag = std::string(worksheets::NetworkTagOf(0));
+    s.NetworkTag = std::string(worksheets::NetworkTagOf(worksheets::NetworkKind::Pi));
     EXPECT_EQ(shell::FormatSettings(s), c.file);
   }
 }
@@ -118,19 +118,24 @@ TEST(NetworkKindOf, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("[") + c.tag + "]");
-    EXPECT_EQ(worksheets::NetworkKindOf(c.tag), c.kind);
+    EXPECT_EQ(worksheets::IndexOf(worksheets::NetworkKindOf(c.tag)),
+              static_cast<std::size_t>(c.kind));
   }
 }
 
 TEST(NetworkTagOf, EveryKindAndBack) {
   const std::vector<std::string> tags = {"Pi", "T", "Min", "O", "H", "Rdiv", "Vdiv"};
-  for (int kind = 0; kind < 7; ++kind) {
-    SCOPED_TRACE(kind);
-    EXPECT_EQ(worksheets::NetworkTagOf(kind), tags[static_cast<std::size_t>(kind)]);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const auto kind = static_cast<worksheets::NetworkKind>(i);
+    EXPECT_EQ(worksheets::NetworkTagOf(kind), tags[static_cast<std::size_t>(i)]);
     EXPECT_EQ(worksheets::NetworkKindOf(worksheets::NetworkTagOf(kind)), kind);
   }
-  EXPECT_EQ(worksheets::NetworkTagOf(-1), "");
-  EXPECT_EQ(worksheets::NetworkTagOf(7), "");
+  // No tag for a value that is no kind, nor for the networks without a worksheet.
+  EXPECT_EQ(worksheets::NetworkTagOf(static_cast<worksheets::NetworkKind>(-1)), "");
+  EXPECT_EQ(worksheets::NetworkTagOf(static_cast<worksheets::NetworkKind>(7)), "");
+  EXPECT_EQ(worksheets::NetworkTagOf(worksheets::NetworkKind::Splitter), "");
+  EXPECT_EQ(worksheets::NetworkTagOf(static_cast<worksheets::NetworkKind>(99)), "");
 }
 
 // Blanks after the tags: only the scheme tag is short enough to lose them.
@@ -141,7 +146,7 @@ TEST(ColourSchemes, TagsReadFromAFileWithTrailingBlanks) {
   ASSERT_NE(scheme, nullptr);
   EXPECT_EQ(scheme->Tag, "Gry");
   EXPECT_EQ(worksheets::ToleranceClassOf(s.ToleranceText), 0);
-  EXPECT_EQ(worksheets::NetworkKindOf(s.NetworkTag), 0);
+  EXPECT_EQ(worksheets::NetworkKindOf(s.NetworkTag), worksheets::NetworkKind::Pi);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace {
 using screen_script::Keys;
 using screen_script::Probe;
 using screen_script::Text;
+using worksheets::NetworkKind;
 using worksheets::Sheet;
 
 const char* const kNetworkTags[] = {"Pi", "T", "Min", "O", "H", "Rdiv", "Vdiv"};
@@ -98,14 +99,14 @@ int TonesOf(const screen_script::ToneHeard& tone) {
   return n;
 }
 
-bool Start(int kind, const std::string& tolerance) {
-  return velmor_screen::StartWithSettings(
-             velmor_screen::SchemeSettings("Whi", tolerance, kNetworkTags[kind])) &&
-         worksheets::NetworkKind == kind;
+bool Start(NetworkKind kind, const std::string& tolerance) {
+  return velmor_screen::StartWithSettings(velmor_screen::SchemeSettings(
+             "Whi", tolerance, kNetworkTags[worksheets::IndexOf(kind)])) &&
+         worksheets::ShownNetwork == kind;
 }
 
 // The window's lines after F4 on a worksheet at its start values; Esc closes it.
-std::vector<std::string> CheckedLines(int kind, const std::string& tolerance) {
+std::vector<std::string> CheckedLines(NetworkKind kind, const std::string& tolerance) {
   std::vector<std::string> lines;
   if (!Start(kind, tolerance)) return lines;
   Keys({ui::KeyF4});
@@ -118,7 +119,7 @@ std::vector<std::string> CheckedLines(int kind, const std::string& tolerance) {
 
 // One worksheet at its start values, the words each figure line must hold.
 struct FigureCase {
-  int kind;
+  NetworkKind kind;
   std::string tolerance;
   std::vector<std::pair<std::string, std::vector<std::string>>> expected;  // label, words
 };
@@ -128,7 +129,7 @@ std::vector<FigureCase> FigureCases() {
   {  // Pi 50/50/3 dB at 5%: 300, 300 and 18 ohm.
     const double rx = Par(300, 50), rin = Par(300, 18 + rx);
     const double v2 = rx / (18 + rx);
-    cases.push_back({worksheets::KindPi,
+    cases.push_back({worksheets::NetworkKind::Pi,
                      "5%",
                      {{"Built", {"R1 300", "R2 300", "R3 18"}},
                       {"Loss", {"3.00 dB", LossText(rin, 1, v2, 50)}},
@@ -138,7 +139,7 @@ std::vector<FigureCase> FigureCases() {
   {  // T at 5%: 8.2, 8.2 and 150 ohm.
     const double rx = Par(150, 8.2 + 50), rin = 8.2 + rx;
     const double v2 = (rx / rin) * 50 / (8.2 + 50);
-    cases.push_back({worksheets::KindT,
+    cases.push_back({worksheets::NetworkKind::T,
                      "5%",
                      {{"Loss", {"3.00 dB", LossText(rin, 1, v2, 50)}},
                       {"Rin", {Ohm(rin), ReturnLoss(rin, 50)}},
@@ -147,7 +148,7 @@ std::vector<FigureCase> FigureCases() {
   {  // O at 5%: shunts 300, a series 9.1 in each line.
     const double rx = Par(300, 50), rin = Par(300, 18.2 + rx);
     const double v2 = rx / (18.2 + rx);
-    cases.push_back({worksheets::KindO,
+    cases.push_back({worksheets::NetworkKind::O,
                      "5%",
                      {{"Built", {"R3 9.1 each"}},
                       {"Loss", {LossText(rin, 1, v2, 50)}},
@@ -156,7 +157,7 @@ std::vector<FigureCase> FigureCases() {
   {  // H at 5%: 4.3 in each line on both sides, 150 across.
     const double rx = Par(150, 8.6 + 50), rin = 8.6 + rx;
     const double v2 = (rx / rin) * 50 / (8.6 + 50);
-    cases.push_back({worksheets::KindH,
+    cases.push_back({worksheets::NetworkKind::H,
                      "5%",
                      {{"Built", {"R1 4.3 each", "R2 4.3 each", "R3 150"}},
                       {"Loss", {LossText(rin, 1, v2, 50)}},
@@ -165,26 +166,26 @@ std::vector<FigureCase> FigureCases() {
   {  // Min 75 to 50 at 5%: 43 in series, 91 across the load.
     const double rin = 43 + Par(91, 50), rout = Par(91, 43 + 75);
     const double v2 = Par(91, 50) / rin;
-    cases.push_back({worksheets::KindMin,
+    cases.push_back({worksheets::NetworkKind::Min,
                      "5%",
                      {{"Loss", {LossText(rin, 1, v2, 50)}},
                       {"Rin", {"75.00 ohm", Ohm(rin), ReturnLoss(rin, 75)}},
                       {"Rout", {"50.00 ohm", Ohm(rout), ReturnLoss(rout, 50)}}}});
   }
   {  // Rdiv 3 dB, 1 kilohm at 5%: 1.5k and 3.3k.
-    cases.push_back({worksheets::KindRdiv,
+    cases.push_back({worksheets::NetworkKind::Rdiv,
                      "5%",
                      {{"Loss", {"3.00 dB", Fixed(20 * std::log10(4800.0 / 3300), 2) + " dB"}},
                       {"Rs", {"1.000 kohm", Ohm(Par(1500, 3300))}}}});
   }
   {  // Vdiv 15 V to 0 V, 5 V at 10 mA at 5%: 1.0k and 510.
-    cases.push_back({worksheets::KindVdiv,
+    cases.push_back({worksheets::NetworkKind::Vdiv,
                      "5%",
                      {{"Vo", {"5.0000 V", Fixed(15 * 510.0 / 1510, 4) + " V"}},
                       {"Current", {"10.00 mA", Eng(15.0 / 1510, "A")}}}});
   }
   {  // Exact: the designed network itself, matched, and no spread.
-    cases.push_back({worksheets::KindPi,
+    cases.push_back({worksheets::NetworkKind::Pi,
                      "Exact",
                      {{"Loss", {"3.00 dB   ", "3.00 dB"}},
                       {"Rin", {"matched"}},
@@ -195,7 +196,7 @@ std::vector<FigureCase> FigureCases() {
 
 TEST(NetworkCheckScreen, FiguresOfEveryWorksheet) {
   for (const FigureCase& c : FigureCases()) {
-    SCOPED_TRACE(std::string(kNetworkTags[c.kind]) + " at " + c.tolerance);
+    SCOPED_TRACE(std::string(kNetworkTags[worksheets::IndexOf(c.kind)]) + " at " + c.tolerance);
     const std::vector<std::string> lines = CheckedLines(c.kind, c.tolerance);
     for (const auto& [label, words] : c.expected) {
       const std::string line = LineOf(lines, label);
@@ -207,7 +208,7 @@ TEST(NetworkCheckScreen, FiguresOfEveryWorksheet) {
 }
 
 TEST(NetworkCheckScreen, PowerSharesOfThePiPad) {
-  const std::vector<std::string> lines = CheckedLines(worksheets::KindPi, "5%");
+  const std::vector<std::string> lines = CheckedLines(worksheets::NetworkKind::Pi, "5%");
   // 1 V across the input: 300 across it, 18 in series with 300 || 50.
   const double rx = Par(300, 50), rin = Par(300, 18 + rx), pin = 1 / rin;
   const double amps = 1 / (18 + rx), v2 = amps * rx;
@@ -218,7 +219,7 @@ TEST(NetworkCheckScreen, PowerSharesOfThePiPad) {
 }
 
 TEST(NetworkCheckScreen, TheSpreadBracketsTheAchievedFigure) {
-  const std::vector<std::string> lines = CheckedLines(worksheets::KindT, "10%");
+  const std::vector<std::string> lines = CheckedLines(worksheets::NetworkKind::T, "10%");
   EXPECT_EQ(LineOf(lines, "Worst").substr(0, 35), "Worst case, each resistor at +/-10%");
   // At 10% the T pad is 8.2, 8.2 and 150: all high or all low bound Rin.
   auto rin = [](double f) { return 8.2 * f + Par(150 * f, 8.2 * f + 50); };
@@ -290,7 +291,7 @@ double ShownStep(const std::string& line, int column) {
 TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
   for (const std::string tolerance : {"5%", "Exact"}) {
     SCOPED_TRACE(tolerance);
-    ASSERT_TRUE(Start(worksheets::KindPi, tolerance));
+    ASSERT_TRUE(Start(worksheets::NetworkKind::Pi, tolerance));
     std::vector<std::string> first, second, back;
     std::string hintFirst, hintSecond;
     const int hintRow = shell::CheckBottom - 1;
@@ -311,7 +312,8 @@ TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
     ASSERT_TRUE(velmor_screen::PlayedOut());
     EXPECT_NE(hintFirst.find("PgDn"), std::string::npos) << hintFirst;
     EXPECT_NE(hintSecond.find("PgUp"), std::string::npos) << hintSecond;
-    EXPECT_EQ(LineOf(back, "Built"), LineOf(CheckedLines(worksheets::KindPi, tolerance), "Built"));
+    EXPECT_EQ(LineOf(back, "Built"),
+              LineOf(CheckedLines(worksheets::NetworkKind::Pi, tolerance), "Built"));
 
     const std::string series = tolerance == "5%" ? "E24" : "E192";
     EXPECT_EQ(second[0], "Built from pairs of " + series + " values:");
@@ -332,7 +334,7 @@ TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
 
 // A share of a few hundredths of a percent: more decimals, never 0.0%.
 TEST(NetworkCheckScreen, SmallSharesAreShownAndSaidWhatTheyAre) {
-  ASSERT_TRUE(Start(worksheets::KindPi, "1%"));
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Pi, "1%"));
   std::vector<std::string> lines;
   screen_script::Type("40");
   Keys({ui::KeyF4});
@@ -348,26 +350,26 @@ TEST(NetworkCheckScreen, SmallSharesAreShownAndSaidWhatTheyAre) {
 
 struct RefusedCase {
   const char* what;
-  int kind;
+  NetworkKind kind;
   std::function<void()> keys;
   screen_script::ToneHeard tone;
 };
 
 TEST(NetworkCheckScreen, NoWindowWhenTheSheetFailsOrTheFieldIsRefused) {
   const std::vector<RefusedCase> cases = {
-      {"a loss the pads cannot have", worksheets::KindPi,
+      {"a loss the pads cannot have", worksheets::NetworkKind::Pi,
        [] {
          screen_script::Type("60");
          Keys({ui::KeyF4});
        },
        kStatusTone},
-      {"Ri above Ro on the minimum-loss pad", worksheets::KindMin,
+      {"Ri above Ro on the minimum-loss pad", worksheets::NetworkKind::Min,
        [] {
          screen_script::Type("40");
          Keys({ui::KeyF4});
        },
        kStatusTone},
-      {"an output voltage out of the field's range", worksheets::KindVdiv,
+      {"an output voltage out of the field's range", worksheets::NetworkKind::Vdiv,
        [] {
          screen_script::Type("5000");
          Keys({ui::KeyF4});
@@ -388,7 +390,7 @@ TEST(NetworkCheckScreen, NoWindowWhenTheSheetFailsOrTheFieldIsRefused) {
 }
 
 TEST(NetworkCheckScreen, F4StoresTheEditedFieldAndRecalculatesFirst) {
-  ASSERT_TRUE(Start(worksheets::KindPi, "1%"));
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Pi, "1%"));
   std::vector<std::string> lines;
   std::string r3Field;
   screen_script::Type("10");
@@ -406,7 +408,7 @@ TEST(NetworkCheckScreen, F4StoresTheEditedFieldAndRecalculatesFirst) {
 TEST(NetworkCheckScreen, EscOrEnterClosesAndTheWorksheetComesBack) {
   for (const ui::Key closer : {ui::KeyEsc, ui::KeyEnter}) {
     SCOPED_TRACE(closer);
-    ASSERT_TRUE(Start(worksheets::KindH, "2%"));
+    ASSERT_TRUE(Start(worksheets::NetworkKind::H, "2%"));
     ui::ScreenModel before, during, after;
     Probe([&] { before = ui::Screen; });
     Keys({ui::KeyF4});
@@ -415,7 +417,7 @@ TEST(NetworkCheckScreen, EscOrEnterClosesAndTheWorksheetComesBack) {
     Probe([&] { after = ui::Screen; });
     shell::CommandLoop();
     ASSERT_TRUE(velmor_screen::PlayedOut());
-    EXPECT_EQ(worksheets::NetworkKind, worksheets::KindH);
+    EXPECT_EQ(worksheets::ShownNetwork, worksheets::NetworkKind::H);
     EXPECT_NE(velmor_screen::DiffOutside(before, during), "");
     // Beneath the window only the fields change, and they show the same texts.
     EXPECT_EQ(velmor_screen::DiffOutside(before, after), "");
@@ -428,7 +430,7 @@ TEST(NetworkCheckScreen, EscOrEnterClosesAndTheWorksheetComesBack) {
 }
 
 TEST(NetworkCheckScreen, RestoresCellsWindowAndAttributeExactly) {
-  ASSERT_TRUE(Start(worksheets::KindVdiv, "10%"));
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Vdiv, "10%"));
   screen_script::FillPattern();
   ui::SetWindow(19, 4, 60, 20);
   ui::CurrentAttr = 0x5A;

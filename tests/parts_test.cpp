@@ -14,6 +14,7 @@
 #include "cli/calc_cli.h"
 #include "core/networks/achieved.h"
 #include "core/networks/bridged_t.h"
+#include "core/networks/network_table.h"
 #include "core/networks/parts_spread.h"
 #include "core/networks/splitter.h"
 #include "core/networks/worksheet.h"
@@ -146,14 +147,19 @@ TEST(PartsTest, PadWorstCaseOverEveryCornerOfEveryPart) {
   shunt.count = 2;
   shunt.values = {220, 330};
   shunt.ohms = values::CombinedOhms(shunt.form, shunt.values);
-  for (const int kind : {worksheets::KindPi, worksheets::KindO}) {
-    SCOPED_TRACE(kind);
+  for (const worksheets::NetworkKind kind :
+       {worksheets::NetworkKind::Pi, worksheets::NetworkKind::O}) {
+    SCOPED_TRACE(static_cast<int>(kind));
     worksheets::CornerLists lists;
     lists[0] = lists[1] = values::CornerValues(shunt, f);
     lists[2] = values::CornerValues(pair, f);
-    const worksheets::PadSpread fast = worksheets::PadPartsWorstCase(kind, lists, 50, 75);
+    worksheets::Worksheet w;
+    w.Ri = 50;
+    w.Ro = 75;
+    const worksheets::PadSpread fast =
+        worksheets::PartsWorstCase(worksheets::NetworkOf(kind), lists, w).pad;
     // Brute force: 2 + 2 + 3 parts (O: 3 more for R3's second line).
-    const int bits = kind == worksheets::KindO ? 10 : 7;
+    const int bits = kind == worksheets::NetworkKind::O ? 10 : 7;
     double lo = INFINITY, hi = -INFINITY, rinLo = INFINITY, rinHi = -INFINITY;
     for (unsigned corner = 0; corner < (1u << bits); ++corner) {
       unsigned bit = 0;
@@ -166,7 +172,7 @@ TEST(PartsTest, PadWorstCaseOverEveryCornerOfEveryPart) {
       };
       const double r1 = built(shunt), r2 = built(shunt);
       double r3 = built(pair);
-      if (kind == worksheets::KindO) r3 = (r3 + built(pair)) / 2;
+      if (kind == worksheets::NetworkKind::O) r3 = (r3 + built(pair)) / 2;
       const worksheets::PadFigures p = worksheets::AnalysePad(kind, r1, r2, r3, 50, 75);
       lo = std::min(lo, p.LossDb), hi = std::max(hi, p.LossDb);
       rinLo = std::min(rinLo, p.RinOhms), rinHi = std::max(rinHi, p.RinOhms);
@@ -240,7 +246,7 @@ TEST(PartsTest, AnswersGiveThePartsAndTheirFigures) {
     built[r["name"].text[1] - '0'] = parts["ohms"].number;
   }
   const worksheets::PadFigures f =
-      worksheets::AnalysePad(worksheets::KindPi, built[1], built[2], built[3], 50, 50);
+      worksheets::AnalysePad(worksheets::NetworkKind::Pi, built[1], built[2], built[3], 50, 50);
   EXPECT_EQ(pairs["achieved"]["loss_db"].number, f.LossDb);
   EXPECT_EQ(pairs["achieved"]["rin_ohms"].number, f.RinOhms);
 

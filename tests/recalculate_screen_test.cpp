@@ -22,6 +22,7 @@
 namespace {
 
 using screen_script::Text;
+using worksheets::NetworkKind;
 using worksheets::Sheet;
 using worksheets::Worksheet;
 
@@ -42,10 +43,11 @@ using Setup = std::function<void(Worksheet&)>;
 class RecalculateScreen : public ::testing::Test {
  protected:
   // The program as it starts with a worksheet and a tolerance from its file.
-  static bool Start(int kind, const std::string& tolerance) {
-    return velmor_screen::StartWithSettings(velmor_screen::SettingsText(
-               {kWorksheetAttr, 0x7E, 0x70, kResultAttr}, "Yel", tolerance, kNetworkTags[kind])) &&
-           worksheets::NetworkKind == kind;
+  static bool Start(NetworkKind kind, const std::string& tolerance) {
+    return velmor_screen::StartWithSettings(
+               velmor_screen::SettingsText({kWorksheetAttr, 0x7E, 0x70, kResultAttr}, "Yel",
+                                           tolerance, kNetworkTags[worksheets::IndexOf(kind)])) &&
+           worksheets::ShownNetwork == kind;
   }
   // What the command loop does on Enter: recalculate, then draw the fields.
   void Enter() {
@@ -70,7 +72,7 @@ void ExpectPlaced(const std::vector<Placed>& texts, ui::Attr attr) {
 
 struct PlacementCase {
   const char* name;
-  int kind;
+  NetworkKind kind;
   const char* tolerance;
   Setup setup;
   std::vector<Placed> results;  // in the result colour
@@ -81,7 +83,7 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
   const std::string legend = "* = exact value";
   const std::vector<PlacementCase> cases = {
       {"Pi 3 dB exact",
-       worksheets::KindPi,
+       worksheets::NetworkKind::Pi,
        "Exact",
        [](Worksheet&) {},
        {{37, 5, "17.61"},
@@ -91,13 +93,13 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
         {45, 20, std::string(15, ' ')}},
        {}},
       {"Pi 10 dB at 1%",
-       worksheets::KindPi,
+       worksheets::NetworkKind::Pi,
        "1%",
        [](Worksheet& w) { w.LossDb = 10; },
        {{37, 5, " 71.5"}, {27, 9, " 95.3"}, {47, 9, "95.3 "}, {30, 20, "1%   "}, {45, 20, legend}},
        {}},
       {"T 75/50/10 at 5%",
-       worksheets::KindT,
+       worksheets::NetworkKind::T,
        "5%",
        [](Worksheet& w) {
          w.Ri = 75;
@@ -106,13 +108,13 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
        {{33, 5, "   47"}, {43, 5, "   18"}, {43, 9, "43   "}, {30, 20, "5%   "}},
        {}},
       {"O 3 dB at 2%",
-       worksheets::KindO,
+       worksheets::NetworkKind::O,
        "2%",
        [](Worksheet&) {},
        {{37, 5, "  9.1"}, {27, 9, "  300"}, {47, 9, "300  "}, {37, 12, "  9.1"}, {30, 20, "2%   "}},
        {}},
       {"H 3 dB at 10%",
-       worksheets::KindH,
+       worksheets::NetworkKind::H,
        "10%",
        [](Worksheet&) {},
        {{33, 5, "  3.9"},
@@ -123,19 +125,19 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
         {30, 20, "10%  "}},
        {}},
       {"Min 75/50 at 1%",
-       worksheets::KindMin,
+       worksheets::NetworkKind::Min,
        "1%",
        [](Worksheet&) {},
        {{40, 12, "5.72 "}, {37, 5, " 43.2"}, {47, 9, "86.6 "}},
        {{28, 12, "Loss (dB):"}}},
       {"Rdiv start values at 0.5%",
-       worksheets::KindRdiv,
+       worksheets::NetworkKind::Rdiv,
        "0.5%",
        [](Worksheet&) {},
        {{34, 5, "1.40k   "}, {44, 9, "3.40k   "}, {30, 20, "0.5% "}},
        {}},
       {"Vdiv start values exact",
-       worksheets::KindVdiv,
+       worksheets::NetworkKind::Vdiv,
        "Exact",
        [](Worksheet&) {},
        {{37, 5, "1000.   "}, {47, 9, "500.0   "}},
@@ -143,7 +145,7 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
       // Longer than five: a field left of its resistor grows to the left and
       // stops short of the schematic; one right of its resistor grows right.
       {"Pi 1000/1/36.1 exact",
-       worksheets::KindPi,
+       worksheets::NetworkKind::Pi,
        "Exact",
        [](Worksheet& w) {
          w.Ri = 1000;
@@ -153,7 +155,7 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
        {{26, 9, "106.9K"}, {37, 5, "1.01K"}, {47, 9, "1.00 "}},
        {{25, 9, " "}, {32, 9, " \xDB\xDB\xDB"}}},
       {"T 1000/1000/0.1 exact",
-       worksheets::KindT,
+       worksheets::NetworkKind::T,
        "Exact",
        [](Worksheet& w) {
          w.Ri = 1000;
@@ -165,7 +167,7 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
       // A marked value below 1 ohm above the right arm: it grows left, into
       // the gap between the two fields.
       {"T 1000/1/36.1 at 1%",
-       worksheets::KindT,
+       worksheets::NetworkKind::T,
        "1%",
        [](Worksheet& w) {
          w.Ri = 1000;
@@ -188,7 +190,7 @@ TEST_F(RecalculateScreen, ResultTextsStandBesideTheirResistors) {
 }
 
 struct LeftoverCase {
-  int kind;
+  NetworkKind kind;
   Setup longer;
   std::vector<Placed> longText;
   std::vector<Placed> afterShorter;  // the start values again
@@ -196,7 +198,7 @@ struct LeftoverCase {
 
 TEST_F(RecalculateScreen, ShorterTextClearsWhatALongerOneLeft) {
   const std::vector<LeftoverCase> cases = {
-      {worksheets::KindPi,
+      {worksheets::NetworkKind::Pi,
        [](Worksheet& w) {
          w.Ri = 1000;
          w.Ro = 1;
@@ -204,7 +206,7 @@ TEST_F(RecalculateScreen, ShorterTextClearsWhatALongerOneLeft) {
        },
        {{26, 9, "106.9K"}},
        {{26, 9, " 292.4"}}},
-      {worksheets::KindT,
+      {worksheets::NetworkKind::T,
        [](Worksheet& w) {
          w.Ri = 1000;
          w.Ro = 1000;
@@ -214,7 +216,7 @@ TEST_F(RecalculateScreen, ShorterTextClearsWhatALongerOneLeft) {
        {{43, 9, "141.9 "}}},
   };
   for (const LeftoverCase& c : cases) {
-    SCOPED_TRACE(kNetworkTags[c.kind]);
+    SCOPED_TRACE(kNetworkTags[worksheets::IndexOf(c.kind)]);
     ASSERT_TRUE(Start(c.kind, "Exact"));
     c.longer(Sheet);
     Enter();
@@ -228,7 +230,7 @@ TEST_F(RecalculateScreen, ShorterTextClearsWhatALongerOneLeft) {
 }
 
 struct FailureCase {
-  int kind;
+  NetworkKind kind;
   Setup spoil;
   std::string statusLine;  // all 42 cells
   std::vector<Placed> blanked;
@@ -239,17 +241,17 @@ struct FailureCase {
 TEST_F(RecalculateScreen, FailureBlanksEverythingAndTheNextSuccessClearsTheStatusLine) {
   const std::vector<Placed> piFields = {{37, 5, "     "}, {27, 9, "     "}, {47, 9, "     "}};
   const std::vector<FailureCase> cases = {
-      {worksheets::KindPi, [](Worksheet& w) { w.LossDb = 60; },
+      {worksheets::NetworkKind::Pi, [](Worksheet& w) { w.LossDb = 60; },
        "    *** Loss Range is 0.1 to 50 dB ***    ", piFields},
-      {worksheets::KindT,
+      {worksheets::NetworkKind::T,
        [](Worksheet& w) { w.Ro = 1001; },
        "      *** Ro range is 1 to 1000 ***       ",
        {{33, 5, "     "}, {43, 5, "     "}, {43, 9, "     "}}},
-      {worksheets::KindO,
+      {worksheets::NetworkKind::O,
        [](Worksheet& w) { w.Ri = 0; },
        "      *** Ri range is 1 to 1000 ***       ",
        {{37, 5, "     "}, {27, 9, "     "}, {47, 9, "     "}, {37, 12, "     "}}},
-      {worksheets::KindH,
+      {worksheets::NetworkKind::H,
        [](Worksheet& w) { w.Ri = 75; },
        "  *** For Ri, Ro Loss = 5.72 dB min ***   ",
        {{33, 5, "     "},
@@ -257,21 +259,21 @@ TEST_F(RecalculateScreen, FailureBlanksEverythingAndTheNextSuccessClearsTheStatu
         {43, 9, "     "},
         {33, 12, "     "},
         {43, 12, "     "}}},
-      {worksheets::KindMin,
+      {worksheets::NetworkKind::Min,
        [](Worksheet& w) { w.PadRi = 50; },
        "    *** Ri must be greater than Ro ***    ",
        {{40, 12, "     "}, {37, 5, "     "}, {47, 9, "     "}}},
-      {worksheets::KindRdiv,
+      {worksheets::NetworkKind::Rdiv,
        [](Worksheet& w) { w.LossDb = 0; },
        "   *** Loss Must Be At Least 0.1 dB ***   ",
        {{34, 5, "        "}, {44, 9, "        "}}},
-      {worksheets::KindVdiv,
+      {worksheets::NetworkKind::Vdiv,
        [](Worksheet& w) { w.Vout = 20; },
        "    *** V+ Must Be Greater Than Vo ***    ",
        {{37, 5, "        "}, {47, 9, "        "}}},
   };
   for (const FailureCase& c : cases) {
-    SCOPED_TRACE(kNetworkTags[c.kind]);
+    SCOPED_TRACE(kNetworkTags[worksheets::IndexOf(c.kind)]);
     ASSERT_TRUE(Start(c.kind, "1%"));
     for (const Placed& p : c.blanked)
       ASSERT_NE(Text(p.row, p.col, static_cast<int>(p.text.size())), p.text)
@@ -296,7 +298,7 @@ TEST_F(RecalculateScreen, FailureBlanksEverythingAndTheNextSuccessClearsTheStatu
 
 struct MessageCase {
   const char* name;
-  int kind;
+  NetworkKind kind;
   Setup setup;
   int tones;
   std::string statusLine;  // the last message, all 42 cells
@@ -304,46 +306,46 @@ struct MessageCase {
 
 TEST_F(RecalculateScreen, EveryFailingCheckSoundsAndTheLastMessageStays) {
   const std::vector<MessageCase> cases = {
-      {"Pi loss and Ri", worksheets::KindPi,
+      {"Pi loss and Ri", worksheets::NetworkKind::Pi,
        [](Worksheet& w) {
          w.LossDb = 60;
          w.Ri = 5000;
        },
        2, "      *** Ri range is 1 to 1000 ***       "},
-      {"T loss and Ro", worksheets::KindT,
+      {"T loss and Ro", worksheets::NetworkKind::T,
        [](Worksheet& w) {
          w.LossDb = 0;
          w.Ro = 0;
        },
        2, "      *** Ro range is 1 to 1000 ***       "},
       // The attenuators do not check the minimum-loss pad's inputs.
-      {"Pi with the pad's inputs out of range", worksheets::KindPi,
+      {"Pi with the pad's inputs out of range", worksheets::NetworkKind::Pi,
        [](Worksheet& w) {
          w.PadRi = 5000;
          w.PadRo = 0;
        },
        0, std::string(kStatusWidth, ' ')},
-      {"Min Ri 0 and Ro 2000", worksheets::KindMin,
+      {"Min Ri 0 and Ro 2000", worksheets::NetworkKind::Min,
        [](Worksheet& w) {
          w.PadRi = 0;
          w.PadRo = 2000;
        },
        2, "***maximum allowed value of R2 is 1000*** "},
-      {"Min Ri 1500", worksheets::KindMin, [](Worksheet& w) { w.PadRi = 1500; }, 1,
+      {"Min Ri 1500", worksheets::NetworkKind::Min, [](Worksheet& w) { w.PadRi = 1500; }, 1,
        "***maximum allowed value of R1 is 1000*** "},
-      {"Min Ri 0 and Ro 0", worksheets::KindMin,
+      {"Min Ri 0 and Ro 0", worksheets::NetworkKind::Min,
        [](Worksheet& w) {
          w.PadRi = 0;
          w.PadRo = 0;
        },
        1, "    *** Ri must be greater than 0 ***     "},
-      {"Rdiv loss and Rs", worksheets::KindRdiv,
+      {"Rdiv loss and Rs", worksheets::NetworkKind::Rdiv,
        [](Worksheet& w) {
          w.LossDb = 0;
          w.Rs = 2000;
        },
        1, "   *** Loss Must Be At Least 0.1 dB ***   "},
-      {"Vdiv all zero", worksheets::KindVdiv,
+      {"Vdiv all zero", worksheets::NetworkKind::Vdiv,
        [](Worksheet& w) {
          w.Vplus = 0;
          w.Vout = 0;
@@ -378,7 +380,7 @@ TEST_F(RecalculateScreen, EveryFailingCheckSoundsAndTheLastMessageStays) {
 // The whole way a person goes: type the loss, press Enter, read the results,
 // with the cursor back on the loss field.
 TEST_F(RecalculateScreen, TypedLossAndEnterThroughTheCommandLoop) {
-  ASSERT_TRUE(Start(worksheets::KindPi, "1%"));
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Pi, "1%"));
   screen_script::Type("10");
   screen_script::Keys({ui::KeyEnter});
   screen_script::Probe([] {

@@ -1,6 +1,7 @@
 #include "core/settings/settings_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,8 +126,6 @@ TEST(ReadSettings, Table) {
       {"NUL and control bytes are tag characters",
        "30\r\n126\r\n112\r\n30\r\nY\0l\r\n\x01\x1A%\r\n\0\0\r\n"s,
        Make(30, 126, 112, 30, "Y\0l"s, "\x01\x1A%", "\0\0"s)},
-      {"a CR inside a tag is kept", "30\r\n126\r\n112\r\n30\r\nA\rB\r\n1%\r\r\nP\ri\r\n",
-       Make(30, 126, 112, 30, "A\rB", "1%\r", "P\ri")},
       {"high bytes", "30\r\n126\r\n112\r\n30\r\n\xB3\xFF\r\n1%\r\nPi\r\n",
        Make(30, 126, 112, 30, "\xB3\xFF", "1%", "Pi")},
       // A UTF-8 byte-order mark at the start is skipped; anywhere else, or cut
@@ -143,6 +143,60 @@ TEST(ReadSettings, Table) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.file));
     EXPECT_EQ(Describe(ReadFrom(c.file)), Describe(c.expected));
+  }
+}
+
+// Every line end a converted or hand-edited file may have: read as the same
+// values, written back with CR LF.
+TEST(ReadSettings, LineEndMixes) {
+  struct Case {
+    const char* name;
+    std::string file;
+    Settings expected;
+  };
+  const Settings t = Make(7, 112, 112, 7, "Mon", "5%", "T");
+  const std::vector<Case> cases = {
+      {"CR LF", "7\r\n112\r\n112\r\n7\r\nMon\r\n5%\r\nT\r\n", t},
+      {"LF", "7\n112\n112\n7\nMon\n5%\nT\n", t},
+      {"CR alone", "7\r112\r112\r7\rMon\r5%\rT\r", t},
+      {"CR alone, no last line end", "7\r112\r112\r7\rMon\r5%\rT", t},
+      {"one CR line inside CR LF", "7\r\n112\r\n112\r\n7\rMon\r\n5%\r\nT\r\n", t},
+      {"one CR line among the tags", "7\r\n112\r\n112\r\n7\r\nMon\r5%\r\nT\r\n", t},
+      {"each kind once", "7\n112\r112\r\n7\r\r\nMon\n5%\rT\r\n", t},
+      {"CR CR LF is one line end", "7\r\r\n112\r\r\n112\r\r\n7\r\r\nMon\r\r\n5%\r\r\nT\r\r\n", t},
+      {"CR CR LF after the tolerance", "7\r\n112\r\n112\r\n7\r\nMon\r\n5%\r\r\nT\r\n", t},
+      {"CR CR is two, an empty line between", "7\r\n112\r\n112\r\n7\r\nMon\r\r5%\r\nT\r\n",
+       Make(7, 112, 112, 7, "Mon", "", "5%")},
+      {"CR CR among the colours is skipped like any empty line",
+       "7\r\r112\r\r112\r\r7\r\nMon\r\n5%\r\nT\r\n", t},
+      {"CR CR CR LF is a lone CR and one end", "7\r\n112\r\n112\r\n7\r\nMon\r\r\r\n5%\r\nT\r\n",
+       Make(7, 112, 112, 7, "Mon", "", "5%")},
+      {"LF CR is two ends", "7\r\n112\r\n112\r\n7\r\nMon\n\r5%\r\nT\r\n",
+       Make(7, 112, 112, 7, "Mon", "", "5%")},
+      {"a long tag line ended by a CR alone", "7\r112\r112\r7\rMonday\r5%\rT\r", t},
+      {"a CR alone after a trailing word", "7 x\r112 y\r112\r7\rMon\r5%\rT\r", t},
+      {"a file cut inside CR CR LF", "7\r\n112\r\n112\r\n7\r\nMon\r\n5%\r\nT\r\r", t},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.file));
+    const Settings read = ReadFrom(c.file);
+    EXPECT_EQ(Describe(read), Describe(c.expected));
+    EXPECT_EQ(Visible(FormatSettings(read)), Visible(FormatSettings(c.expected)));
+    EXPECT_EQ(Describe(ReadFrom(FormatSettings(read))), Describe(c.expected));
+  }
+}
+
+// A line end found across the reader's 4 KB blocks is the same line end.
+TEST(ReadSettings, LineEndsAcrossBlocks) {
+  const std::string tail = "112\r\n112\r\n7\r\nMon\r\n5%\r\nT\r\n";
+  for (std::size_t pad = 4088; pad <= 4096; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::string head = "7" + std::string(pad, ' ');
+    EXPECT_EQ(Describe(ReadFrom(head + "\r\r\n" + tail)),
+              Describe(Make(7, 112, 112, 7, "Mon", "5%", "T")));
+    EXPECT_EQ(Describe(ReadFrom("7\r\n112\r\n112\r\n7\r\n" + std::string("Mon") + head.substr(1) +
+                                "\r\r5%\r\nT\r\n")),
+              Describe(Make(7, 112, 112, 7, "Mon", "", "5%")));
   }
 }
 
@@ -266,14 +320,18 @@ TEST(FormatSettings, RoundTrip) {
       Settings{},
       Make(255, 0, 128, 1, "Gry", "Exact", "Vdiv"),
       Make(7, 112, 112, 7, "   ", "1%   ", " Pi"),
-      Make(1, 2, 3, 4, "A\r", "\r", "Min\r"),
-      Make(1, 2, 3, 4, "AB\r", "0.5%\r", "\r\r"),
       Make(5, 6, 7, 8, "\0\0\0"s, "\x1A", "\xB3\xC4"),
   };
   for (const Settings& s : cases) {
     SCOPED_TRACE(Describe(s));
     EXPECT_EQ(Describe(ReadFrom(FormatSettings(s))), Describe(s));
   }
+}
+
+// A CR would end the line when read back: the tag is cut there.
+TEST(FormatSettings, ATagIsCutAtACr) {
+  EXPECT_EQ(Visible(FormatSettings(Make(1, 2, 3, 4, "A\rB", "\r1%", "Min\r"))),
+            Visible("1\r\n2\r\n3\r\n4\r\nA\r\n\r\nMin\r\n"));
 }
 
 // Each test works in a fresh folder of its own.
@@ -325,7 +383,7 @@ TEST_F(SettingsFileTest, SaveThenLoad) {
   const Settings s = Make(0x3F, 0x71, 0x71, 0x3F, "Whi", "0.5%", "Vdiv");
   ASSERT_TRUE(shell::SaveSettingsFile(file, s));
   EXPECT_EQ(Contents(file), FormatSettings(s));
-  EXPECT_EQ(Describe(shell::LoadSettingsFile(file)), Describe(s));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(file).settings), Describe(s));
   EXPECT_EQ(Entries(), std::vector<std::string>{"velmor33.opt"});
 
   struct stat st {};
@@ -349,7 +407,7 @@ TEST_F(SettingsFileTest, SaveInTheCurrentFolder) {
   ASSERT_EQ(::chdir(dir_->path.c_str()), 0);
   const bool saved = shell::SaveSettingsFile("velmor33.opt", YelSettings);
   const bool exists = shell::SettingsFileExists("velmor33.opt");
-  const Settings loaded = shell::LoadSettingsFile("velmor33.opt");
+  const Settings loaded = shell::LoadSettingsFile("velmor33.opt").settings;
   ASSERT_EQ(::chdir(old), 0);
   EXPECT_TRUE(saved);
   EXPECT_TRUE(exists);
@@ -542,7 +600,7 @@ TEST_F(SettingsFileTest, ALinkOfAnotherUserOnTheWayIsNeverFollowed) {
 
 // The new file keeps the old one's permission bits, owner and group.
 TEST_F(SettingsFileTest, SaveKeepsTheModeOfTheOldFile) {
-  for (mode_t mode : {0600, 0640, 0604, 0666, 0400}) {
+  for (mode_t mode : {0600, 0640, 0604, 0666, 0200}) {
     SCOPED_TRACE(std::to_string(mode));
     const std::string file = Path("velmor33.opt");
     Write(file, "old\n");
@@ -569,14 +627,136 @@ TEST_F(SettingsFileTest, SaveKeepsTheOwnerAndGroupOfTheOldFile) {
   const std::string file = Path("velmor33.opt");
   Write(file, "old\n");
   ASSERT_EQ(::chown(file.c_str(), OtherUser, OtherUser), 0);
-  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  // Writable for others, as root is here.
+  ASSERT_EQ(::chmod(file.c_str(), 0646), 0);
   ASSERT_TRUE(shell::SaveSettingsFile(file, YelSettings));
   struct stat st {};
   ASSERT_EQ(::lstat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, OtherUser);
   EXPECT_EQ(st.st_gid, OtherUser);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_mode & 07777, 0646u);
   EXPECT_EQ(Contents(file), YelFile);
+}
+
+// No write bit for the user's class, read from the mode as an editor reads it
+// (for root too): the file is left byte for byte, with its mode, and no
+// temporary file stays.
+TEST_F(SettingsFileTest, AFileWithoutOurWriteBitIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uid_t owner;  // 0: the test's own user
+    gid_t group;
+    bool saved;
+  };
+  const uid_t me = ::geteuid();
+  const gid_t myGroup = ::getegid();
+  const std::vector<Case> cases = {
+      {"own, after chmod a-w", 0444, me, myGroup, false},
+      {"own, mode 000", 0000, me, myGroup, false},
+      {"own, group and others may write but not the owner", 0466, me, myGroup, false},
+      {"own, owner may write only", 0200, me, myGroup, true},
+      {"another user's 0644", 0644, OtherUser, OtherUser, false},
+      {"another user's 0664, our group", 0664, OtherUser, myGroup, true},
+      {"another user's 0646, group not ours", 0646, OtherUser, OtherUser, true},
+      {"another user's 0646, our group without its write bit", 0646, OtherUser, myGroup, false},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.owner != me && me != 0) {
+      skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
+      continue;
+    }
+    const std::string file = Path("velmor33.opt");
+    ::unlink(file.c_str());
+    Write(file, "old\r\n");
+    ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    EXPECT_EQ(shell::SaveSettingsFile(file, YelSettings), c.saved);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(Contents(file), c.saved ? YelFile : "old\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"velmor33.opt"});
+  }
+  // Through the user's own link it is the final file that is asked.
+  ::unlink(Path("velmor33.opt").c_str());
+  Write(Path("shared.opt"), "old\r\n");
+  ASSERT_EQ(::chmod(Path("shared.opt").c_str(), 0444), 0);
+  ASSERT_EQ(::symlink("shared.opt", Path("velmor33.opt").c_str()), 0);
+  EXPECT_FALSE(shell::SaveSettingsFile(Path("velmor33.opt"), YelSettings));
+  EXPECT_EQ(Contents(Path("shared.opt")), "old\r\n");
+  if (!skipped.empty()) GTEST_SKIP() << NotRoot << " (" << skipped << ")";
+}
+
+// What a killed save leaves is removed at the next start; nothing else is.
+TEST_F(SettingsFileTest, LeftoverTemporariesAreRemoved) {
+  const std::time_t now = std::time(nullptr);
+  struct Case {
+    std::string name;
+    std::function<bool(const std::string&)> make;
+    std::time_t age;  // seconds since its last change
+    bool removed;
+  };
+  const auto file = [](const std::string& path) {
+    std::ofstream(path, std::ios::binary) << "30\r\n";
+    return true;
+  };
+  const auto othersFile = [&](const std::string& path) {
+    return file(path) && ::chown(path.c_str(), OtherUser, OtherUser) == 0;
+  };
+  const auto linkToVictim = [&](const std::string& path) {
+    return ::symlink("victim.opt", path.c_str()) == 0;
+  };
+  const auto folder = [](const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; };
+  const bool root = ::geteuid() == 0;
+  std::vector<Case> cases = {
+      {".velmor33.opt.a1b2c3d4", file, 120, true},
+      {".velmor33.opt.zzzzzzzz", file, 61 * 60, true},
+      {".velmor33.opt.00000000", file, 30, false},  // a save going on now
+      {".velmor33.opt.a1b2c3d", file, 120, false},  // not the program's pattern
+      {".velmor33.opt.a1b2c3d4e", file, 120, false},
+      {".velmor33.opt.A1B2C3D4", file, 120, false},
+      {"velmor33.opt.a1b2c3d4", file, 120, false},
+      {".other.opt.a1b2c3d4", file, 120, false},
+      {".velmor33.opt.link0000", linkToVictim, 120, false},
+      {".velmor33.opt.folder00", folder, 120, false},
+  };
+  if (root) cases.push_back({".velmor33.opt.others00", othersFile, 120, false});
+  Write(Path("velmor33.opt"), YelFile);
+  Write(Path("victim.opt"), "keep me\n");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.make(Path(c.name))) << c.name;
+    const struct timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path(c.name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  }
+  shell::RemoveLeftoverTemporaries(Path("velmor33.opt"), now);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat st {};
+    EXPECT_EQ(::lstat(Path(c.name).c_str(), &st) != 0, c.removed);
+  }
+  EXPECT_EQ(Contents(Path("velmor33.opt")), YelFile);
+  EXPECT_EQ(Contents(Path("victim.opt")), "keep me\n");
+  if (!root) GTEST_SKIP() << "not run as root: no file of another user's could be made";
+}
+
+// Through the user's own link the temporaries are beside the final file,
+// where a save writes them.
+TEST_F(SettingsFileTest, LeftoverTemporariesBesideTheLinkedFile) {
+  const std::time_t now = std::time(nullptr);
+  ASSERT_EQ(::mkdir(Path("shared").c_str(), 0755), 0);
+  Write(Path("shared/velmor33.opt"), YelFile);
+  ASSERT_EQ(::symlink("shared/velmor33.opt", Path("velmor33.opt").c_str()), 0);
+  Write(Path("shared/.velmor33.opt.k1ll3d00"), "30\r\n");
+  const struct timespec old[2] = {{now - 600, 0}, {now - 600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Path("shared/.velmor33.opt.k1ll3d00").c_str(), old, 0), 0);
+  shell::RemoveLeftoverTemporaries(Path("velmor33.opt"), now);
+  struct stat st {};
+  EXPECT_NE(::lstat(Path("shared/.velmor33.opt.k1ll3d00").c_str(), &st), 0);
+  EXPECT_EQ(Contents(Path("shared/velmor33.opt")), YelFile);
 }
 
 TEST_F(SettingsFileTest, ExistsOnlyForAPlainFile) {
@@ -601,14 +781,15 @@ TEST_F(SettingsFileTest, ExistsOnlyForAPlainFile) {
 
 TEST_F(SettingsFileTest, LoadSkipsAByteOrderMark) {
   Write(Path("velmor33.opt"), "\xEF\xBB\xBF" + YelFile);
-  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("velmor33.opt"))), Describe(YelSettings));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("velmor33.opt")).settings),
+            Describe(YelSettings));
 }
 
 TEST_F(SettingsFileTest, LoadWithoutAFileGivesDefaults) {
-  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("missing"))), Describe(Settings{}));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("missing")).settings), Describe(Settings{}));
   ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
-  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("folder"))), Describe(Settings{}));
-  EXPECT_EQ(Describe(shell::LoadSettingsFile("")), Describe(Settings{}));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("folder")).settings), Describe(Settings{}));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile("").settings), Describe(Settings{}));
 }
 
 // A file stream opened on a folder throws from its first read.
@@ -622,7 +803,7 @@ TEST_F(SettingsFileTest, ReadErrorOfAStreamIsTheEndOfTheFile) {
 TEST_F(SettingsFileTest, LoadDoesNotWaitOnAFifo) {
   ASSERT_EQ(::mkfifo(Path("velmor33.opt").c_str(), 0644), 0);
   EXPECT_FALSE(shell::SettingsFileExists(Path("velmor33.opt")));
-  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("velmor33.opt"))), Describe(Settings{}));
+  EXPECT_EQ(Describe(shell::LoadSettingsFile(Path("velmor33.opt")).settings), Describe(Settings{}));
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/networks/layouts.h"
+#include "core/networks/network_table.h"
 #include "core/networks/network_tags.h"
 #include "core/networks/worksheet.h"
 #include "screen_script.h"
+#include "screens/layouts.h"
 #include "screens/worksheet_screen.h"
 #include "ui/colour_slots.h"
 #include "ui/cp437.h"
@@ -21,6 +22,9 @@ namespace {
 using namespace worksheets;
 using screen_script::Utf8Row;
 
+// The worksheets are the first rows of the network table.
+constexpr int kWorksheetCount = 7;
+
 std::size_t Utf8Length(const std::string& s) {
   std::size_t n = 0;
   for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -28,37 +32,37 @@ std::size_t Utf8Length(const std::string& s) {
 }
 
 struct Figure {
-  int kind;
+  NetworkKind kind;
   int from;  // column offset of the figure's first cell
   std::vector<std::string> rows;
 };
 
 const std::vector<Figure> kFigures = {
-    {KindPi,
+    {NetworkKind::Pi,
      -2,
      {"────┬──█████──┬────", "    │         │", "   ███       ███", "   ███       ███",
       "    │         │", "────┴─────────┴────"}},
-    {KindO,
+    {NetworkKind::O,
      -2,
      {"────┬──█████──┬────", "    │         │", "   ███       ███", "   ███       ███",
       "    │         │", "────┴──█████──┴────"}},
-    {KindT,
+    {NetworkKind::T,
      -2,
      {"───█████──┬──█████───", "          │", "         ███", "         ███", "          │",
       "──────────┴──────────"}},
-    {KindH,
+    {NetworkKind::H,
      -2,
      {"───█████──┬──█████───", "          │", "         ███", "         ███", "          │",
       "───█████──┴──█████───"}},
-    {KindMin,
+    {NetworkKind::Min,
      0,
      {"─────█████──┬────", "            │", "           ███", "           ███", "            │",
       "────────────┴────"}},
-    {KindVdiv,
+    {NetworkKind::Vdiv,
      -1,
      {"V+ ───█████──┬── Vo", "             │", "            ███", "            ███",
       "             │", "              V-"}},
-    {KindRdiv,
+    {NetworkKind::Rdiv,
      -4,
      {"Vin ───████──┬── <-- Rs", "             │", "            ███", "            ███",
       "             │", "            Gnd"}},
@@ -79,7 +83,7 @@ class WorksheetScreens : public ::testing::Test {
     ExactLegend = "* = exact value";
     Sheet = Worksheet{};
   }
-  void Draw(int kind) {
+  void Draw(NetworkKind kind) {
     ui::DisposeEntryScreen(WorksheetScreen);
     DrawWorksheet(kind, OriginCol, OriginRow);
   }
@@ -87,7 +91,7 @@ class WorksheetScreens : public ::testing::Test {
 
 TEST_F(WorksheetScreens, SchematicsMatchTheirFigures) {
   for (const Figure& fig : kFigures) {
-    SCOPED_TRACE(std::string(LayoutOf(fig.kind).title));
+    SCOPED_TRACE(std::string(NetworkOf(fig.kind).title));
     Draw(fig.kind);
     for (std::size_t r = 0; r < fig.rows.size(); ++r) {
       const int row = 6 + static_cast<int>(r);
@@ -100,7 +104,7 @@ TEST_F(WorksheetScreens, SchematicsMatchTheirFigures) {
 }
 
 TEST_F(WorksheetScreens, FrameAndTitleCentredInWorksheetColour) {
-  Draw(KindPi);
+  Draw(NetworkKind::Pi);
   EXPECT_EQ(Utf8Row(3, 18, 18), "┌");
   EXPECT_EQ(Utf8Row(3, 61, 61), "┐");
   EXPECT_EQ(Utf8Row(21, 18, 18), "└");
@@ -126,7 +130,7 @@ struct FieldRow {
 };
 
 struct FieldTable {
-  int kind;
+  NetworkKind kind;
   std::vector<FieldRow> fields;
 };
 
@@ -134,7 +138,7 @@ const FieldRow kTolerance{"Tolerance: ", 19, 20, 30, 20, 5, true};
 const FieldRow kLegend{"", 0, 0, 45, 20, 15, true};
 
 const std::vector<FieldTable> kFieldTables = {
-    {KindPi,
+    {NetworkKind::Pi,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -143,7 +147,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 47, 9, 5, true},
       kTolerance,
       kLegend}},
-    {KindT,
+    {NetworkKind::T,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -152,7 +156,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 43, 9, 5, true},
       kTolerance,
       kLegend}},
-    {KindO,
+    {NetworkKind::O,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -162,7 +166,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 37, 12, 5, true},
       kTolerance,
       kLegend}},
-    {KindH,
+    {NetworkKind::H,
      {{"<-- Ri", 28, 14, 38, 14, 4, false},
       {"Ro -->", 45, 15, 38, 15, 4, false},
       {"Loss (dB) ", 28, 16, 38, 16, 4, false},
@@ -173,7 +177,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 43, 12, 5, true},
       kTolerance,
       kLegend}},
-    {KindMin,
+    {NetworkKind::Min,
      {{"<-- Ri", 28, 15, 38, 15, 4, false},
       {"Ro -->", 45, 16, 38, 16, 4, false},
       {"Loss (dB):", 28, 12, 40, 12, 5, true},
@@ -181,7 +185,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 47, 9, 5, true},
       kTolerance,
       kLegend}},
-    {KindVdiv,
+    {NetworkKind::Vdiv,
      {{"V+ (V)", 31, 13, 38, 13, 7, false},
       {"V- (V)", 31, 14, 38, 14, 7, false},
       {"Vo (V)", 31, 15, 38, 15, 7, false},
@@ -190,7 +194,7 @@ const std::vector<FieldTable> kFieldTables = {
       {"", 0, 0, 47, 9, 8, true},
       kTolerance,
       kLegend}},
-    {KindRdiv,
+    {NetworkKind::Rdiv,
      {{"Loss (dB) ", 28, 14, 42, 14, 4, false},
       {"Rs (kOhms)", 28, 15, 39, 15, 7, false},
       {"", 0, 0, 34, 5, 8, true},
@@ -201,7 +205,7 @@ const std::vector<FieldTable> kFieldTables = {
 
 TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
   for (const FieldTable& table : kFieldTables) {
-    SCOPED_TRACE(std::string(LayoutOf(table.kind).title));
+    SCOPED_TRACE(std::string(NetworkOf(table.kind).title));
     Draw(table.kind);
     ASSERT_EQ(WorksheetScreen.fields.size(), table.fields.size());
     for (std::size_t i = 0; i < table.fields.size(); ++i) {
@@ -227,9 +231,10 @@ TEST_F(WorksheetScreens, FieldsInOrderAtTheirPlaces) {
 // The tag a drawn worksheet leaves for the settings file is the one the file's
 // reader takes back to that worksheet, letter for letter.
 TEST_F(WorksheetScreens, EachWorksheetLeavesTheTagThatReadsBackToIt) {
-  const std::vector<std::pair<int, std::string>> tags = {
-      {KindPi, "Pi"}, {KindT, "T"},       {KindMin, "Min"},  {KindO, "O"},
-      {KindH, "H"},   {KindRdiv, "Rdiv"}, {KindVdiv, "Vdiv"}};
+  const std::vector<std::pair<NetworkKind, std::string>> tags = {
+      {NetworkKind::Pi, "Pi"},    {NetworkKind::T, "T"}, {NetworkKind::Min, "Min"},
+      {NetworkKind::O, "O"},      {NetworkKind::H, "H"}, {NetworkKind::Rdiv, "Rdiv"},
+      {NetworkKind::Vdiv, "Vdiv"}};
   for (const auto& [kind, tag] : tags) {
     SCOPED_TRACE(tag);
     NetworkTag = "?";
@@ -240,10 +245,12 @@ TEST_F(WorksheetScreens, EachWorksheetLeavesTheTagThatReadsBackToIt) {
 }
 
 TEST_F(WorksheetScreens, InputSwitchesByWorksheet) {
-  for (int kind = 0; kind < NetworkKindCount; ++kind) {
-    SCOPED_TRACE(kind);
+  for (int i = 0; i < kWorksheetCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto kind = static_cast<NetworkKind>(i);
     Draw(kind);
-    const bool justified = kind == KindMin || kind == KindRdiv || kind == KindVdiv;
+    const bool justified =
+        kind == NetworkKind::Min || kind == NetworkKind::Rdiv || kind == NetworkKind::Vdiv;
     for (const ui::EntryField& f : WorksheetScreen.fields) {
       if (f.isProtected) {
         EXPECT_FALSE(f.rightJustify);
@@ -259,13 +266,14 @@ TEST_F(WorksheetScreens, InputSwitchesByWorksheet) {
 }
 
 TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
-  for (int kind = 0; kind < NetworkKindCount; ++kind) {
-    SCOPED_TRACE(kind);
+  for (int i = 0; i < kWorksheetCount; ++i) {
+    SCOPED_TRACE(i);
+    const auto kind = static_cast<NetworkKind>(i);
     Draw(kind);
     ui::DrawEntryScreen(WorksheetScreen);
     const ui::ScreenModel first = ui::Screen;
     // Another worksheet in between must leave nothing behind.
-    Draw((kind + 3) % NetworkKindCount);
+    Draw(static_cast<NetworkKind>((i + 3) % kWorksheetCount));
     ui::DrawEntryScreen(WorksheetScreen);
     Draw(kind);
     ui::DrawEntryScreen(WorksheetScreen);
@@ -283,7 +291,7 @@ TEST_F(WorksheetScreens, DrawnTwiceGivesTheSameScreen) {
 }
 
 TEST_F(WorksheetScreens, StatusLineCentresAndFitsLongMessages) {
-  Draw(KindPi);
+  Draw(NetworkKind::Pi);
   ShowStatus("*** Loss Range is 0.1 to 50 dB ***");  // 34 characters
   EXPECT_EQ(ui::testing::RowText(18, 19, 60), "    *** Loss Range is 0.1 to 50 dB ***    ");
   ShowStatus("*** maximum allowed value of R1 is 1000 ***");  // 43 characters

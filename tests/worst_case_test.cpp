@@ -28,7 +28,7 @@ TEST(ToleranceFractionTest, ThePercentageOfEveryMenuText) {
 // A T pad of 10, 10 and 100 ohm between 50 ohm at 10%, worked by hand: Rin
 // and Rout grow with every resistor, so all low and all high bound them.
 TEST(PadWorstCaseTest, HandWorkedTPad) {
-  const PadSpread s = PadWorstCase(KindT, 10, 10, 100, 50, 50, 0.1);
+  const PadSpread s = PadWorstCase(NetworkKind::T, 10, 10, 100, 50, 50, 0.1);
   EXPECT_NEAR(s.RinOhms.lo, 9 + Par(90, 9 + 50), 1e-9);
   EXPECT_NEAR(s.RinOhms.hi, 11 + Par(110, 11 + 50), 1e-9);
   EXPECT_NEAR(s.RoutOhms.lo, s.RinOhms.lo, 1e-9);
@@ -41,17 +41,17 @@ TEST(PadWorstCaseTest, HandWorkedTPad) {
 
 TEST(PadWorstCaseTest, TheNominalFigureLiesInsideItsRange) {
   struct Case {
-    int kind;
+    NetworkKind kind;
     double r1, r2, r3, ri, ro;
   };
   // Stored as the worksheet stores them: O's r3 and H's r1, r2 per line.
   const std::vector<Case> cases = {
-      {KindPi, 300, 300, 18, 50, 50}, {KindT, 8.2, 8.2, 150, 50, 50},
-      {KindO, 300, 300, 9.1, 50, 50}, {KindH, 4.3, 4.3, 150, 50, 50},
-      {KindMin, 43, 0, 91, 75, 50},   {KindPi, 207, 77.7, 86.6, 75, 50},
+      {NetworkKind::Pi, 300, 300, 18, 50, 50}, {NetworkKind::T, 8.2, 8.2, 150, 50, 50},
+      {NetworkKind::O, 300, 300, 9.1, 50, 50}, {NetworkKind::H, 4.3, 4.3, 150, 50, 50},
+      {NetworkKind::Min, 43, 0, 91, 75, 50},   {NetworkKind::Pi, 207, 77.7, 86.6, 75, 50},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(IndexOf(c.kind));
     const PadFigures f = AnalysePad(c.kind, c.r1, c.r2, c.r3, c.ri, c.ro);
     const PadSpread s = PadWorstCase(c.kind, c.r1, c.r2, c.r3, c.ri, c.ro, 0.05);
     for (const auto& [range, nominal] :
@@ -70,8 +70,8 @@ TEST(PadWorstCaseTest, TheNominalFigureLiesInsideItsRange) {
 // 2r(1 - t) to 2r(1 + t), as one resistor of twice the value at the same
 // tolerance does in the unbalanced pad.
 TEST(PadWorstCaseTest, ABalancedPairSpreadsLikeItsUnbalancedSum) {
-  const PadSpread o = PadWorstCase(KindO, 300, 300, 9.1, 50, 50, 0.1);
-  const PadSpread pi = PadWorstCase(KindPi, 300, 300, 18.2, 50, 50, 0.1);
+  const PadSpread o = PadWorstCase(NetworkKind::O, 300, 300, 9.1, 50, 50, 0.1);
+  const PadSpread pi = PadWorstCase(NetworkKind::Pi, 300, 300, 18.2, 50, 50, 0.1);
   EXPECT_NEAR(o.LossDb.lo, pi.LossDb.lo, 1e-12);
   EXPECT_NEAR(o.LossDb.hi, pi.LossDb.hi, 1e-12);
   EXPECT_NEAR(o.RinOhms.hi, pi.RinOhms.hi, 1e-12);

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/base/text.h"
+#include "core/networks/network_table.h"
 #include "core/networks/precise.h"
-#include "core/networks/worksheet.h"
 
 namespace worksheets {
 
@@ -32,7 +32,7 @@ struct Element {
 };
 
 struct Ladder {
-  std::array<Element, 3> parts{};
+  std::array<Element, MaxLadderSteps> parts{};
   int count = 0;
 };
 
@@ -44,23 +44,19 @@ Element Series(double ohms, int resistor, double share = 1) {
   return {false, PreciseOf(ohms), resistor, share};
 }
 
-// The balanced pads as their unbalanced equivalents: the two resistors of a
-// pair, one in each line, carry the same current and add up in series.
-Ladder LadderOf(int kind, double r1, double r2, double r3) {
-  switch (kind) {
-    case KindPi:
-      return {{{Shunt(r1, 1), Series(r3, 3), Shunt(r2, 2)}}, 3};
-    case KindO:
-      return {{{Shunt(r1, 1), Series(2 * r3, 3, 0.5), Shunt(r2, 2)}}, 3};
-    case KindT:
-      return {{{Series(r1, 1), Shunt(r3, 3), Series(r2, 2)}}, 3};
-    case KindH:
-      return {{{Series(2 * r1, 1, 0.5), Shunt(r3, 3), Series(2 * r2, 2, 0.5)}}, 3};
-    case KindMin:
-      return {{{Series(r1, 1), Shunt(r3, 3)}}, 2};
-    default:
-      return {};
+// A pad's ladder from its row, with the resistors' values: a balanced pair,
+// one resistor in each line, is one element of twice the value, each
+// resistor taking half its power.
+Ladder LadderOf(NetworkKind kind, double r1, double r2, double r3) {
+  const std::array<double, 3> ohms{r1, r2, r3};
+  Ladder ladder;
+  for (const LadderStep& step : NetworkOf(kind).analysis.ladder) {
+    const double value = step.factor * ohms[static_cast<std::size_t>(step.resistor - 1)];
+    ladder.parts[static_cast<std::size_t>(ladder.count++)] =
+        step.shunt ? Shunt(value, step.resistor, 1 / step.factor)
+                   : Series(value, step.resistor, 1 / step.factor);
   }
+  return ladder;
 }
 
 // a parallel b as the smaller over 1 + smaller / larger: nothing overflows
@@ -76,8 +72,8 @@ Precise Join(const Element& e, const Precise& beyond) {
 }
 
 // Resistance looking into element k and everything after it, towards the load.
-std::array<Precise, 4> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
-  std::array<Precise, 4> beyond{};
+std::array<Precise, MaxLadderSteps + 1> ResistanceTowardsLoad(const Ladder& ladder, double ro) {
+  std::array<Precise, MaxLadderSteps + 1> beyond{};
   beyond[static_cast<std::size_t>(ladder.count)] = PreciseOf(ro);
   for (int k = ladder.count - 1; k >= 0; --k) {
     const auto i = static_cast<std::size_t>(k);
@@ -266,7 +262,7 @@ PadFigures AnalyseLadder(Ladder ladder, double ri, double ro) {
   const int scale = Centre(ladder, {ri, ro});
   ri = ScaledByTwoTo(ri, scale);
   ro = ScaledByTwoTo(ro, scale);
-  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ro);
+  const std::array<Precise, MaxLadderSteps + 1> beyond = ResistanceTowardsLoad(ladder, ro);
 
   // From the output the source side is seen: the elements nearest the source
   // join it first.
@@ -294,7 +290,7 @@ PadFigures AnalyseLadder(Ladder ladder, double ri, double ro) {
 
 }  // namespace
 
-PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro) {
+PadFigures AnalysePad(NetworkKind kind, double r1, double r2, double r3, double ri, double ro) {
   return AnalyseLadder(LadderOf(kind, r1, r2, r3), ri, ro);
 }
 
@@ -304,10 +300,12 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
   return AnalyseLadder(ladder, ri, ro);
 }
 
-PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts) {
+PadPowers PadPowersAt(NetworkKind kind, double r1, double r2, double r3, double ro,
+                      double inputWatts) {
   Ladder ladder = LadderOf(kind, r1, r2, r3);
   const int scale = Centre(ladder, {ro});
-  const std::array<Precise, 4> beyond = ResistanceTowardsLoad(ladder, ScaledByTwoTo(ro, scale));
+  const std::array<Precise, MaxLadderSteps + 1> beyond =
+      ResistanceTowardsLoad(ladder, ScaledByTwoTo(ro, scale));
   PadPowers powers;
   powers.InputWatts = inputWatts;
   // Shares of the input power, each at most 1: no power figure overflows

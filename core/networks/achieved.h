@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/networks/network_kind.h"
 #include "core/networks/precise.h"
 
 namespace worksheets {
@@ -40,10 +41,11 @@ struct PadPowers {
   double LoadWatts = 0;
 };
 
-// kind is KindPi, KindT, KindMin, KindO or KindH. The resistors are as the
-// worksheet stores them (O's r3 and H's r1, r2 per line); r2 is not read for
-// KindMin. ri and ro are the source and load resistances (PadRi, PadRo for Min).
-PadFigures AnalysePad(int kind, double r1, double r2, double r3, double ri, double ro);
+// kind is a pad with a ladder in its row: Pi, T, Min, O or H. The resistors
+// are as the worksheet stores them (O's r3 and H's r1, r2 per line); r2 is not
+// read for Min. ri and ro are the source and load resistances (PadRi, PadRo
+// for Min).
+PadFigures AnalysePad(NetworkKind kind, double r1, double r2, double r3, double ri, double ro);
 
 // A three-element ladder between ri and ro: a Pi (shunt, series, shunt) when
 // pi, a T (series, shunt, series) otherwise, its resistances carried with
@@ -53,7 +55,8 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
                             const Precise& last, double ri, double ro);
 
 // The dissipation when inputWatts enter the input of the pad terminated by ro.
-PadPowers PadPowersAt(int kind, double r1, double r2, double r3, double ro, double inputWatts);
+PadPowers PadPowersAt(NetworkKind kind, double r1, double r2, double r3, double ro,
+                      double inputWatts);
 
 struct ResistorDividerFigures {
   double LossDb = 0;  // 20 log10((r1 + r3) / r3)

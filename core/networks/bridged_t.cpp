@@ -2,11 +2,22 @@
 
 #include <cmath>
 
+#include "core/networks/formulas.h"
+#include "core/networks/network_table.h"
+
 namespace worksheets {
 
 BridgedTValues DesignBridgedT(double z, double lossDb) {
   const double k = std::pow(10.0, lossDb / 20);
   return {z, z, z * (k - 1), z / (k - 1)};
+}
+
+void BridgedTPad(Worksheet& w, CalcContext&) {
+  const BridgedTValues r = DesignBridgedT(w.Z, w.LossDb);
+  w.R1 = r[0];
+  w.R2 = r[1];
+  w.R3 = r[2];
+  w.R4 = r[3];
 }
 
 PadFigures AnalyseBridgedT(const BridgedTValues& r, double z) {
@@ -25,13 +36,10 @@ PadFigures AnalyseBridgedT(const BridgedTValues& r, double z) {
 
 PadSpread BridgedTWorstCase(const BridgedTValues& r, double z, double fraction) {
   PadSpread spread;
-  for (unsigned corner = 0; corner < 16; ++corner) {
-    BridgedTValues built = r;
-    for (unsigned i = 0; i < 4; ++i)
-      built[i] *= (corner >> i & 1u) != 0 ? 1 + fraction : 1 - fraction;
-    const PadFigures f = AnalyseBridgedT(built, z);
-    WidenSpread(spread, f, corner == 0);
-  }
+  ForEachCorner(NetworkOf(NetworkKind::BridgedT), r, 1, fraction,
+                [&](const BuiltValues& built, bool first) {
+                  WidenSpread(spread, AnalyseBridgedT(built, z), first);
+                });
   return spread;
 }
 

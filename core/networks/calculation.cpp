@@ -8,7 +8,7 @@
 #include "core/base/text.h"
 #include "core/networks/calculation_testing.h"
 #include "core/networks/formulas.h"
-#include "core/networks/layouts.h"
+#include "core/networks/network_table.h"
 #include "core/values/format_eng.h"
 #include "core/values/standard_values.h"
 
@@ -24,56 +24,29 @@ bool OutsideRange(double ohms) {
   return ohms > AttenuatorMaxOhms || ohms < AttenuatorMinOhms;
 }
 
-// The loss and resistance checks of the four attenuators. Both are made, so a
-// bad loss and a bad resistance each get their message.
-void CheckAttenuator(const Worksheet& w, CalcContext& ctx) {
+// The loss and resistance checks of the four attenuators, on the row's
+// source and load. Both are made, so a bad loss and a bad resistance each get
+// their message.
+void CheckAttenuator(const Worksheet& w, const NetworkInfo& row, CalcContext& ctx) {
   if (w.LossDb > AttenuatorMaxLossDb || w.LossDb < AttenuatorMinLossDb) {
     ctx.CalcError = true;
     ReportStatus(ctx, AttenuatorLossMessage);
   }
-  if (OutsideRange(w.Ri) || OutsideRange(w.Ro)) {
+  const bool badSource = OutsideRange(w.*row.analysis.source);
+  if (badSource || OutsideRange(w.*row.analysis.load)) {
     ctx.CalcError = true;
-    ReportStatus(ctx, AttenuatorOhmsMessage(OutsideRange(w.Ri) ? "Ri" : "Ro"));
+    ReportStatus(ctx, AttenuatorOhmsMessage(
+                          InputOf(badSource ? row.analysis.source : row.analysis.load).name));
   }
 }
 
-struct NetworkFormula {
-  void (*run)(Worksheet&, CalcContext&);
-  // The four attenuators share their input checks and the loss in nepers; the
-  // other networks check their own inputs.
-  bool isAttenuator;
-};
-
-// By NetworkKind.
-constexpr std::array<NetworkFormula, NetworkKindCount> NetworkFormulas = {{
-    {PiPad, true},
-    {TPad, true},
-    {MinLossPad, false},
-    {OPad, true},
-    {HPad, true},
-    {ResistorDivider, false},
-    {VoltageDivider, false},
-}};
-static_assert(KindPi == 0 && KindT == 1 && KindMin == 2 && KindO == 3 && KindH == 4 &&
-                  KindRdiv == 5 && KindVdiv == 6,
-              "NetworkFormulas is in the order of the kinds");
-
-void RunFormula(Worksheet& w, int networkKind, CalcContext& ctx) {
-  const bool known = networkKind >= 0 && networkKind < NetworkKindCount;
-  const NetworkFormula* formula =
-      known ? &NetworkFormulas[static_cast<std::size_t>(networkKind)] : nullptr;
-  if (formula == nullptr || formula->isAttenuator) {
-    CheckAttenuator(w, ctx);
+void RunFormula(Worksheet& w, const NetworkInfo& row, CalcContext& ctx) {
+  if (row.design.checks == Checks::Attenuator) {
+    CheckAttenuator(w, row, ctx);
     if (ctx.CalcError) return;
     ctx.LossNepers = (w.LossDb / 20) * std::log(10.0);
   }
-  if (formula != nullptr) formula->run(w, ctx);
-}
-
-// On the Pi and O worksheets R2 stands to the right of its resistor; on the
-// others R3 does.
-bool R2StandsRight(int networkKind) {
-  return networkKind == KindPi || networkKind == KindO;
+  row.design.formula(w, ctx);
 }
 
 std::string FieldText(const std::string& shown, bool right) {
@@ -165,36 +138,50 @@ void SetTexts(double ohms, std::string& eng, std::string& shown, double& shownOh
   CutText(shown);
 }
 
-// The calculation with the texts of R2 only where asked for.
-void Calculate(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx, bool withR2) {
+// The texts of one resistor's results.
+void SetTexts(Worksheet& w, int resistor, int toleranceClass) {
+  const ResultSlot& slot = SlotOf(resistor);
+  SetTexts(w.*slot.ohms, w.*slot.eng, w.*slot.shown, w.*slot.shownOhms, toleranceClass);
+}
+
+// The calculation, with the texts of the worksheet's three resistors where
+// allSlots, else of the network's own.
+void Calculate(Worksheet& w, const NetworkInfo& row, int toleranceClass, CalcContext& ctx,
+               bool allSlots) {
   ctx.CalcError = false;
   ReportStatus(ctx, "");
-  RunFormula(w, networkKind, ctx);
+  RunFormula(w, row, ctx);
 
   if (ctx.CalcError) {
-    w.R1Shown.clear();
-    w.R2Shown.clear();
-    w.R3Shown.clear();
-    w.R1ShownOhms = w.R2ShownOhms = w.R3ShownOhms = 0;
+    for (const ResultSlot& slot : ResultSlots) {
+      (w.*slot.shown).clear();
+      w.*slot.shownOhms = 0;
+    }
+  } else if (allSlots) {
+    for (int resistor = 1; resistor <= 3; ++resistor) SetTexts(w, resistor, toleranceClass);
+    for (const ResistorInfo& r : row.design.resistors)
+      if (r.number > 3) SetTexts(w, r.number, toleranceClass);
   } else {
-    SetTexts(w.R1, w.R1Eng, w.R1Shown, w.R1ShownOhms, toleranceClass);
-    if (withR2) SetTexts(w.R2, w.R2Eng, w.R2Shown, w.R2ShownOhms, toleranceClass);
-    SetTexts(w.R3, w.R3Eng, w.R3Shown, w.R3ShownOhms, toleranceClass);
+    for (const ResistorInfo& r : row.design.resistors) SetTexts(w, r.number, toleranceClass);
   }
 }
 
 }  // namespace
 
-void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
-  Calculate(w, networkKind, toleranceClass, ctx, ShowsResult(networkKind, &Worksheet::R2Field));
+void CalculateResults(Worksheet& w, NetworkKind networkKind, int toleranceClass, CalcContext& ctx) {
+  Calculate(w, NetworkOf(networkKind), toleranceClass, ctx, false);
 }
 
-void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx) {
-  Calculate(w, networkKind, toleranceClass, ctx, true);
-  const bool r2Right = R2StandsRight(networkKind);
-  w.R1Field = FieldText(w.R1Shown, false);
-  w.R2Field = FieldText(w.R2Shown, r2Right);
-  w.R3Field = FieldText(w.R3Shown, !r2Right);
+void CalculateSheet(Worksheet& w, NetworkKind networkKind, int toleranceClass, CalcContext& ctx) {
+  const NetworkInfo& row = NetworkOf(networkKind);
+  Calculate(w, row, toleranceClass, ctx, true);
+  // Each text stands beside its resistor; the field of a resistor the
+  // worksheet does not show is filled as a left one.
+  for (int resistor = 1; resistor <= 3; ++resistor) {
+    const ResistorInfo* r = ResistorOf(row, resistor);
+    const ResultSlot& slot = SlotOf(resistor);
+    w.*slot.field = FieldText(w.*slot.shown, r != nullptr && r->textRight);
+  }
 }
 
 }  // namespace worksheets

@@ -24,10 +24,10 @@ void ReportStatus(CalcContext& ctx, const std::string& text);
 
 // Steps of the driver for one network kind with one tolerance class: fills the
 // result texts of w. This is Recalculate without the screen.
-void CalculateSheet(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
+void CalculateSheet(Worksheet& w, NetworkKind networkKind, int toleranceClass, CalcContext& ctx);
 // The same up to the shown texts, without the padded field texts, for callers
-// that show no worksheet; R2's texts only on a worksheet that shows R2.
-void CalculateResults(Worksheet& w, int networkKind, int toleranceClass, CalcContext& ctx);
+// that show no worksheet: the texts of the network's own resistors only.
+void CalculateResults(Worksheet& w, NetworkKind networkKind, int toleranceClass, CalcContext& ctx);
 
 // The text a resistor of ohms is shown with, from its engineering text: the
 // standard value of toleranceClass, or the engineering text itself at exact
@@ -39,7 +39,7 @@ std::string ShownValueText(double ohms, const std::string& engText, int toleranc
 const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass);
 
 // The input checks of the four attenuators, which velmor-calc's bridged-T pad
-// and splitter make too, with Z for Ri and Ro.
+// makes too, with Z for Ri and Ro, and its splitter for Z.
 constexpr double AttenuatorMinLossDb = 0.1, AttenuatorMaxLossDb = 50;
 constexpr double AttenuatorMinOhms = 1, AttenuatorMaxOhms = 1000;
 constexpr const char* AttenuatorLossMessage = "*** Loss Range is 0.1 to 50 dB ***";

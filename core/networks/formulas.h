@@ -19,5 +19,8 @@ void HPad(Worksheet& w, CalcContext& ctx);
 void MinLossPad(Worksheet& w, CalcContext& ctx);
 void ResistorDivider(Worksheet& w, CalcContext& ctx);
 void VoltageDivider(Worksheet& w, CalcContext& ctx);
+// velmor-calc's own networks, which no worksheet has.
+void BridgedTPad(Worksheet& w, CalcContext& ctx);
+void StarSplitter(Worksheet& w, CalcContext& ctx);
 
 }  // namespace worksheets

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/base/text.h"
 #include "core/networks/achieved.h"
 #include "core/networks/check_text.h"
+#include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worst_case.h"
 #include "core/values/resistor_combinations.h"
@@ -58,47 +60,30 @@ std::string Spread(std::string_view label, const Range& range, Format format) {
   return Columns(label, RangeText(format(range.lo, range.hi)), "");
 }
 
-// The resistors of a kind and whether each is a pair, one in each line.
-struct Shown {
-  int resistor;  // 1, 2 or 3; 0 ends a shorter list
-  bool pair;
-};
-using ShownList = std::array<Shown, 3>;
-constexpr std::array<ShownList, NetworkKindCount> ShownOfKind = {{
-    {{{1, false}, {2, false}, {3, false}}},
-    {{{1, false}, {2, false}, {3, false}}},
-    {{{1, false}, {3, false}, {}}},
-    {{{1, false}, {2, false}, {3, true}}},
-    {{{1, true}, {2, true}, {3, false}}},
-    {{{1, false}, {3, false}, {}}},
-    {{{1, false}, {3, false}, {}}},
-}};
-
+// The network as it is built from the values on screen.
 struct Built {
-  std::array<double, 3> ohms{};  // R1, R2, R3 as the network is built
-  const ShownList* list = nullptr;
+  const NetworkInfo* row = nullptr;
+  BuiltValues ohms{};  // R1..R4 as the network is built
 };
 
 const std::string& ShownText(const Worksheet& w, int resistor) {
-  return resistor == 1 ? w.R1Shown : resistor == 2 ? w.R2Shown : w.R3Shown;
+  return w.*SlotOf(resistor).shown;
 }
 
-Built BuiltOf(const Worksheet& w, int kind, int toleranceClass) {
+Built BuiltOf(const Worksheet& w, const NetworkInfo& row, int toleranceClass) {
   Built built;
-  built.list = &ShownOfKind[static_cast<std::size_t>(kind)];
-  const std::array<double, 3> exact{w.R1, w.R2, w.R3};
-  for (int i = 0; i < 3; ++i)
-    built.ohms[static_cast<std::size_t>(i)] =
-        BuiltOhms(exact[static_cast<std::size_t>(i)], ShownText(w, i + 1), toleranceClass);
+  built.row = &row;
+  for (int i = 1; i <= static_cast<int>(built.ohms.size()); ++i)
+    built.ohms[static_cast<std::size_t>(i - 1)] =
+        BuiltOhms(w.*SlotOf(i).ohms, ShownText(w, i), toleranceClass);
   return built;
 }
 
 std::string BuiltLine(const Worksheet& w, const Built& built) {
   std::string line = "Built from";
-  for (const Shown& s : *built.list) {
-    if (s.resistor == 0) continue;
-    line += "  R" + std::to_string(s.resistor) + " " + base::Trim(ShownText(w, s.resistor));
-    if (s.pair) line += " each";
+  for (const ResistorInfo& r : built.row->design.resistors) {
+    line += "  R" + std::to_string(r.number) + " " + base::Trim(ShownText(w, r.number));
+    if (IsPair(*built.row, r.number)) line += " each";
   }
   return line;
 }
@@ -111,43 +96,45 @@ constexpr const char* NoSpread = "Worst case: none, at Exact the values have no 
 using Lines = std::vector<std::string>;
 
 // The asked and achieved figures of a built network, under their heading.
-void AddPadFigures(Lines& lines, int kind, const Built& built, double ri, double ro, double asked) {
-  const auto& [r1, r2, r3] = built.ohms;
-  const PadFigures f = AnalysePad(kind, r1, r2, r3, ri, ro);
-  lines.insert(
-      lines.end(),
-      {Columns("", "Asked", "Achieved", "Return loss"), Compared("Loss", Db(asked, f.LossDb)),
-       Compared("Rin", Ohms(ri, f.RinOhms), ReturnLoss(f.ReturnLossInDb)),
-       Compared("Rout", Ohms(ro, f.RoutOhms), ReturnLoss(f.ReturnLossOutDb))});
+void AddPadFigures(Lines& lines, const Worksheet& w, const Built& built) {
+  const NetworkInfo& row = *built.row;
+  const double ri = w.*row.analysis.source;
+  const double ro = w.*row.analysis.load;
+  const PadFigures f = row.analysis.analyse(row, built.ohms, w).pad;
+  // A network that is asked no loss (the splitter's follows from its ways).
+  const Texts loss = row.analysis.askedLoss != nullptr
+                         ? Db(w.*row.analysis.askedLoss, f.LossDb)
+                         : Texts{"", FixedUnitText(f.LossDb, 2, "dB")};
+  lines.insert(lines.end(),
+               {Columns("", "Asked", "Achieved", "Return loss"), Compared("Loss", loss),
+                Compared("Rin", Ohms(ri, f.RinOhms), ReturnLoss(f.ReturnLossInDb)),
+                Compared("Rout", Ohms(ro, f.RoutOhms), ReturnLoss(f.ReturnLossOutDb))});
 }
 
 void AddResistorDividerFigures(Lines& lines, const Worksheet& w, const Built& built) {
-  const ResistorDividerFigures f = AnalyseResistorDivider(built.ohms[0], built.ohms[2]);
+  const NetworkInfo& row = *built.row;
+  const ResistorDividerFigures f = row.analysis.analyse(row, built.ohms, w).resistorDivider;
   lines.insert(lines.end(),
                {Columns("", "Asked", "Achieved"), Compared("Loss", Db(w.LossDb, f.LossDb)),
                 Compared("Rs", Ohms(w.Rs * 1000, f.RsOhms))});
 }
 
 void AddVoltageDividerFigures(Lines& lines, const Worksheet& w, const Built& built) {
-  const VoltageDividerFigures f =
-      AnalyseVoltageDivider(built.ohms[0], built.ohms[2], w.Vplus, w.Vminus);
+  const NetworkInfo& row = *built.row;
+  const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
   lines.insert(lines.end(),
                {Columns("", "Asked", "Achieved"), Compared("Vo", Volts(w.Vout, f.VoutVolts)),
                 Compared("Current", Amperes(w.Ibias, f.CurrentMa))});
 }
 
-Lines PadLines(const Worksheet& w, int kind, const Built& built, double fraction,
+Lines PadLines(const Worksheet& w, const Built& built, double fraction,
                std::string_view toleranceText) {
-  const bool min = kind == KindMin;
-  const double ri = min ? w.PadRi : w.Ri;
-  const double ro = min ? w.PadRo : w.Ro;
-  const double asked = min ? w.PadLossDb : w.LossDb;
-  const auto& [r1, r2, r3] = built.ohms;
+  const NetworkInfo& row = *built.row;
   Lines lines{BuiltLine(w, built), ""};
-  AddPadFigures(lines, kind, built, ri, ro, asked);
+  AddPadFigures(lines, w, built);
   lines.push_back("");
   if (fraction > 0) {
-    const PadSpread s = PadWorstCase(kind, r1, r2, r3, ri, ro, fraction);
+    const PadSpread s = row.analysis.worstCase(row, built.ohms, w, fraction).pad;
     lines.push_back(SpreadHeading(toleranceText));
     lines.push_back(Spread("Loss", s.LossDb, Db));
     lines.push_back(Spread("Rin", s.RinOhms, Ohms));
@@ -155,14 +142,14 @@ Lines PadLines(const Worksheet& w, int kind, const Built& built, double fraction
   } else {
     lines.insert(lines.end(), {NoSpread, "", "", ""});
   }
-  const PadPowers p = PadPowersAt(kind, r1, r2, r3, ro, 1.0);
+  if (row.analysis.powers == nullptr) return lines;
+  const PadPowers p = row.analysis.powers(row, built.ohms, w, 1.0);
   const std::array<double, 3> watts{p.R1Watts, p.R2Watts, p.R3Watts};
   std::string shares;
-  for (const Shown& s : *built.list) {
-    if (s.resistor == 0) continue;
-    shares += "R" + std::to_string(s.resistor) + " " +
-              ShareText(watts[static_cast<std::size_t>(s.resistor - 1)], p.InputWatts) +
-              (s.pair ? " each  " : "  ");
+  for (const ResistorInfo& r : row.design.resistors) {
+    shares += "R" + std::to_string(r.number) + " " +
+              ShareText(watts[static_cast<std::size_t>(r.number - 1)], p.InputWatts) +
+              (IsPair(row, r.number) ? " each  " : "  ");
   }
   shares += "load " + ShareText(p.LoadWatts, p.InputWatts);
   lines.insert(lines.end(), {"", "Share of the power entering the pad:", shares});
@@ -171,12 +158,13 @@ Lines PadLines(const Worksheet& w, int kind, const Built& built, double fraction
 
 Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fraction,
                            std::string_view toleranceText) {
-  const double r1 = built.ohms[0], r3 = built.ohms[2];
+  const NetworkInfo& row = *built.row;
   Lines lines{BuiltLine(w, built), ""};
   AddResistorDividerFigures(lines, w, built);
   lines.push_back("");
   if (fraction > 0) {
-    const ResistorDividerSpread s = ResistorDividerWorstCase(r1, r3, fraction);
+    const ResistorDividerSpread s =
+        row.analysis.worstCase(row, built.ohms, w, fraction).resistorDivider;
     lines.push_back(SpreadHeading(toleranceText));
     lines.push_back(Spread("Loss", s.LossDb, Db));
     lines.push_back(Spread("Rs", s.RsOhms, Ohms));
@@ -188,13 +176,14 @@ Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fracti
 
 Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fraction,
                           std::string_view toleranceText) {
-  const double r1 = built.ohms[0], r3 = built.ohms[2];
-  const VoltageDividerFigures f = AnalyseVoltageDivider(r1, r3, w.Vplus, w.Vminus);
+  const NetworkInfo& row = *built.row;
+  const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
   Lines lines{BuiltLine(w, built), ""};
   AddVoltageDividerFigures(lines, w, built);
   lines.push_back("");
   if (fraction > 0) {
-    const VoltageDividerSpread s = VoltageDividerWorstCase(r1, r3, w.Vplus, w.Vminus, fraction);
+    const VoltageDividerSpread s =
+        row.analysis.worstCase(row, built.ohms, w, fraction).voltageDivider;
     lines.push_back(SpreadHeading(toleranceText));
     lines.push_back(Spread("Vo", s.VoutVolts, Volts));
     lines.push_back(Spread("Current", s.CurrentMa, Amperes));
@@ -210,26 +199,25 @@ Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fractio
 // A build's error in percent with its sign, never reading 0.000% when it is not 0.
 std::string ErrorText(double pct) {
   if (pct == 0) return "exact";
-  const std::string size = ShareText(std::fabs(pct), 100);
-  return (pct < 0 ? "-" : "+") + size;
+  return (pct < 0 ? "-" : "+") + ShareText(std::fabs(pct), 100);
 }
 
-// Every shown resistor built from the best single value or pair of set.
+// Every resistor built from the best single value or pair of the series.
 Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
   const std::vector<double>& set = values::SeriesValues(series);
   Lines lines{"Built from pairs of " + series + " values:"};
-  for (const Shown& s : *built.list) {
-    if (s.resistor == 0) continue;
-    double& ohms = built.ohms[static_cast<std::size_t>(s.resistor - 1)];
-    std::string line = "R" + std::to_string(s.resistor) + "  ";
+  for (const ResistorInfo& r : built.row->design.resistors) {
+    double& ohms = built.ohms[static_cast<std::size_t>(r.number - 1)];
+    const bool pair = IsPair(*built.row, r.number);
+    std::string line = "R" + std::to_string(r.number) + "  ";
     if (ohms >= 1 && ohms < 1e7) {
       const values::Combination c = values::BestBuild(ohms, 2, set);
-      line += values::CombinationText(c) + (s.pair ? " each" : "") + "  (" +
+      line += values::CombinationText(c) + (pair ? " each" : "") + "  (" +
               EngUnitPair(ohms, c.ohms, "ohm")[1] + ", " + ErrorText(c.errorPct) + ")";
       ohms = c.ohms;
     } else {
       // No value of the series to build it from, as the worksheet marks it.
-      line += base::Trim(ShownText(w, s.resistor)) + (s.pair ? " each" : "") + "  exact";
+      line += base::Trim(ShownText(w, r.number)) + (pair ? " each" : "") + "  exact";
     }
     lines.push_back(line);
   }
@@ -239,43 +227,52 @@ Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
 
 }  // namespace
 
-std::vector<std::string> NetworkCheckLines(const Worksheet& w, int networkKind, int toleranceClass,
-                                           std::string_view toleranceText) {
-  if (networkKind < 0 || networkKind >= NetworkKindCount) return {};
-  const Built built = BuiltOf(w, networkKind, toleranceClass);
+std::vector<std::string> NetworkCheckLines(const Worksheet& w, NetworkKind networkKind,
+                                           int toleranceClass, std::string_view toleranceText) {
+  const NetworkInfo* row = FindNetwork(networkKind);
+  if (row == nullptr) return {};
+  const Built built = BuiltOf(w, *row, toleranceClass);
   const double fraction = toleranceClass == 0 ? 0 : ToleranceFraction(toleranceText);
   Lines lines;
-  if (networkKind == KindRdiv) {
-    lines = ResistorDividerLines(w, built, fraction, toleranceText);
-  } else if (networkKind == KindVdiv) {
-    lines = VoltageDividerLines(w, built, fraction, toleranceText);
-  } else {
-    lines = PadLines(w, networkKind, built, fraction, toleranceText);
+  switch (row->analysis.family) {
+    case FigureFamily::ResistorDivider:
+      lines = ResistorDividerLines(w, built, fraction, toleranceText);
+      break;
+    case FigureFamily::VoltageDivider:
+      lines = VoltageDividerLines(w, built, fraction, toleranceText);
+      break;
+    case FigureFamily::Pad:
+      lines = PadLines(w, built, fraction, toleranceText);
+      break;
   }
   lines.resize(CheckLineCount);
   for (std::string& line : lines) line = base::Cut(line, CheckLineWidth);
   return lines;
 }
 
-std::vector<std::string> NetworkPairsLines(const Worksheet& w, int networkKind,
+std::vector<std::string> NetworkPairsLines(const Worksheet& w, NetworkKind networkKind,
                                            std::string_view toleranceText) {
-  if (networkKind < 0 || networkKind >= NetworkKindCount) return {};
+  const NetworkInfo* row = FindNetwork(networkKind);
+  if (row == nullptr) return {};
   const ToleranceEntry* tolerance = FindTolerance(toleranceText);
   const std::string series = tolerance != nullptr && !tolerance->series.empty()
                                  ? std::string(tolerance->series)
                                  : std::string(values::SeriesNames.back());
   Built built;
-  built.list = &ShownOfKind[static_cast<std::size_t>(networkKind)];
-  built.ohms = {w.R1, w.R2, w.R3};
+  built.row = row;
+  for (int i = 1; i <= static_cast<int>(built.ohms.size()); ++i)
+    built.ohms[static_cast<std::size_t>(i - 1)] = w.*SlotOf(i).ohms;
   Lines lines = PairLines(w, built, series);
-  if (networkKind == KindRdiv) {
-    AddResistorDividerFigures(lines, w, built);
-  } else if (networkKind == KindVdiv) {
-    AddVoltageDividerFigures(lines, w, built);
-  } else {
-    const bool min = networkKind == KindMin;
-    AddPadFigures(lines, networkKind, built, min ? w.PadRi : w.Ri, min ? w.PadRo : w.Ro,
-                  min ? w.PadLossDb : w.LossDb);
+  switch (row->analysis.family) {
+    case FigureFamily::ResistorDivider:
+      AddResistorDividerFigures(lines, w, built);
+      break;
+    case FigureFamily::VoltageDivider:
+      AddVoltageDividerFigures(lines, w, built);
+      break;
+    case FigureFamily::Pad:
+      AddPadFigures(lines, w, built);
+      break;
   }
   lines.resize(CheckLineCount);
   for (std::string& line : lines) line = base::Cut(line, CheckLineWidth);

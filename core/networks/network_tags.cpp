@@ -1,25 +1,18 @@
 #include "core/networks/network_tags.h"
 
-#include <array>
+#include "core/networks/network_table.h"
 
 namespace worksheets {
 
-namespace {
-// Indexed by NetworkKind.
-constexpr std::array<std::string_view, 7> NetworkTags = {"Pi", "T",    "Min", "O",
-                                                         "H",  "Rdiv", "Vdiv"};
-}  // namespace
-
-int NetworkKindOf(std::string_view tag) {
-  for (std::size_t kind = 0; kind < NetworkTags.size(); ++kind) {
-    if (NetworkTags[kind] == tag) return static_cast<int>(kind);
-  }
-  return 0;
+NetworkKind NetworkKindOf(std::string_view tag) {
+  for (const NetworkInfo& row : Networks)
+    if (HasWorksheet(row) && row.tag == tag) return row.kind;
+  return NetworkKind::Pi;
 }
 
-std::string_view NetworkTagOf(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(NetworkTags.size())) return {};
-  return NetworkTags[static_cast<std::size_t>(kind)];
+std::string_view NetworkTagOf(NetworkKind kind) {
+  const NetworkInfo* row = FindNetwork(kind);
+  return row != nullptr ? row->tag : std::string_view();
 }
 
 }  // namespace worksheets

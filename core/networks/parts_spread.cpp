@@ -3,39 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/networks/bridged_t.h"
 #include "core/networks/splitter.h"
-#include "core/networks/worksheet.h"
 
 namespace worksheets {
 
 namespace {
-
-void Widen(Range& range, double value, bool first) {
-  if (first) {
-    range = {value, value};
-    return;
-  }
-  range.lo = std::min(range.lo, value);
-  range.hi = std::max(range.hi, value);
-}
-
-// How many physical resistors stand for R1..R3 of a worksheet kind: a
-// balanced pair is two, one in each line.
-std::array<int, 4> PhysicalCounts(int kind) {
-  switch (kind) {
-    case KindO:
-      return {1, 1, 2, 0};
-    case KindH:
-      return {2, 2, 1, 0};
-    case KindMin:
-    case KindRdiv:
-    case KindVdiv:
-      return {1, 0, 1, 0};
-    default:
-      return {1, 1, 1, 0};
-  }
-}
 
 // Calls visit(values, first) for every choice of a value from the list of
 // each physical resistor, counts[i] resistors of list i; values[i] is the
@@ -53,7 +25,7 @@ void ForEachChoice(const CornerLists& lists, const std::array<int, 4>& counts, V
   std::vector<std::size_t> at(slots.size(), 0);
   bool first = true;
   for (;;) {
-    std::array<double, 4> values{};
+    BuiltValues values{};
     for (std::size_t k = 0; k < slots.size(); ++k) values[owner[k]] += (*slots[k])[at[k]];
     for (std::size_t i = 0; i < values.size(); ++i)
       if (counts[i] > 1) values[i] /= counts[i];
@@ -65,41 +37,35 @@ void ForEachChoice(const CornerLists& lists, const std::array<int, 4>& counts, V
   }
 }
 
+bool HasOutputArms(const NetworkInfo& row) {
+  return std::any_of(row.circuit.parts.begin(), row.circuit.parts.end(),
+                     [](const PartInfo& part) { return part.eachOutput; });
+}
+
 }  // namespace
 
-PadSpread PadPartsWorstCase(int kind, const CornerLists& corners, double ri, double ro) {
-  PadSpread spread;
-  ForEachChoice(corners, PhysicalCounts(kind), [&](const std::array<double, 4>& r, bool first) {
-    WidenSpread(spread, AnalysePad(kind, r[0], r[1], r[2], ri, ro), first);
-  });
-  return spread;
-}
-
-ResistorDividerSpread ResistorDividerPartsWorstCase(const CornerLists& corners) {
-  ResistorDividerSpread spread;
-  ForEachChoice(corners, PhysicalCounts(KindRdiv), [&](const std::array<double, 4>& r, bool first) {
-    const ResistorDividerFigures f = AnalyseResistorDivider(r[0], r[2]);
-    Widen(spread.LossDb, f.LossDb, first);
-    Widen(spread.RsOhms, f.RsOhms, first);
-  });
-  return spread;
-}
-
-VoltageDividerSpread VoltageDividerPartsWorstCase(const CornerLists& corners, double vplus,
-                                                  double vminus) {
-  VoltageDividerSpread spread;
-  ForEachChoice(corners, PhysicalCounts(KindVdiv), [&](const std::array<double, 4>& r, bool first) {
-    const VoltageDividerFigures f = AnalyseVoltageDivider(r[0], r[2], vplus, vminus);
-    Widen(spread.VoutVolts, f.VoutVolts, first);
-    Widen(spread.CurrentMa, f.CurrentMa, first);
-  });
-  return spread;
-}
-
-PadSpread BridgedTPartsWorstCase(const CornerLists& corners, double z) {
-  PadSpread spread;
-  ForEachChoice(corners, {1, 1, 1, 1}, [&](const std::array<double, 4>& r, bool first) {
-    WidenSpread(spread, AnalyseBridgedT(r, z), first);
+Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const Worksheet& w) {
+  Spread spread;
+  if (HasOutputArms(row)) {
+    spread.pad = SplitterPartsWorstCase(corners, static_cast<int>(w.Ways), w.Z);
+    return spread;
+  }
+  std::array<int, 4> counts{};
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    counts[i] = PartCount(row, static_cast<int>(i) + 1, 1);
+  ForEachChoice(corners, counts, [&](const BuiltValues& built, bool first) {
+    const Achieved a = row.analysis.analyse(row, built, w);
+    switch (row.analysis.family) {
+      case FigureFamily::Pad:
+        WidenSpread(spread.pad, a.pad, first);
+        break;
+      case FigureFamily::ResistorDivider:
+        WidenSpread(spread.resistorDivider, a.resistorDivider, first);
+        break;
+      case FigureFamily::VoltageDivider:
+        WidenSpread(spread.voltageDivider, a.voltageDivider, first);
+        break;
+    }
   });
   return spread;
 }

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "core/networks/achieved.h"
-#include "core/networks/worst_case.h"
+#include "core/networks/network_table.h"
+#include "core/networks/worksheet.h"
 
 namespace worksheets {
 
@@ -15,13 +15,11 @@ namespace worksheets {
 // for a number the network has not.
 using CornerLists = std::array<std::vector<double>, 4>;
 
-// kind KindPi .. KindH; a balanced pair's two resistors each take their
-// values apart from the other, and their mean is the unbalanced branch.
-PadSpread PadPartsWorstCase(int kind, const CornerLists& corners, double ri, double ro);
-ResistorDividerSpread ResistorDividerPartsWorstCase(const CornerLists& corners);
-VoltageDividerSpread VoltageDividerPartsWorstCase(const CornerLists& corners, double vplus,
-                                                  double vminus);
-PadSpread BridgedTPartsWorstCase(const CornerLists& corners, double z);
+// Every choice of a value from the list of each physical resistor of the
+// row's circuit, apart from the others (a balanced pair's two resistors
+// each, their mean the unbalanced branch), analysed as the row analyses it;
+// w holds the inputs. The splitter as SplitterPartsWorstCase.
+Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const Worksheet& w);
 
 // The splitter's arms all of R1's build: ways + 1 arms of corners[0] each.
 // The output arms are alike, and a path's figures depend on the arms off it

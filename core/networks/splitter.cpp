@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/networks/calculation.h"
+#include "core/networks/formulas.h"
 #include "core/networks/precise.h"
 
 namespace worksheets {
@@ -43,6 +45,16 @@ PadFigures FiguresAt(const std::vector<double>& arms, const Star& s, double z, i
 
 double DesignSplitterArm(double z, int ways) {
   return z * (ways - 1) / (ways + 1);
+}
+
+void StarSplitter(Worksheet& w, CalcContext& ctx) {
+  // No loss to check: it follows from the ways. Z takes the attenuators' range.
+  if (w.Z < AttenuatorMinOhms || w.Z > AttenuatorMaxOhms) {
+    ctx.CalcError = true;
+    ReportStatus(ctx, AttenuatorOhmsMessage(InputOf(&Worksheet::Z).name));
+    return;
+  }
+  w.R1 = DesignSplitterArm(w.Z, static_cast<int>(w.Ways));
 }
 
 PadFigures AnalyseSplitter(const std::vector<double>& arms, double z, int output) {

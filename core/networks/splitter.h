@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "core/networks/achieved.h"
+#include "core/networks/inputs.h"
 #include "core/networks/worst_case.h"
 
 namespace worksheets {
-
-constexpr int MinWays = 2, MaxWays = 16;
 
 double DesignSplitterArm(double z, int ways);
 

@@ -3,7 +3,7 @@
 namespace worksheets {
 
 Worksheet Sheet;
-int NetworkKind = KindPi;
+NetworkKind ShownNetwork = NetworkKind::Pi;
 std::string NetworkTag;
 int ToleranceClass = 0;
 std::string ToleranceText;

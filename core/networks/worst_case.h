@@ -4,6 +4,8 @@
 // on plain values, as the achieved figures are.
 #include <string_view>
 
+#include "core/networks/network_kind.h"
+
 namespace worksheets {
 
 // What a tolerance text allows each resistor either way, as a fraction: 0.05
@@ -30,9 +32,14 @@ struct VoltageDividerSpread {
   Range VoutVolts, CurrentMa;
 };
 
+struct ResistorDividerFigures;
+struct VoltageDividerFigures;
+void WidenSpread(ResistorDividerSpread& spread, const ResistorDividerFigures& figures, bool first);
+void WidenSpread(VoltageDividerSpread& spread, const VoltageDividerFigures& figures, bool first);
+
 // The resistors as the worksheet stores them (see AnalysePad); the two
 // resistors of a balanced pair vary apart from each other.
-PadSpread PadWorstCase(int kind, double r1, double r2, double r3, double ri, double ro,
+PadSpread PadWorstCase(NetworkKind kind, double r1, double r2, double r3, double ri, double ro,
                        double fraction);
 ResistorDividerSpread ResistorDividerWorstCase(double r1, double r3, double fraction);
 VoltageDividerSpread VoltageDividerWorstCase(double r1, double r3, double vplus, double vminus,

@@ -1,9 +1,11 @@
 #include "core/settings/settings_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -19,59 +21,93 @@ constexpr int EndOfFile = std::char_traits<char>::eof();
 
 // Read through a small buffer, from a stream buffer or a file descriptor: a
 // stray 10 MB line is skipped without ever being held, and a NUL or 0xFF byte
-// is just a character. A read error ends the input like the end of the file,
-// since reading the settings never fails.
+// is just a character. A read error ends the input and is kept in `failed`:
+// a file that could not be read is no file of bad content.
 struct ByteSource {
   std::streambuf* buf = nullptr;
   int fd = -1;
   char chunk[4096];
   std::size_t pos = 0, len = 0;
   bool finished = false;
+  bool failed = false;
 
-  int Peek() {
-    if (pos == len && !Fill()) return EndOfFile;
-    return static_cast<unsigned char>(chunk[pos]);
+  int Peek() { return PeekAt(0); }
+  // The byte `ahead` places after the next one, without taking either.
+  int PeekAt(std::size_t ahead) {
+    if (!Have(ahead + 1)) return EndOfFile;
+    return static_cast<unsigned char>(chunk[pos + ahead]);
   }
   int Take() {
     const int c = Peek();
     if (c != EndOfFile) ++pos;
     return c;
   }
-  // Up to and including the next line feed.
+  // A line end at the next byte, taken whole: LF, CR LF, a lone CR, or CR CR
+  // LF (one end, as a file passed twice through a CR LF conversion has it).
+  // False when the next byte ends no line.
+  bool TakeLineEnd() {
+    const int c = Peek();
+    if (c == '\n') {
+      ++pos;
+      return true;
+    }
+    if (c != '\r') return false;
+    if (PeekAt(1) == '\n') {
+      pos += 2;
+    } else if (PeekAt(1) == '\r' && PeekAt(2) == '\n') {
+      pos += 3;
+    } else {
+      pos += 1;
+    }
+    return true;
+  }
+  // Up to and including the next line end.
   void SkipLine() {
-    while (pos < len || Fill()) {
-      const void* lf = std::memchr(chunk + pos, '\n', len - pos);
-      if (lf != nullptr) {
-        pos = static_cast<std::size_t>(static_cast<const char*>(lf) - chunk) + 1;
-        return;
+    while (Have(1)) {
+      for (; pos < len; ++pos) {
+        if (chunk[pos] == '\n' || chunk[pos] == '\r') {
+          TakeLineEnd();
+          return;
+        }
       }
-      pos = len;
     }
   }
 
  private:
-  bool Fill() {
-    if (finished) return false;
-    std::streamsize n = 0;
+  // At least count bytes from pos in the chunk, as far as the input has them.
+  bool Have(std::size_t count) {
+    while (len - pos < count) {
+      if (finished) return false;
+      std::memmove(chunk, chunk + pos, len - pos);
+      len -= pos;
+      pos = 0;
+      const std::streamsize n = ReadInto(chunk + len, sizeof chunk - len);
+      if (n <= 0) {
+        finished = true;
+        failed = n < 0;
+        return false;
+      }
+      len += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  // The bytes read, 0 at the end, -1 when the read failed.
+  std::streamsize ReadInto(char* to, std::size_t room) {
+    const auto size = static_cast<std::streamsize>(room);
     if (buf != nullptr) {
       // A file stream throws from a failed read (of a folder, say).
       try {
-        n = buf->sgetn(chunk, sizeof chunk);
+        return buf->sgetn(to, size);
       } catch (...) {
-        n = 0;
+        return -1;
       }
-    } else {
-      do {
-        n = ::read(fd, chunk, sizeof chunk);
-      } while (n < 0 && errno == EINTR);
     }
-    if (n <= 0) {
-      finished = true;
-      return false;
-    }
-    pos = 0;
-    len = static_cast<std::size_t>(n);
-    return true;
+    ssize_t n = 0;
+    do {
+      n = ::read(fd, to, room);
+    } while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : static_cast<std::streamsize>(n);
   }
 };
 
@@ -118,28 +154,22 @@ bool ReadAttr(ByteSource& src, std::uint8_t& attr) {
   return true;
 }
 
-// One character beyond the maximum is looked at, which is enough to tell a CR
-// that ends the line (dropped) from one inside it (kept).
+// At most maxLength characters, up to the line end (which is taken); with
+// skipRest the rest of a longer line is skipped too.
 std::string ReadTag(ByteSource& src, std::size_t maxLength, bool skipRest) {
   std::string tag;
-  bool lineEnded = false;
-  while (tag.size() <= maxLength) {
-    const int c = src.Take();
-    if (c == EndOfFile || c == '\n') {
-      lineEnded = true;
-      break;
-    }
-    tag.push_back(static_cast<char>(c));
+  while (tag.size() < maxLength) {
+    const int c = src.Peek();
+    if (c == EndOfFile || src.TakeLineEnd()) return tag;
+    tag.push_back(static_cast<char>(src.Take()));
   }
-  if (lineEnded && !tag.empty() && tag.back() == '\r') tag.pop_back();
-  if (tag.size() > maxLength) tag.resize(maxLength);
-  if (!lineEnded && skipRest) src.SkipLine();
+  if (skipRest) src.SkipLine();
   return tag;
 }
 
 std::string_view OneLineTag(std::string_view tag, std::size_t maxLength) {
   tag = tag.substr(0, maxLength);
-  return tag.substr(0, tag.find('\n'));
+  return tag.substr(0, tag.find_first_of("\r\n"));
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -250,13 +280,26 @@ Resolved Resolve(const Fd& start, const std::string& name, Place& place) {
   return Resolved::Failed;  // a link to "" or "/"
 }
 
-// A name no other writer picks: the temporary file's, beside the target.
+// The temporary file's name beside the target: "." name "." and eight
+// characters of TemporaryDigits, which no other writer picks. A kill during
+// a save can leave one behind; the next start removes it by this pattern.
+constexpr char TemporaryDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t TemporarySuffixLength = 8;
+
 std::string TemporaryName(const std::string& name) {
   static std::mt19937 random(std::random_device{}());
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string temp = "." + name + ".";
-  for (int i = 0; i < 8; ++i) temp += digits[random() % 36];
+  for (std::size_t i = 0; i < TemporarySuffixLength; ++i)
+    temp += TemporaryDigits[random() % (sizeof TemporaryDigits - 1)];
   return temp;
+}
+
+bool IsTemporaryName(std::string_view entry, const std::string& name) {
+  const std::size_t head = name.size() + 2;
+  if (entry.size() != head + TemporarySuffixLength || entry[0] != '.' ||
+      entry.substr(1, name.size()) != name || entry[head - 1] != '.')
+    return false;
+  return entry.substr(head).find_first_not_of(TemporaryDigits) == std::string_view::npos;
 }
 
 // The new file as the old one was: its permission bits, and its owner and
@@ -316,9 +359,8 @@ bool ReplaceAt(const Place& place, const std::string& text) {
 // The UTF-8 byte-order mark some editors put at the start of a text file.
 void SkipByteOrderMark(ByteSource& src) {
   static constexpr unsigned char Mark[] = {0xEF, 0xBB, 0xBF};
-  if (src.Peek() != Mark[0] || src.len - src.pos < sizeof Mark ||
-      std::memcmp(src.chunk + src.pos, Mark, sizeof Mark) != 0)
-    return;
+  for (std::size_t i = 0; i < sizeof Mark; ++i)
+    if (src.PeekAt(i) != Mark[i]) return;
   src.pos += sizeof Mark;
 }
 
@@ -363,20 +405,50 @@ bool SettingsFileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Settings LoadSettingsFile(const std::string& path) {
-  if (path.empty()) return Settings{};
+LoadedSettings LoadSettingsFile(const std::string& path) {
+  LoadedSettings loaded;
+  if (path.empty()) return loaded;
   // Non-blocking so a FIFO planted under the name cannot hang the start.
   ByteSource src;
   src.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (src.fd < 0) return Settings{};
+  if (src.fd < 0) {
+    loaded.unreadable = errno != ENOENT;
+    return loaded;
+  }
   struct stat st {};
-  Settings s;
-  if (::fstat(src.fd, &st) == 0 && S_ISREG(st.st_mode)) s = ReadAll(src);
+  if (::fstat(src.fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    loaded.settings = ReadAll(src);
+    if (src.failed) {
+      loaded.settings = Settings{};
+      loaded.unreadable = true;
+    }
+  }
   ::close(src.fd);
-  return s;
+  return loaded;
 }
 
-bool SaveSettingsFile(const std::string& path, const Settings& s) {
+namespace {
+
+bool InOurGroups(gid_t gid) {
+  if (gid == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// The write bit of the class the user falls in, owner, group or other, as
+// the mode shows it: root is asked too, as an editor asks before it writes
+// over a read-only file.
+bool HasOurWriteBit(const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  if (InOurGroups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+// The folder and name a save writes to; false when there is none.
+bool WritePlace(const std::string& path, Place& place) {
   if (path.empty() || path.back() == '/') return false;
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -384,16 +456,52 @@ bool SaveSettingsFile(const std::string& path, const Settings& s) {
   named.folder = OpenFolder(AT_FDCWD, folder.c_str());
   named.name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (!named.folder.Valid()) return false;
-  Place place;
   switch (Resolve(named.folder, named.name, place)) {
     case Resolved::Place:
-      return ReplaceAt(place, FormatSettings(s));
+      return true;
     case Resolved::Planted:
-      return ReplaceAt(named, FormatSettings(s));
+      place = std::move(named);
+      return true;
     case Resolved::Failed:
       break;
   }
   return false;
+}
+
+}  // namespace
+
+bool SaveSettingsFile(const std::string& path, const Settings& s) {
+  Place place;
+  if (!WritePlace(path, place)) return false;
+  struct stat old {};
+  if (::fstatat(place.folder.fd, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(old.st_mode) && !HasOurWriteBit(old))
+    return false;
+  return ReplaceAt(place, FormatSettings(s));
+}
+
+void RemoveLeftoverTemporaries(const std::string& path, std::time_t now) {
+  Place place;
+  if (!WritePlace(path, place)) return;
+  const int listed = ::openat(place.folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* folder = ::fdopendir(listed);
+  if (folder == nullptr) {
+    ::close(listed);
+    return;
+  }
+  // Another run's save in progress writes to its file all the time; a minute
+  // without a write is a file nobody will rename any more.
+  constexpr std::time_t Stale = 60;
+  const uid_t user = ::geteuid();
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!IsTemporaryName(entry->d_name, place.name)) continue;
+    struct stat st {};
+    if (::fstatat(place.folder.fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != user || now - st.st_mtime <= Stale) continue;
+    ::unlinkat(place.folder.fd, entry->d_name, 0);
+  }
+  ::closedir(folder);
 }
 
 }  // namespace shell

@@ -1,10 +1,12 @@
 #pragma once
 // The settings file "velmor33.opt": seven text lines holding the four colour
 // attributes (slots 0, 2, 1, 3), the scheme tag, the tolerance text and the
-// network tag. Reading never fails and writing never reports; a bad or missing
-// value falls back to 0 or the empty text.
+// network tag. Bad content never fails the reading: a bad or missing value
+// falls back to 0 or the empty text. Only a file that cannot be read at all
+// is told apart, since it must not be written over.
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <istream>
 #include <string>
 
@@ -28,25 +30,31 @@ struct Settings {  // file order
   bool operator!=(const Settings& o) const { return !(*this == o); }
 };
 
-// Lines 1-4: an integer each (blanks and line ends before it skipped, optional
-// sign, any number of digits), kept modulo 256; the rest of the line is
-// skipped. A word that is no integer gives 0 and ends the reading: every value
-// after it is 0 or empty. Lines 5-7: the first 3 / 5 / 5 characters of the
-// line; a CR ending the line is not part of it. A UTF-8 byte-order mark at the
-// start of the file is skipped. Reads through a 4 KB buffer,
+// A line ends at LF, CR LF or a lone CR; CR CR LF is one line end, two CRs
+// not followed by LF are two (an empty line between). Lines 1-4: an integer
+// each (blanks and line ends before it skipped, optional sign, any number of
+// digits), kept modulo 256; the rest of the line is skipped. A word that is no
+// integer gives 0 and ends the reading: every value after it is 0 or empty.
+// Lines 5-7: the first 3 / 5 / 5 characters of the line. A UTF-8 byte-order
+// mark at the start of the file is skipped. Reads through a 4 KB buffer,
 // so memory stays bounded whatever the lines hold, and stops once line 7 is
 // taken.
 Settings ReadSettings(std::istream& in);
 
 // Seven lines ended by CR LF, attributes in plain decimal. Tags longer than
-// their maximum are cut, and a tag is cut at a line feed so it stays one line.
+// their maximum are cut, and a tag is cut at a CR or LF so it stays one line.
 std::string FormatSettings(const Settings& s);
 
 // True for an existing plain file only (not a directory); false for "".
 bool SettingsFileExists(const std::string& path);
 
-// All 0 / empty when the file cannot be opened.
-Settings LoadSettingsFile(const std::string& path);
+struct LoadedSettings {
+  Settings settings;  // all 0 / empty when the file is missing or unreadable
+  // The file is there but could not be opened or read (permission, I/O
+  // error): its content is unknown, so it is no file to write over.
+  bool unreadable = false;
+};
+LoadedSettings LoadSettingsFile(const std::string& path);
 
 // Writes a temporary file beside the target, syncs it and renames it over the
 // name, so a reader never sees half a file; the new file keeps the old one's
@@ -57,7 +65,16 @@ Settings LoadSettingsFile(const std::string& path);
 // where it points, if that folder exists). A link of anyone else's on the way
 // is planted: it is never followed, and the name itself is replaced. False on
 // any failure (a loop, a missing folder, a link to what is no plain file); no
-// temporary file is left behind.
+// temporary file is left behind. A plain file without the write bit of the
+// user's class (owner, group or other, root included) is left as it is, and
+// false returned: a read-only file is the user's way to keep settings fixed.
 bool SaveSettingsFile(const std::string& path, const Settings& s);
+
+// Removes the temporary files a killed save left in the folder that
+// SaveSettingsFile writes in: only names of its own pattern, only plain files
+// of the user's (a link is never followed), only those unchanged for more
+// than a minute before now, so that a save of another run still going on is
+// spared.
+void RemoveLeftoverTemporaries(const std::string& path, std::time_t now);
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,19 @@ inline std::string Flattened(const PtySession& s) {
     out += line.substr(start);
   }
   return out;
+}
+
+// The names in a folder, "." and ".." left out.
+inline std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
 }
 
 // A folder the test fills before the program starts; removed at the end.

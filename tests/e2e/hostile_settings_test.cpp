@@ -90,8 +90,10 @@ TEST(HostileSettings, StartsNormallyAndF5WritesAWholeFile) {
       {"nothing but NUL bytes", std::string(1000, '\0'), " Pi Attenuator ", "7" + kUnreadableSaved,
        false},
       {"NUL inside a colour", "30\0\r\n126\r\n"s, " Pi Attenuator ", "7" + kUnreadableSaved, false},
-      {"line ends of CR alone", "30\r126\r112\r30\rYel\r1%\rT\r", " Pi Attenuator ",
-       "30" + kUnreadableSaved, false},
+      {"line ends of CR alone", "30\r126\r112\r30\rYel\r1%\rT\r", " T Attenuator ", "30" + rest,
+       false},
+      {"one CR line inside CR LF", "30\r\n126\r\n112\r\n30\rYel\r\n1%\r\nT\r\n", " T Attenuator ",
+       "30" + rest, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,18 +169,6 @@ TEST(HostileSettings, ControlCodesInTagsShowAsGlyphsAndNeverReachTheTerminal) {
                 kColours + kSchemeLine + c.tolerance + "\r\nPi\r\n");
     }
   }
-}
-
-std::set<std::string> Entries(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -38,6 +38,20 @@ export async function serve(dir = siteDir) {
   };
 }
 
+// How many times longer than on a quick machine a wait may take: the one time
+// factor of all the tests, the positive number in $VELMOR_TEST_TIME_FACTOR
+// (below 1000), else 1; the end-to-end tests read the same variable.
+export const timeFactor = (() => {
+  const text = process.env.VELMOR_TEST_TIME_FACTOR;
+  const value = text === undefined || text.trim() === '' ? NaN : Number(text);
+  return Number.isFinite(value) && value > 0 && value < 1000 ? value : 1;
+})();
+
+// A deadline of ms milliseconds on a quick machine, stretched by the factor.
+export function scaled(ms) {
+  return Math.round(ms * timeFactor);
+}
+
 export async function launch() {
   const args = ['--disable-gpu'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -69,7 +83,7 @@ export function cellColours(page, col, row) {
 
 // Waits until the screen holds the text, failing after the deadline with the
 // screen as it stood.
-export async function waitForText(page, text, timeout = 10000) {
+export async function waitForText(page, text, timeout = scaled(10000)) {
   try {
     await page.waitForFunction((t) => {
       const v = window.velmor && window.velmor.terminal;
@@ -86,7 +100,7 @@ export async function waitForText(page, text, timeout = 10000) {
 }
 
 // Waits until one text has left the screen and another stands on it.
-export async function waitForChange(page, gone, shown, timeout = 10000) {
+export async function waitForChange(page, gone, shown, timeout = scaled(10000)) {
   await page.waitForFunction((g, t) => {
     const b = window.velmor.terminal.buffer.active;
     const text = Array.from({ length: 25 }, (_, y) => b.getLine(y).translateToString()).join('\n');

@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launch, press, serve, siteDir, waitForText } from './harness.mjs';
+import { launch, press, scaled, serve, siteDir, waitForText } from './harness.mjs';
 
 const Starts = 7;
 const Keys = 50;
@@ -75,7 +75,7 @@ try {
         // the last frame, whose drawing may still hold the page.
         await new Promise((resolve) => setTimeout(resolve, KeyPauseMs));
         await press(page, k % 2 === 0 ? '5' : 'Backspace');
-        await page.waitForFunction((n) => window.keyFrames.length === n, { timeout: 5000 },
+        await page.waitForFunction((n) => window.keyFrames.length === n, { timeout: scaled(5000) },
                                    k + 1);
       }
       const keyFrames = await page.evaluate(() => window.keyFrames);

@@ -5,7 +5,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import {
-  cellColours, launch, press, screenText, serve, siteDir, waitForChange, waitForText,
+  cellColours, launch, press, scaled, screenText, serve, siteDir, waitForChange, waitForText,
 } from './harness.mjs';
 
 const Yellow = 0xffff55, Blue = 0x0000aa;
@@ -81,7 +81,7 @@ async function cursorContrast(page) {
 // After F5: exit status 0 and the page saying so.
 async function expectEnded(page) {
   assert.equal(await page.evaluate(() => window.velmor.exited), 0);
-  await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
+  await page.waitForSelector('#ended:not([hidden])', { timeout: scaled(5000) });
   assert.match(await page.$eval('#ended', (e) => e.textContent), /Velmor has ended/);
   // Neither the screen nor the program's keys are left on the page.
   for (const id of ['screen', 'keys'])
@@ -109,7 +109,7 @@ async function session(page, url, { buttons }) {
 
   // A letter in a number field is refused with the toolkit's tone.
   await press(page, 'x');
-  await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+  await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: scaled(5000) });
 
   await press(page, '1', '0', 'Enter');
   await waitForText(page, '95.3');
@@ -251,7 +251,7 @@ describe('Velmor in a browser', () => {
     await page.reload();
     await waitForText(page, ' T Attenuator ');
     await press(page, 'x');  // refused in the loss field
-    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: scaled(5000) });
     await context.close();
   });
 
@@ -267,7 +267,7 @@ describe('Velmor in a browser', () => {
     await waitForText(page, '1%    4.75k');
     await page.keyboard.type('x');
     await press(page, 'Enter');
-    await page.waitForFunction(() => window.tonesHeard.includes(220), { timeout: 5000 });
+    await page.waitForFunction(() => window.tonesHeard.includes(220), { timeout: scaled(5000) });
     await press(page, 'Escape');
     await waitForChange(page, 'Standard Resistor', ' Options ');
     await context.close();
@@ -327,7 +327,7 @@ describe('Velmor in a browser', () => {
     await press(page, 'Shift');  // a modifier alone is no key
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
     await press(page, 'a');
-    await page.waitForSelector('#ended[hidden]', { timeout: 5000 });
+    await page.waitForSelector('#ended[hidden]', { timeout: scaled(5000) });
     await waitForText(page, ' T Attenuator ');
     assert.ok(!(await screenText(page)).join('\n').includes('color monitor'));
     await context.close();
@@ -350,7 +350,7 @@ describe('Velmor in a browser', () => {
           () => !!document.createElement('canvas').getContext('webgl2'));
       // WebGL takes over once the first frame stands.
       if (canvas && hasWebgl)
-        await page.waitForSelector('.xterm-screen canvas', { timeout: 5000 });
+        await page.waitForSelector('.xterm-screen canvas', { timeout: scaled(5000) });
       const drawnOnCanvas = await page.evaluate(
           () => document.querySelector('.xterm-screen canvas') !== null);
       assert.equal(drawnOnCanvas, canvas && hasWebgl, query || 'default');
@@ -387,7 +387,7 @@ describe('Velmor in a browser', () => {
     const page = await context.newPage();
     await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
     await page.goto(server.url);
-    await page.waitForSelector('#problem:not([hidden])', { timeout: 5000 });
+    await page.waitForSelector('#problem:not([hidden])', { timeout: scaled(5000) });
     assert.match(await page.$eval('#problem', (e) => e.textContent), /WebAssembly/);
     assert.equal(await page.$eval('#screen', (e) => e.getBoundingClientRect().height), 0);
     await context.close();
@@ -396,7 +396,7 @@ describe('Velmor in a browser', () => {
   test('the cursor stands out from the grey fields, block and underline, in both renderers', async () => {
     for (const query of ['', '?renderer=dom']) {
       const { context, page } = await onWorksheet(browser, server.url + query);
-      if (!query) await page.waitForSelector('.xterm-screen canvas', { timeout: 5000 }).catch(() => {});
+      if (!query) await page.waitForSelector('.xterm-screen canvas', { timeout: scaled(5000) }).catch(() => {});
       // The loss field's blank first cell under the block, then Ri's digit
       // over the underline.
       assert.ok(await cursorContrast(page) >= 64, `block ${query || 'default'}`);
@@ -412,7 +412,7 @@ describe('Velmor in a browser', () => {
     const shape = (want) => page.waitForFunction((w) => {
       const cursor = document.querySelector('.xterm-rows .xterm-cursor');
       return cursor && cursor.classList.contains(`xterm-cursor-${w}`);
-    }, { timeout: 5000 }, want);
+    }, { timeout: scaled(5000) }, want);
     await shape('block');  // the loss field has a fixed point: always overwrite
     await press(page, 'Tab');
     await shape('underline');

@@ -1,4 +1,4 @@
-#include "core/networks/layouts.h"
+#include "screens/layouts.h"
 
 namespace worksheets {
 
@@ -49,9 +49,9 @@ constexpr SchematicRow RdivBody1{-3, {Rep(Blank, 11), Rep(Body, 3)}};
 constexpr SchematicRow RdivBody2{-2, {Rep(Blank, 10), Rep(Body, 3)}};
 constexpr SchematicRow RdivBottom{8, {Txt("Gnd")}};
 
-constexpr InputSpec RiInput{&W::Ri, "<-- Ri", -4, 8, 6, 8, "9999", 0, 100000, 0};
-constexpr InputSpec RoInput{&W::Ro, "Ro -->", 13, 9, 6, 9, "9999", 0, 100000, 0};
-constexpr InputSpec LossInput{&W::LossDb, "Loss (dB) ", -4, 10, 6, 10, "99.9", 0, 100, 1};
+constexpr InputSpec RiInput{&W::Ri, "<-- Ri", -4, 8, 6, 8, "9999", 0};
+constexpr InputSpec RoInput{&W::Ro, "Ro -->", 13, 9, 6, 9, "9999", 0};
+constexpr InputSpec LossInput{&W::LossDb, "Loss (dB) ", -4, 10, 6, 10, "99.9", 1};
 
 // One table of texts for the three voltage prompts on consecutive rows.
 constexpr std::array<std::string_view, 3> VoltagePrompts{"V+ (V)", "V- (V)", "Vo (V)"};
@@ -70,7 +70,7 @@ constexpr ResultSpec RightOf(std::string W::*text, int dx) {
 }
 
 constexpr WorksheetLayout PiLayout{
-    " Pi Attenuator ",
+    NetworkKind::Pi,
     false,
     {PiTop, PiBranch, PiBody, PiBody, PiBranch, PiBottom},
     {RiInput, RoInput, LossInput},
@@ -79,7 +79,7 @@ constexpr WorksheetLayout PiLayout{
     3};
 
 constexpr WorksheetLayout TLayout{
-    " T Attenuator ",
+    NetworkKind::T,
     false,
     {TTop, TBranch, TBody1, TBody2, TBranch, TBottom},
     {RiInput, RoInput, LossInput},
@@ -88,17 +88,17 @@ constexpr WorksheetLayout TLayout{
     3};
 
 constexpr WorksheetLayout MinLayout{
-    " Minimum Loss Pad ",
+    NetworkKind::Min,
     true,
     {MinTop, MinBranch, MinBody1, MinBody2, MinBranch, MinBottom},
-    {InputSpec{&W::PadRi, "<-- Ri", -4, 9, 6, 9, "9999", 0, 100000, 0},
-     InputSpec{&W::PadRo, "Ro -->", 13, 10, 6, 10, "9999", 0, 100000, 0}},
+    {InputSpec{&W::PadRi, "<-- Ri", -4, 9, 6, 9, "9999", 0},
+     InputSpec{&W::PadRo, "Ro -->", 13, 10, 6, 10, "9999", 0}},
     2,
     {ResultSpec{&W::PadLossText, "Loss (dB):", -4, 6, 8, 6, 5, false}, Above(&W::R1Field, 5),
      RightOf(&W::R3Field, 15)},
     3};
 
-constexpr WorksheetLayout OLayout{" O Attenuator ",
+constexpr WorksheetLayout OLayout{NetworkKind::O,
                                   false,
                                   {PiTop, PiBranch, PiBody, PiBody, PiBranch, OBottom},
                                   {RiInput, RoInput, LossInput},
@@ -108,7 +108,7 @@ constexpr WorksheetLayout OLayout{" O Attenuator ",
                                   4};
 
 constexpr WorksheetLayout HLayout{
-    " H Attenuator ",
+    NetworkKind::H,
     false,
     {TTop, TBranch, TBody1, TBody2, TBranch, HBottom},
     {RiInput, RoInput, LossInput},
@@ -118,50 +118,37 @@ constexpr WorksheetLayout HLayout{
     5};
 
 constexpr WorksheetLayout RdivLayout{
-    " Resistor Divider ",
+    NetworkKind::Rdiv,
     true,
     {RdivTop, RdivBranch, RdivBody1, RdivBody2, RdivBranch, RdivBottom},
-    {InputSpec{&W::LossDb, "Loss (dB) ", -4, 8, 10, 8, "99.9", 0, 100, 1},
-     InputSpec{&W::Rs, "Rs (kOhms)", -4, 9, 7, 9, "#######", 0, 10000, 3}},
+    {InputSpec{&W::LossDb, "Loss (dB) ", -4, 8, 10, 8, "99.9", 1},
+     InputSpec{&W::Rs, "Rs (kOhms)", -4, 9, 7, 9, "#######", 3}},
     2,
     {ResultSpec{&W::R1Field, {}, 0, 0, 2, -1, 8, true},
      ResultSpec{&W::R3Field, {}, 0, 0, 12, 3, 8, false}},
     2};
 
 constexpr WorksheetLayout VdivLayout{
-    " Voltage Divider ",
+    NetworkKind::Vdiv,
     true,
     {VdivTop, MinBranch, MinBody1, MinBody2, MinBranch, VdivBottom},
-    {InputSpec{&W::Vplus, VoltagePrompts[0], -1, 7, 6, 7, "#######", -1000, 1000, 5},
-     InputSpec{&W::Vminus, VoltagePrompts[1], -1, 8, 6, 8, "#######", -1000, 1000, 5},
-     InputSpec{&W::Vout, VoltagePrompts[2], -1, 9, 6, 9, "#######", -1000, 1000, 5},
-     InputSpec{&W::Ibias, "I (mA)", -1, 10, 6, 10, "#######", -1000000, 1000000, 5}},
+    {InputSpec{&W::Vplus, VoltagePrompts[0], -1, 7, 6, 7, "#######", 5},
+     InputSpec{&W::Vminus, VoltagePrompts[1], -1, 8, 6, 8, "#######", 5},
+     InputSpec{&W::Vout, VoltagePrompts[2], -1, 9, 6, 9, "#######", 5},
+     InputSpec{&W::Ibias, "I (mA)", -1, 10, 6, 10, "#######", 5}},
     4,
     {ResultSpec{&W::R1Field, {}, 0, 0, 5, -1, 8, true},
      ResultSpec{&W::R3Field, {}, 0, 0, 15, 3, 8, false}},
     2};
 
-constexpr std::array<const WorksheetLayout*, NetworkKindCount> Layouts{
+constexpr std::array<const WorksheetLayout*, 7> Layouts{
     &PiLayout, &TLayout, &MinLayout, &OLayout, &HLayout, &RdivLayout, &VdivLayout};
 
 }  // namespace
 
-const WorksheetLayout& LayoutOf(int networkKind) {
-  return *Layouts[static_cast<std::size_t>(networkKind) % Layouts.size()];
-}
-
-bool ShowsResult(int networkKind, std::string Worksheet::*text) {
-  const WorksheetLayout& layout = LayoutOf(networkKind);
-  for (int i = 0; i < layout.resultCount; ++i)
-    if (layout.results[static_cast<std::size_t>(i)].text == text) return true;
-  return false;
-}
-
-const InputSpec* InputSpecOf(double Worksheet::*value) {
+const WorksheetLayout* LayoutOf(NetworkKind networkKind) {
   for (const WorksheetLayout* layout : Layouts)
-    for (int i = 0; i < layout->inputCount; ++i)
-      if (layout->inputs[static_cast<std::size_t>(i)].value == value)
-        return &layout->inputs[static_cast<std::size_t>(i)];
+    if (layout->kind == networkKind) return layout;
   return nullptr;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The seven worksheets as data: title, schematic runs and fields, with
-// offsets from the worksheet origin. One routine draws them all.
+// The worksheets as data: schematic runs and fields, with offsets from the
+// worksheet origin, of each network of the table that has a worksheet. One
+// routine draws them all; the title and the inputs' ranges are the network's.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/networks/network_kind.h"
 #include "core/networks/worksheet.h"
 
 namespace worksheets {
@@ -36,7 +38,6 @@ struct InputSpec {
   int promptDx = 0, promptDy = 0;
   int dx = 0, dy = 0;
   std::string_view picture;
-  double minimum = 0, maximum = 0;
   int decimals = 0;
 };
 
@@ -50,7 +51,7 @@ struct ResultSpec {
 };
 
 struct WorksheetLayout {
-  std::string_view title;
+  NetworkKind kind;
   bool rightJustify = false;
   std::array<SchematicRow, 6> rows{};
   std::array<InputSpec, 4> inputs{};
@@ -59,15 +60,8 @@ struct WorksheetLayout {
   int resultCount = 0;
 };
 
-// Indexed by NetworkKind.
-const WorksheetLayout& LayoutOf(int networkKind);
-
-// The entry field of a Worksheet input (its picture and range); nullptr for a
-// member that no worksheet edits.
-const InputSpec* InputSpecOf(double Worksheet::*value);
-
-// Whether the worksheet of networkKind shows the result text.
-bool ShowsResult(int networkKind, std::string Worksheet::*text);
+// The worksheet of a network; nullptr for a network that has none.
+const WorksheetLayout* LayoutOf(NetworkKind networkKind);
 
 // The origin every worksheet is placed against (interior column and row of the
 // worksheet window), and the window itself.
