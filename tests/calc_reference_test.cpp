@@ -50,7 +50,9 @@ class InDataFolder {
     EXPECT_EQ(chdir((std::string(VELMOR_SOURCE_DIR) + "/tests/data").c_str()), 0);
   }
   ~InDataFolder() {
-    if (!before_.empty()) EXPECT_EQ(chdir(before_.c_str()), 0);
+    if (!before_.empty()) {
+      EXPECT_EQ(chdir(before_.c_str()), 0);
+    }
   }
   InDataFolder(const InDataFolder&) = delete;
   InDataFolder& operator=(const InDataFolder&) = delete;
