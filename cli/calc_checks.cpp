@@ -30,7 +30,11 @@ void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   if (answer.status != StatusResults) return;
   const double fraction = SpreadFraction(answer);
   if (fraction <= 0) return;
-  const worksheets::Spread spread = row.analysis.worstCase(row, built, w, fraction);
+  SetSpread(answer, row, row.analysis.worstCase(row, built, w, fraction));
+}
+
+void SetSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+               const worksheets::Spread& spread) {
   switch (row.analysis.family) {
     case worksheets::FigureFamily::ResistorDivider:
       answer.resistorDividerSpread = spread.resistorDivider;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/calc_checks.h"
 #include "cli/value_sets.h"
 #include "core/networks/netlist.h"
 #include "core/networks/parts_spread.h"
@@ -76,18 +77,7 @@ void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   CornerLists corners;
   for (const ResistorAnswer& r : answer.resistors)
     corners[static_cast<std::size_t>(r.number - 1)] = values::CornerValues(BuildOf(r), fraction);
-  const worksheets::Spread spread = worksheets::PartsWorstCase(row, corners, w);
-  switch (row.analysis.family) {
-    case worksheets::FigureFamily::ResistorDivider:
-      answer.resistorDividerSpread = spread.resistorDivider;
-      break;
-    case worksheets::FigureFamily::VoltageDivider:
-      answer.voltageDividerSpread = spread.voltageDivider;
-      break;
-    case worksheets::FigureFamily::Pad:
-      answer.padSpread = spread.pad;
-      break;
-  }
+  SetSpread(answer, row, worksheets::PartsWorstCase(row, corners, w));
 }
 
 void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,
@@ -97,19 +87,42 @@ void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   const bool outputs = std::any_of(row.circuit.parts.begin(), row.circuit.parts.end(),
                                    [](const worksheets::PartInfo& p) { return p.eachOutput; });
   const int ways = outputs ? static_cast<int>(w.Ways) : 0;
+  // The nodes the parts join, each once in the order they come.
+  std::vector<std::string> nodes;
+  for (const worksheets::PartInfo& part : row.circuit.parts)
+    for (int k = 1; k <= (part.eachOutput ? ways : 1); ++k)
+      for (const std::string_view n : {part.a, part.b}) {
+        const std::string node = Replaced(n, k);
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) nodes.push_back(node);
+      }
+  const auto joined = [&](const std::string& node) {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+  };
   std::vector<std::string> ports;
+  std::vector<std::string> notes;
   if (row.circuit.wiring == worksheets::Wiring::Balanced) {
     ports = {"in+", "in-", "out+", "out-"};
+  } else if (!joined("in")) {
+    // A network whose ports no part reaches (the reflection pad's hybrid):
+    // only its parts, between the nodes they stand on.
+    for (const std::string& node : nodes)
+      if (node != "gnd") ports.push_back(node);
+    ports.push_back("gnd");
+    notes.push_back(
+        "only the terminations: what joins them to the input and the output is no part");
   } else {
     ports = {"in"};
     if (ways > 0) {
       for (int k = 1; k <= ways; ++k) ports.push_back("out" + std::to_string(k));
-    } else {
+    } else if (joined("out")) {
       ports.push_back("out");
+    } else {
+      notes.push_back("the output is the input's node");
     }
     ports.push_back("gnd");
   }
   std::vector<std::string> comments = {"velmor-calc " + request.words};
+  comments.insert(comments.end(), notes.begin(), notes.end());
   // SPICE takes a node named gnd for its ground wherever it stands, so the
   // voltage divider's V- gets a name of its own: it need not be at 0 V.
   const bool vdiv = row.analysis.family == worksheets::FigureFamily::VoltageDivider;

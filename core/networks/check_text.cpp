@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "core/base/float_chars.h"
 #include "core/base/text.h"
 
 namespace worksheets {
@@ -16,6 +16,13 @@ constexpr int PlainPrefix = 4;  // index of "" in Prefixes
 
 std::string Fixed(double value, int decimals) {
   return base::RealToText(value, 1, decimals);
+}
+
+// A number the program wrote, read back without the locale.
+double Read(const std::string& text) {
+  double value = 0;
+  base::FromChars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 }  // namespace
@@ -39,13 +46,11 @@ std::string EngUnitText(double value, std::string_view unit, int digits) {
     std::string text = Fixed(scaled, decimals);
     // Rounding can carry into one more whole digit: 999.96 is 1000.0, the
     // next prefix's 1.000; 9.99996 is 10.000, one digit too many.
-    if (std::fabs(std::strtod(text.c_str(), nullptr)) >= 1000 &&
-        prefix + 1 < static_cast<int>(Prefixes.size())) {
+    if (std::fabs(Read(text)) >= 1000 && prefix + 1 < static_cast<int>(Prefixes.size())) {
       ++prefix;
       continue;
     }
-    if (decimals > 0 &&
-        std::fabs(std::strtod(text.c_str(), nullptr)) >= std::pow(10.0, magnitude + 1))
+    if (decimals > 0 && std::fabs(Read(text)) >= std::pow(10.0, magnitude + 1))
       text = Fixed(scaled, --decimals);
     return text + " " + Prefixes[static_cast<std::size_t>(prefix)] + std::string(unit);
   }
@@ -83,8 +88,7 @@ std::string RangeText(const std::array<std::string, 2>& ends) {
 std::string ShareText(double part, double whole) {
   const double pct = 100 * part / whole;
   int decimals = 1;
-  while (decimals < 9 && pct != 0 && std::strtod(Fixed(pct, decimals).c_str(), nullptr) == 0)
-    ++decimals;
+  while (decimals < 9 && pct != 0 && Read(Fixed(pct, decimals)) == 0) ++decimals;
   // Two significant digits once it has to go below one decimal.
   if (decimals > 1 && decimals < 9) ++decimals;
   return Fixed(pct, decimals) + "%";

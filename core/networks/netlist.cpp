@@ -1,15 +1,23 @@
 #include "core/networks/netlist.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/text.h"
 
 namespace worksheets {
 
 namespace {
 
-// 17 significant digits read back as the same double.
+// 17 significant digits, which read back as the same double, in fixed
+// notation without the locale; trailing zeros dropped.
 std::string Value(double ohms) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", ohms);
+  const int magnitude = ohms > 0 ? static_cast<int>(std::floor(std::log10(ohms))) : 0;
+  std::string text = base::RealToText(ohms, 1, std::max(0, 16 - magnitude));
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
   return text;
 }
 

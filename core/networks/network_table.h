@@ -164,6 +164,8 @@ Achieved AchievedBridgedT(const NetworkInfo& row, const BuiltValues& r, const Wo
 Achieved AchievedSplitter(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w);
 PadPowers LadderPowers(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                        double inputWatts);
+// Widens the member of spread of the row's family by what a corner achieves.
+void WidenSpread(Spread& spread, const NetworkInfo& row, const Achieved& achieved, bool first);
 // Every part at either end of the tolerance, apart from the others.
 Spread CornersSpread(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                      double fraction);

@@ -54,18 +54,7 @@ Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const 
   for (std::size_t i = 0; i < counts.size(); ++i)
     counts[i] = PartCount(row, static_cast<int>(i) + 1, 1);
   ForEachChoice(corners, counts, [&](const BuiltValues& built, bool first) {
-    const Achieved a = row.analysis.analyse(row, built, w);
-    switch (row.analysis.family) {
-      case FigureFamily::Pad:
-        WidenSpread(spread.pad, a.pad, first);
-        break;
-      case FigureFamily::ResistorDivider:
-        WidenSpread(spread.resistorDivider, a.resistorDivider, first);
-        break;
-      case FigureFamily::VoltageDivider:
-        WidenSpread(spread.voltageDivider, a.voltageDivider, first);
-        break;
-    }
+    rows::WidenSpread(spread, row, row.analysis.analyse(row, built, w), first);
   });
   return spread;
 }

@@ -1,11 +1,12 @@
 #include "core/values/resistor_combinations.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
+#include "core/base/float_chars.h"
+#include "core/base/text.h"
 #include "core/values/standard_values.h"
 
 namespace values {
@@ -455,9 +456,16 @@ std::string ValueText(double ohms) {
   const char* prefix = ohms >= 1e6 ? "M" : ohms >= 1e3 ? "K" : "";
   // One division, correctly rounded: 1020 / 1000 is the double nearest 1.02.
   const double scaled = ohms >= 1e6 ? ohms / 1e6 : ohms >= 1e3 ? ohms / 1e3 : ohms;
-  char text[40];
-  char* end = std::to_chars(text, text + sizeof text, scaled).ptr;
-  return std::string(text, end) + prefix;
+  // The fewest decimals that read back as the same double, without the
+  // locale (the web build's library has no std::to_chars for doubles).
+  std::string text;
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    text = base::RealToText(scaled, 1, decimals);
+    double back = 0;
+    base::FromChars(text.data(), text.data() + text.size(), back);
+    if (back == scaled) break;
+  }
+  return text + prefix;
 }
 
 std::string CombinationText(const Combination& c) {
