@@ -22,10 +22,10 @@ namespace kr = ui::keyreader;
 
 bool IsKnownKey(ui::Key k) {
   constexpr ui::Key Extended[] = {
-      ui::KeyShiftTab, ui::KeyF1,     ui::KeyF2,    ui::KeyF3,    ui::KeyF4,  ui::KeyF5,
-      ui::KeyF6,       ui::KeyF7,     ui::KeyF8,    ui::KeyF9,    ui::KeyF10, ui::KeyHome,
-      ui::KeyUp,       ui::KeyPgUp,   ui::KeyLeft,  ui::KeyRight, ui::KeyEnd, ui::KeyDown,
-      ui::KeyPgDn,     ui::KeyInsert, ui::KeyDelete};
+      ui::KeyShiftTab, ui::KeyF1,     ui::KeyF2,     ui::KeyF3,    ui::KeyF4,  ui::KeyF5,
+      ui::KeyF6,       ui::KeyF7,     ui::KeyF8,     ui::KeyF9,    ui::KeyF10, ui::KeyHome,
+      ui::KeyUp,       ui::KeyPgUp,   ui::KeyLeft,   ui::KeyRight, ui::KeyEnd, ui::KeyDown,
+      ui::KeyPgDn,     ui::KeyInsert, ui::KeyDelete, ui::KeyPaste};
   if (ui::IsCharKey(k) || (k >= 0x01 && k < 0x20)) return true;
   for (ui::Key e : Extended)
     if (k == e) return true;
@@ -67,8 +67,11 @@ std::vector<ui::Key> Read(std::string_view setup, std::string_view bytes, bool u
       drain();
     }
   }
-  kr::Expire();
-  drain();
+  // After a lone Esc or a sequence cut off, a second wait for its tail.
+  for (int i = 0; i < 2; ++i) {
+    kr::Expire();
+    drain();
+  }
   // Every byte read: nothing left, no wait.
   FUZZ_CHECK(!kr::Pending());
   FUZZ_CHECK(kr::PendingWaitMs() == -1);

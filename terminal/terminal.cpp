@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
@@ -128,7 +129,8 @@ void ChoosePalette() {
 }
 
 void CursesAttr(Attr a, attr_t& attrs, short& pair) {
-  const int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+  int fg = a & 0x0F;
+  const int bg = (a >> 4) & 0x07;
   attrs = A_NORMAL;
   pair = 0;
   if (!colours) {
@@ -137,6 +139,9 @@ void CursesAttr(Attr a, attr_t& attrs, short& pair) {
     return;
   }
   const bool ownBright = COLORS >= 256 || brightColours;  // bright foregrounds of their own
+  // Colours 0-15 follow the user's theme, whose grey is often near-white:
+  // a pair that would be unreadable there is drawn readable instead.
+  if (COLORS < 256) fg = ReadableForeground(fg, bg);
   if ((fg & 8) && !ownBright) attrs |= A_BOLD;
   pair = PairFor(ownBright ? fg : fg & 7, bg);
 }
@@ -212,31 +217,44 @@ void DrawCell(int row, int col, const Cell& cell) {
   }
 }
 
+// Greedy lines of at most `width` characters, broken at blanks; a word
+// longer than the width is cut.
+std::vector<std::string> Wrapped(const std::vector<std::string>& words, std::size_t width) {
+  std::vector<std::string> out;
+  std::string line;
+  for (std::string word : words) {
+    if (!line.empty() && line.size() + 1 + word.size() <= width) {
+      line += ' ' + word;
+      continue;
+    }
+    if (!line.empty()) out.push_back(line);
+    while (word.size() > width) {
+      out.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    line = word;
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+// What a window too small says, centred, in any width of 20 columns or more;
+// a size is never split.
 void ShowSizeMessage() {
   erase();
-  char text[96];
-  std::snprintf(text, sizeof text,
-                "Velmor needs a terminal of at least %d x %d (this one is %d x %d)", MinCols,
-                MinRows, COLS, LINES);
-  // Broken at blanks to the width, so that a narrow terminal shows all of it.
+  const std::string least = std::to_string(MinCols) + " x " + std::to_string(MinRows) + ";";
+  const std::string now = std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
   const std::size_t width = COLS > 0 ? static_cast<std::size_t>(COLS) : 1;
-  std::vector<std::string_view> parts;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    std::size_t take = rest.size();
-    if (take > width) {
-      take = rest.rfind(' ', width);
-      if (take == std::string_view::npos || take == 0) take = width;
-    }
-    parts.push_back(rest.substr(0, take));
-    rest.remove_prefix(take);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  }
-  const int count = static_cast<int>(parts.size());
+  std::vector<std::string> text = Wrapped(
+      {"Velmor", "needs", "a", "window", "of", "at", "least", least, "this", "one", "is", now},
+      width);
+  for (std::string& line : Wrapped({"F5", "quits."}, width)) text.push_back(std::move(line));
+  const int count = static_cast<int>(text.size());
   const int top = LINES > count ? (LINES - count) / 2 : 0;
   for (int i = 0; i < count && top + i < LINES; ++i) {
-    const int len = static_cast<int>(parts[static_cast<std::size_t>(i)].size());
-    mvaddnstr(top + i, (COLS - len) / 2, parts[static_cast<std::size_t>(i)].data(), len);
+    const std::string& line = text[static_cast<std::size_t>(i)];
+    const int len = static_cast<int>(line.size());
+    mvaddnstr(top + i, COLS > len ? (COLS - len) / 2 : 0, line.c_str(), std::min(len, COLS));
   }
   curs_set(0);
   shownCursorVisibility = 0;
@@ -298,7 +316,17 @@ void ShowCursorAs(bool visible, bool overwrite) {
   int visibility = visible ? 1 : 0;
   if (visible && overwrite && shapeSet == nullptr) visibility = 2;
   if (visibility != shownCursorVisibility) {
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    // A cursor shown is always terminfo's cnorm first: under screen and tmux
+    // the "very visible" cvvis only changes the shape and leaves a hidden
+    // cursor hidden. cvvis comes after, only for the block.
+    if (visibility == 0) {
+      curs_set(0);
+    } else {
+      // Unknown (foreign bytes came): sent whatever curses believes.
+      if (shownCursorVisibility < 0) Put(Capability("cnorm"));
+      if (shownCursorVisibility != 1 || visibility == 1) curs_set(1);
+      if (visibility == 2) curs_set(2);
+    }
     shownCursorVisibility = visibility;
     if (shapeSet == nullptr && visible) shownCursorShape = shape;
   }
@@ -462,7 +490,13 @@ Key ReadTerminalKey() {
         Repaint();
         continue;
       }
-      if (tooSmall) continue;
+      // Nothing else can be seen to act: F5 quits as from the worksheet,
+      // through every screen's way out, so the settings are written.
+      if (tooSmall) {
+        if (key == KeyF5) return KeyAbort;
+        continue;
+      }
+      if (key == KeyPaste) SetPaste(keyreader::LastPaste());
       return key;
     }
     // The input that held the frame back made no key: show it before waiting.
@@ -582,12 +616,53 @@ bool HasAcsBlock() {
   return false;
 }
 
-void LookUpModes() {
+// Whether the terminal takes xterm's private modes (bracketed paste, mouse
+// reporting) although its terminfo entry may not list them, as kitty's, foot's
+// and urxvt's lack BE and BD: the entry has xterm's mouse strings (XM, or
+// kmous in the SGR form) or its cursor shape (Ss), or the name is of a family
+// that takes them. Reads the entry Open set up.
+bool XtermLike(std::string_view term) {
+  constexpr std::string_view Families[] = {"xterm",     "kitty", "foot",  "rxvt",
+                                           "alacritty", "tmux",  "screen"};
+  const char* mouse = Capability("kmous");
+  if (Capability("XM") != nullptr || Capability("Ss") != nullptr ||
+      (mouse != nullptr && std::string_view(mouse) == "\x1b[<"))
+    return true;
+  for (std::string_view family : Families)
+    if (term.substr(0, family.size()) == family) return true;
+  return false;
+}
+
+void LookUpModes(std::string_view term) {
   pasteOn = Capability("BE");
   pasteOff = Capability("BD");
-  if (pasteOn == nullptr || pasteOff == nullptr) pasteOn = pasteOff = nullptr;
+  if (pasteOn == nullptr || pasteOff == nullptr) {
+    const bool xterm = XtermLike(term);
+    pasteOn = xterm ? "\x1b[?2004h" : nullptr;
+    pasteOff = xterm ? "\x1b[?2004l" : nullptr;
+  }
   shapeSet = Capability("Ss");
   shapeDefault = Capability("Se");
+}
+
+// The terminfo entry to run on: TERM's, or where COLORTERM says the terminal
+// takes 24-bit colour, the direct-colour entry of its family (xterm-direct for
+// xterm*), so that the VGA colours are sent exactly. Not under screen, which
+// garbles 24-bit colour, and not where the family has no such entry.
+std::string EntryName(const std::string& term) {
+  const char* colourTerm = std::getenv("COLORTERM");
+  const bool direct = colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 ||
+                                                std::strcmp(colourTerm, "24bit") == 0);
+  if (!direct || term.rfind("screen", 0) == 0) return term;
+  int lookup = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &lookup) != OK) return term;
+  const int known = tigetnum("colors");
+  del_curterm(cur_term);
+  if (known > 256) return term;
+  const std::string family = term.substr(0, term.find('-')) + "-direct";
+  if (setupterm(family.c_str(), STDOUT_FILENO, &lookup) != OK) return term;
+  del_curterm(cur_term);
+  return family;
 }
 
 // Ctrl-S and Ctrl-Q reach the program as keys instead of stopping and
@@ -625,10 +700,11 @@ bool Open(std::string& why) {
     why = "velmor: TERM is not set";
     return false;
   }
+  const std::string entry = EntryName(term);
   // Looked up apart from newterm, which leaks its half-made screen when the
   // type is unknown.
   int lookup = 0;
-  if (setupterm(term, STDOUT_FILENO, &lookup) != OK) {
+  if (setupterm(entry.c_str(), STDOUT_FILENO, &lookup) != OK) {
     why = "velmor: unknown terminal type \"" + Printable(term) + "\"";
     return false;
   }
@@ -641,7 +717,7 @@ bool Open(std::string& why) {
     return false;
   }
   SaveSignals();
-  screen = newterm(nullptr, stdout, stdin);
+  screen = newterm(entry.c_str(), stdout, stdin);
   if (screen == nullptr) {
     RestoreSignals();
     why = "velmor: unknown terminal type \"" + Printable(term) + "\"";
@@ -665,7 +741,7 @@ bool Open(std::string& why) {
   }
   console = ProbeConsole();
   acsBlock = HasAcsBlock();
-  LookUpModes();
+  LookUpModes(term);
   StartKeyReader();
   InstallSignalHandlers();
   fullRedraw = true;

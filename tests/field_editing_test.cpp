@@ -181,6 +181,51 @@ TEST_F(FieldEditing, ShownStoredCursorAndTone) {
   }
 }
 
+// A paste is its first line checked as a whole: typed as its keys would be,
+// or nothing of it with one tone; what came after the line end sounds one
+// tone and is dropped.
+TEST_F(FieldEditing, APasteIsTakenWholeOrNotAtAll) {
+  const Input Ri = &Worksheet::Ri, Loss = &Worksheet::LossDb, Vplus = &Worksheet::Vplus;
+  struct PasteCase {
+    const char* network;
+    Input input;
+    std::string line;
+    bool more;
+    std::string shown;
+    std::size_t refusals;
+    double stored;
+  };
+  const PasteCase cases[] = {
+      {"Pi", Ri, "12.5", false, "50  ", 1, 50},  // not 125: the point is refused
+      {"Pi", Ri, "12345", false, "50  ", 1, 50},
+      {"Pi", Ri, "1\t2", false, "50  ", 1, 50},
+      {"Pi", Ri, "120", false, "120 ", 0, 120},
+      {"Pi", Loss, "10", true, "10. ", 1, 10},    // "10\n20\n": not 10.2
+      {"Pi", Loss, "100", false, "10.0", 0, 10},  // as typing it does
+      {"Pi", Loss, "", true, " 3.0", 1, 3},
+      {"Vdiv", Vplus, "-1.5", false, "   -1.5", 0, -1.5},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(std::string(c.network) + ": paste \"" + c.line + "\"" +
+                 (c.more ? " and more" : ""));
+    ASSERT_TRUE(
+        velmor_screen::StartWithSettings(velmor_screen::SchemeSettings("Yel", "1%", c.network)));
+    ui::EntryScreen& screen = worksheets::WorksheetScreen;
+    const int index = FieldOf(screen, c.input);
+    ASSERT_GE(index, 0);
+    const ui::EntryField field = screen.fields[static_cast<std::size_t>(index)];
+    screen_script::Paste(c.line, c.more);
+    screen_script::Probe([&] {
+      EXPECT_EQ(Text(field.row, field.col, field.width), c.shown);
+      EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>(c.refusals, kRefusal));
+    });
+    screen_script::Keys({KeyTab});
+    EXPECT_EQ(ui::RunEntryScreen(screen, index), ui::AbortCommand);
+    EXPECT_TRUE(velmor_screen::PlayedOut());
+    EXPECT_DOUBLE_EQ(*field.number, c.stored);
+  }
+}
+
 // The mode belongs to the program, not to a field: it holds in the next field
 // and the next time the worksheet is edited, until Insert is pressed again.
 TEST_F(FieldEditing, InsertModeHoldsAcrossFieldsAndRuns) {

@@ -13,10 +13,31 @@ namespace {
 using ui::Key;
 namespace kr = ui::keyreader;
 
+// The pastes read so far, as PasteName shows them.
+std::vector<std::string> pastesRead;
+
+std::string PasteName(const ui::Paste& p) {
+  return "paste \"" + p.line + "\"" + (p.more ? " and more" : "");
+}
+
 std::vector<Key> Drain() {
   std::vector<Key> keys;
   Key key = 0;
-  while (kr::Next(key)) keys.push_back(key);
+  while (kr::Next(key)) {
+    keys.push_back(key);
+    if (key == ui::KeyPaste) pastesRead.push_back(PasteName(kr::LastPaste()));
+  }
+  return keys;
+}
+
+// Lets every wait run out (after a lone Esc a second one, for the tail).
+std::vector<Key> ExpireAll() {
+  std::vector<Key> keys;
+  for (int i = 0; i < 3 && kr::Pending(); ++i) {
+    kr::Expire();
+    for (Key k : Drain()) keys.push_back(k);
+  }
+  EXPECT_FALSE(kr::Pending());
   return keys;
 }
 
@@ -24,18 +45,18 @@ std::vector<Key> Drain() {
 // wait run out for whatever is left.
 std::vector<Key> ReadPieces(const std::vector<std::string>& pieces) {
   kr::Reset();
+  pastesRead.clear();
   std::vector<Key> keys;
   for (const std::string& piece : pieces) {
     kr::Feed(piece);
     for (Key k : Drain()) keys.push_back(k);
   }
-  kr::Expire();
-  for (Key k : Drain()) keys.push_back(k);
-  EXPECT_FALSE(kr::Pending());
+  for (Key k : ExpireAll()) keys.push_back(k);
   return keys;
 }
 
 std::string Name(Key k) {
+  if (k == ui::KeyPaste) return "paste ";
   if (ui::IsCharKey(k)) return std::string("'") + static_cast<char>(k) + "'";
   char text[16];
   std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(k));
@@ -184,18 +205,27 @@ TEST(KeyReader, UnknownSequencesAreDroppedWhole) {
   for (const std::string& bytes : unknown) ExpectEverySplit({bytes + "x", {'x'}});
 }
 
-TEST(KeyReader, EscThenACharacterAndKeysRunTogether) {
+// ESC and a key within the Esc wait are Alt and that key: the plain key.
+TEST(KeyReader, AltAndAKeyIsThePlainKey) {
   using namespace ui;
   const Case cases[] = {
-      // Esc then a typed character keeps both (typed ahead on a slow link).
-      {"\x1bx", {KeyEsc, 'x'}},
+      {"\x1bx", {'x'}},
       {"\x1b"
        "1",
-       {KeyEsc, '1'}},
-      {"\x1b\r", {KeyEsc, KeyEnter}},
-      {"\x1b\x1b", {KeyEsc, KeyEsc}},
-      {"\x1b\x1b[A", {KeyEsc, KeyUp}},
+       {'1'}},
+      {"\x1bt", {'t'}},
+      {"\x1b\r", {KeyEnter}},
+      {"\x1b\t", {KeyTab}},  // no kcbt of that form: Alt-Tab
+      {"\x1b\x7f", {KeyBackspace}},
+      {"\x1b\xc3\xa9", {0x82}},  // Alt-é
+      {"\x1b\x1b", {KeyEsc}},    // Alt-Esc
+      {"\x1b\x1b[A", {KeyUp}},   // rxvt's Alt-Up
+      {"\x1b\x1bOQ", {KeyF2}},
       {"\x1b", {KeyEsc}},
+      {"\x1bx\x1b", {'x', KeyEsc}},
+      // ESC [ and ESC O still start sequences; a paste's start is never Alt's.
+      {"\x1b[A", {KeyUp}},
+      {"\x1b\x1b[200~5\x1b[201~", {KeyEsc, KeyPaste}},
       // Several keys in one read are all kept.
       {"\x1bOQ\x1bOQ\x1bOQ", {KeyF2, KeyF2, KeyF2}},
       {"1\x1b[12~2\x1b[4~", {'1', KeyF2, '2', KeyEnd}},
@@ -212,6 +242,34 @@ TEST(KeyReader, EscThenACharacterAndKeysRunTogether) {
       {"\x1b[M !", {}},
   };
   for (const Case& c : cases) ExpectEverySplit(c);
+}
+
+// Where terminfo names ESC and a byte as a key (the Linux console's kcbt is
+// ESC Tab), that key wins over Alt.
+TEST(KeyReader, TerminfosEscAndAByteWinsOverAlt) {
+  using namespace ui;
+  struct Named {
+    std::string sequence;  // empty: none added
+    std::string typed;
+    std::vector<Key> keys;
+  };
+  const Named cases[] = {
+      {"", "\x1b\t", {KeyTab}},
+      {"\x1b\t", "\x1b\t", {KeyShiftTab}},
+      {"\x1b\t", "\x1b[Z", {KeyShiftTab}},
+      {"\x1b\t", "\t", {KeyTab}},
+      {"\x1b\t", "\x1bx", {'x'}},
+      {"\x1b[", "\x1b[", {}},  // a sequence's start: not taken
+  };
+  for (const Named& c : cases) {
+    SCOPED_TRACE(Visible(c.sequence) + " then " + Visible(c.typed));
+    kr::Reset();
+    if (!c.sequence.empty()) kr::AddSequence(c.sequence, KeyShiftTab);
+    kr::Feed(c.typed);
+    std::vector<Key> keys = Drain();
+    for (Key k : ExpireAll()) keys.push_back(k);
+    EXPECT_EQ(Names(keys), Names(c.keys));
+  }
 }
 
 TEST(KeyReader, CharactersInUtf8AndLatin1) {
@@ -241,27 +299,57 @@ TEST(KeyReader, CharactersInUtf8AndLatin1) {
   ui::keyreader::SetUtf8(true);
 }
 
-TEST(KeyReader, PasteTypesItsPrintableCharactersOnly) {
+// A paste is one key; its first line is kept, a line end ends it, and what
+// follows only marks it as having more.
+TEST(KeyReader, APasteIsOneKeyWithItsFirstLine) {
   using namespace ui;
-  const Case cases[] = {
-      {"\x1b[200~12.5\x1b[201~", {'1', '2', '.', '5'}},
-      {"\x1b[200~1\r\n\t2\x1b"
-       "3\x1b[201~",
-       {'1', '2', '3'}},
-      {"\x1b[200~\x1bOQ\x1b[15~4\x1b[201~\x1bOQ", {'4', KeyF2}},
-      {"\x1b[200~\xce\xa9\x1b[201~", {0xEA}},
-      {"\x1b[201~x", {'x'}},  // an end marker with no paste
+  struct PasteCase {
+    std::string bytes;
+    std::vector<Key> keys;
+    std::vector<std::string> pastes;
   };
-  for (const Case& c : cases) ExpectEverySplit(c);
+  const PasteCase cases[] = {
+      {"\x1b[200~12.5\x1b[201~", {KeyPaste}, {"paste \"12.5\""}},
+      {"\x1b[200~10\n20\n\x1b[201~", {KeyPaste}, {"paste \"10\" and more"}},
+      {"\x1b[200~10\r\n\x1b[201~", {KeyPaste}, {"paste \"10\""}},
+      {"\x1b[200~\n5\x1b[201~", {KeyPaste}, {"paste \"\" and more"}},
+      // Control keys stay as their codes, for the field to refuse.
+      {"\x1b[200~1\t2\x1b[201~", {KeyPaste}, {"paste \"1\t2\""}},
+      // Keys other than typed ones mean nothing inside.
+      {"\x1b[200~\x1bOQ\x1b[15~4\x1b[201~\x1bOQ", {KeyPaste, KeyF2}, {"paste \"4\""}},
+      {"\x1b[200~\xce\xa9\x1b[201~", {KeyPaste}, {"paste \"\xea\""}},
+      {"\x1b[200~\x1b[201~x", {'x'}, {}},  // nothing pasted: no key
+      {"\x1b[201~x", {'x'}, {}},           // an end marker with no paste
+      {"\x1b[200~1\x1b[201~\x1b[200~2\x1b[201~",
+       {KeyPaste, KeyPaste},
+       {"paste \"1\"", "paste \"2\""}},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(Visible(c.bytes));
+    EXPECT_EQ(Names(ReadPieces({c.bytes})), Names(c.keys));
+    EXPECT_EQ(pastesRead, c.pastes);
+    std::vector<std::string> bytewise;
+    for (const char b : c.bytes) bytewise.emplace_back(1, b);
+    EXPECT_EQ(Names(ReadPieces(bytewise)), Names(c.keys)) << "a byte at a time";
+    EXPECT_EQ(pastesRead, c.pastes) << "a byte at a time";
+  }
+  // A huge first line is kept only as far as makes it too long for any field.
+  ReadPieces({"\x1b[200~" + std::string(100000, '7') + "\x1b[201~"});
+  ASSERT_EQ(pastesRead.size(), 1u);
+  EXPECT_GT(pastesRead[0].size(), 256u);
+  EXPECT_LT(pastesRead[0].size(), 300u);
 }
 
 TEST(KeyReader, APasteWithoutItsEndEndsWhenTheWaitRunsOut) {
   kr::Reset();
+  pastesRead.clear();
   kr::Feed("\x1b[200~7");
-  EXPECT_EQ(Names(Drain()), Names({'7'}));
+  EXPECT_TRUE(Drain().empty());
   EXPECT_TRUE(kr::Pending());
   EXPECT_GT(kr::PendingWaitMs(), 200);
   kr::Expire();
+  EXPECT_EQ(Names(Drain()), Names({ui::KeyPaste}));
+  EXPECT_EQ(pastesRead, std::vector<std::string>{"paste \"7\""});
   kr::Feed("\x1b[15~");
   EXPECT_EQ(Names(Drain()), Names({ui::KeyF5}));
 }
@@ -288,29 +376,76 @@ TEST(KeyReader, WaitsShortAfterALoneEscLongerInsideASequence) {
   }
 }
 
-// A link slower than the wait: the pieces are read apart.
-TEST(KeyReader, TheWaitRunningOutBetweenPieces) {
-  using namespace ui;
-  struct Slow {
-    std::vector<std::string> pieces;  // the wait runs out after each
-    std::vector<Key> keys;
-  };
-  const Slow cases[] = {
-      {{"\x1b", "x"}, {KeyEsc, 'x'}},
-      {{"\x1b", "[A"}, {KeyEsc, '[', 'A'}},
-      {{"\x1bO", "Q"}, {'Q'}},
-      {{"\x1b", "\x1b", "\x1bOQ"}, {KeyEsc, KeyEsc, KeyF2}},
-  };
-  for (const Slow& c : cases) {
-    kr::Reset();
-    std::vector<Key> keys;
-    for (const std::string& piece : c.pieces) {
-      kr::Feed(piece);
-      for (Key k : Drain()) keys.push_back(k);
+// A jittery link: pieces that come some milliseconds apart, read as the
+// terminal module reads them (it waits as PendingWaitMs says, then Expire).
+struct Timed {
+  int afterMs;  // since the piece before
+  std::string bytes;
+};
+
+std::vector<Key> ReadTimed(const std::vector<Timed>& pieces) {
+  kr::Reset();
+  pastesRead.clear();
+  std::vector<Key> keys;
+  const auto waitOut = [&](int ms) {
+    for (int wait; (wait = kr::PendingWaitMs()) >= 0 && wait <= ms; ms -= wait) {
       kr::Expire();
       for (Key k : Drain()) keys.push_back(k);
     }
-    EXPECT_EQ(Names(keys), Names(c.keys)) << Visible(c.pieces[0]);
+  };
+  for (const Timed& piece : pieces) {
+    waitOut(piece.afterMs);
+    kr::Feed(piece.bytes);
+    for (Key k : Drain()) keys.push_back(k);
+  }
+  waitOut(1000000);
+  EXPECT_FALSE(kr::Pending());
+  return keys;
+}
+
+TEST(KeyReader, TheTailOfASequenceAfterALateEscIsNotTyped) {
+  using namespace ui;
+  struct Slow {
+    std::vector<Timed> pieces;
+    std::vector<Key> keys;
+  };
+  // F5's bytes some milliseconds apart.
+  const auto f5 = [](int apart) {
+    return std::vector<Timed>{{0, "\x1b"}, {apart, "["}, {apart, "1"}, {apart, "5"}, {apart, "~"}};
+  };
+  const Slow cases[] = {
+      // Within the Esc wait: still F5.
+      {f5(0), {KeyF5}},
+      {f5(10), {KeyF5}},
+      // The Esc went out; the rest, however slow within the tail wait, is
+      // dropped whole, not typed.
+      {f5(30), {KeyEsc}},
+      {f5(50), {KeyEsc}},
+      {f5(100), {KeyEsc}},
+      {f5(190), {KeyEsc}},
+      {{{0, "\x1b"}, {100, "[15~"}}, {KeyEsc}},
+      {{{0, "\x1b"}, {100, "OQ"}}, {KeyEsc}},
+      {{{0, "\x1b"}, {100, "[[E"}}, {KeyEsc}},
+      // A sequence cut off by the wait: its rest is dropped too.
+      {{{0, "\x1b[1"}, {200, "5~"}}, {}},
+      {{{0, "\x1bO"}, {200, "Q"}}, {}},
+      // Too late for a tail: typed as it is.
+      {{{0, "\x1b"}, {300, "[A"}}, {KeyEsc, '[', 'A'}},
+      {f5(250), {KeyEsc, '[', '1', '5', '~'}},
+      // What cannot be a tail is read at once as it is.
+      {{{0, "\x1b"}, {50, "x"}}, {KeyEsc, 'x'}},
+      {{{0, "\x1b"}, {50, "[1\r"}}, {KeyEsc, '[', '1', KeyEnter}},
+      {{{0, "\x1b"}, {50, "\x1bOQ"}}, {KeyEsc, KeyF2}},
+      {{{0, "\x1b"}, {50, "\x1b"}, {50, "\x1bOQ"}}, {KeyEsc, KeyEsc, KeyF2}},
+      // A start of a tail that never ends is typed once its wait runs out.
+      {{{0, "\x1b"}, {50, "[1"}, {300, "x"}}, {KeyEsc, '[', '1', 'x'}},
+  };
+  for (const Slow& c : cases) {
+    std::string trace;
+    for (const Timed& t : c.pieces)
+      trace += std::to_string(t.afterMs) + " ms " + Visible(t.bytes) + ", ";
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(Names(ReadTimed(c.pieces)), Names(c.keys));
   }
 }
 
@@ -329,9 +464,9 @@ TEST(KeyReader, TerminfoAddsOnlySequencesTheTableLacks) {
       // vt100's kf5 is the keypad's 4, vt220's kfnd is Home.
       {"\x1bOt", KeyF5, "\x1bOt", {'4'}},
       {"\x1b[1~", KeyF10, "\x1b[1~", {KeyHome}},
-      {"\x1b[200~", KeyF1, "\x1b[200~x\x1b[201~", {'x'}},
-      // ESC and a character stays Esc and the character.
-      {"\x1bx", KeyF4, "\x1bx", {KeyEsc, 'x'}},
+      {"\x1b[200~", KeyF1, "\x1b[200~x\x1b[201~", {KeyPaste}},
+      // ESC and a character that terminfo names: that key.
+      {"\x1bx", KeyF4, "\x1bx", {KeyF4}},
       {"\x1b[?5~", KeyF6, "\x1b[?5~", {KeyF6}},
   };
   for (const Added& c : cases) {
@@ -340,8 +475,7 @@ TEST(KeyReader, TerminfoAddsOnlySequencesTheTableLacks) {
     kr::AddSequence(c.sequence, c.key);
     kr::Feed(c.typed);
     std::vector<Key> keys = Drain();
-    kr::Expire();
-    for (Key k : Drain()) keys.push_back(k);
+    for (Key k : ExpireAll()) keys.push_back(k);
     EXPECT_EQ(Names(keys), Names(c.keys));
   }
   // Reset forgets them.

@@ -75,6 +75,34 @@ TEST_F(LineInputTest, ReadLineEditing) {
   }
 }
 
+// A paste is its first line taken whole, as in a field: all of it where it
+// fits, else nothing with one tone; what followed a line end sounds one too.
+TEST_F(LineInputTest, APasteIsTakenWhole) {
+  struct PasteCase {
+    std::string before, line;
+    bool more;
+    std::string after;
+    std::size_t refusals;
+  };
+  const PasteCase cases[] = {
+      {"", "4.7k", false, "4.7k", 0},  {"1", "0k", true, "10k", 1},
+      {"abc", "def", false, "abc", 1},  // no room for all of it
+      {"", "1\t2", false, "", 1},      {"ab", "", true, "ab", 1},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE("\"" + c.before + "\" and paste \"" + c.line + "\"");
+    const testutil::FreshCase fresh(*this);
+    screen_script::Paste(c.line, c.more);
+    Keys({ui::KeyEnter});
+    std::string text = c.before;
+    bool escaped = true;
+    ui::ReadLine(Prompt, 10, 1, 5, 0x1E, 0x1E, 0x1E, escaped, text);
+    EXPECT_EQ(text, c.after);
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>(c.refusals, ToneHeard{700, 100}));
+  }
+}
+
 TEST_F(LineInputTest, ReadLineInsideTheWindowOnceRelative) {
   ui::SetWindow(28, 10, 70, 19);
   ui::SetEditWindowRelative();

@@ -77,6 +77,12 @@ inline void Type(std::string_view text) {
 inline void Probe(std::function<void()> probe) {
   steps.push_back(Step{ui::KeyAbort, std::move(probe)});
 }
+// A paste as the key reader hands it on: its first line, and whether more
+// came after it.
+inline void Paste(const std::string& line, bool more = false) {
+  Probe([line, more] { ui::SetPaste(ui::Paste{line, more}); });
+  steps.push_back(Step{ui::KeyPaste, {}});
+}
 
 inline std::size_t KeysLeft() {
   std::size_t n = 0;

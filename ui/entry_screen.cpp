@@ -123,6 +123,20 @@ bool Leave(EntryScreen& screen, const Editing& e) {
   return true;
 }
 
+// A key or a paste applied to the field. A paste is its first line checked
+// as a whole; whatever was refused or dropped sounds one refusal tone.
+EditResult Edit(FieldEdit& edit, Key key) {
+  if (key != KeyPaste) {
+    const EditResult result = EditField(edit, key);
+    if (result == EditResult::Refused) Tone(tones::Refusal);
+    return result;
+  }
+  const Paste& paste = LastPaste();
+  const EditResult result = PasteIntoField(edit, paste.line);
+  if (result == EditResult::Refused || paste.more) Tone(tones::Refusal);
+  return result;
+}
+
 // Only command keys, Esc and the end of input mean anything without a field to edit.
 char RunWithoutFields() {
   for (;;) {
@@ -161,8 +175,7 @@ char EditFields(EntryScreen& screen, int first) {
     } else if (key == KeyShiftTab || key == KeyUp) {
       step = -1;
     } else {
-      const EditResult result = EditField(e.edit, key);
-      if (result == EditResult::Refused) Tone(tones::Refusal);
+      const EditResult result = Edit(e.edit, key);
       if (f.autoAdvance && result == EditResult::AtEnd) step = 1;
       if (f.autoAdvance && result == EditResult::AtStart) step = -1;
       if (step == 0) {

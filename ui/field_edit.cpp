@@ -184,6 +184,20 @@ EditResult EditField(FieldEdit& edit, Key key) {
   return result;
 }
 
+EditResult PasteIntoField(FieldEdit& edit, std::string_view text) {
+  FieldEdit next = edit;
+  EditResult result = EditResult::Done;
+  for (const char c : text) {
+    const Key key = static_cast<unsigned char>(c);
+    // Only characters: a control code in a paste is no editing key here.
+    if (!IsCharKey(key)) return EditResult::Refused;
+    result = EditField(next, key);
+    if (result == EditResult::Refused) return result;
+  }
+  edit = next;
+  return result;
+}
+
 std::string EditShownText(const FieldEdit& edit, bool rightJustify) {
   if (edit.fixedPoint) return edit.text;
   const int width = Width(edit);

@@ -2,6 +2,7 @@
 // The edit buffer of one number field: what the keys do to it, apart from the
 // screen and from the other fields.
 #include <string>
+#include <string_view>
 
 #include "ui/keys.h"
 
@@ -38,6 +39,10 @@ enum class EditResult {
 FieldEdit BeginFieldEdit(const std::string& picture, const std::string& shown, bool cursorToEnd,
                          bool clearFirstChar);
 EditResult EditField(FieldEdit& edit, Key key);
+// Pasted text, checked as a whole: typed as its keys would be, or, if the
+// field would refuse any character of it, nothing of it (Refused). Otherwise
+// the result of its last character (Done for an empty text).
+EditResult PasteIntoField(FieldEdit& edit, std::string_view text);
 
 // What the field shows while edited, and where the next key acts: 0 ..
 // width - 1 in the field, width for the cell just after it (past the text of a

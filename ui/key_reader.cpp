@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/cp437.h"
@@ -18,6 +19,12 @@ constexpr int EscWaitMs = 25;
 constexpr int SequenceWaitMs = 150;
 // A paste whose end marker never comes must not swallow every later key.
 constexpr int PasteWaitMs = 500;
+// After a lone ESC was taken as Esc (or a sequence cut off was dropped), the
+// rest of that sequence may still be on its way over a jittery link: what
+// comes this soon and reads as a sequence's tail is dropped, not typed.
+constexpr int TailWaitMs = 200;
+// A paste keeps this much of its first line: more than any field holds.
+constexpr std::size_t MaxPasteLine = 256;
 // Parameters and intermediates beyond this are no key: skipped, not kept.
 constexpr std::size_t MaxSequence = 64;
 
@@ -76,6 +83,18 @@ std::vector<std::pair<std::string, Key>> added;  // terminfo's sequences
 bool utf8 = true;
 bool pasting = false;
 bool skipping = false;  // inside an over-long sequence: its bytes go unread
+Paste paste;            // the paste being read
+bool pasteLineEnded = false;
+std::deque<Paste> pastes;  // whole pastes, one for each KeyPaste not yet taken
+Paste lastPaste;           // the one the last KeyPaste from Next stands for
+// What may follow as the tail of a sequence an Expire gave up on.
+enum class Tail {
+  None,
+  AfterEsc,   // ESC went out as Esc: "[" or "O" and a whole body
+  InsideCsi,  // ESC [ ... was dropped: the rest of its body
+  InsideSs3,  // ESC O ... was dropped
+};
+Tail tail = Tail::None;
 
 // ---- The grammar.
 
@@ -267,8 +286,66 @@ Token ReadUtf8(std::string_view in) {
   return Character(ch, length);
 }
 
+Token ReadToken(std::string_view in);
+
+// ESC and what followed it within the Esc wait: that key with Alt, read as
+// the plain key (Alt-1 types 1, Alt-Enter is Enter), as xterm's modified
+// forms are. Where terminfo names the two bytes as a key (the Linux
+// console's Shift-Tab ESC Tab), that key wins.
+Token ReadAlt(std::string_view in) {
+  for (const auto& [sequence, key] : added)
+    if (sequence.size() == 2 && in.substr(0, 2) == sequence) return Make(Kind::Sequence, 2, key);
+  if (in[1] == Esc) {
+    // rxvt's Alt-arrows are ESC and the arrow's own sequence; ESC ESC
+    // alone is Alt-Esc.
+    if (in.size() < 3) return Make(Kind::Incomplete, 0);
+    if (in[2] != '[' && in[2] != 'O') return Make(Kind::Typed, 2, KeyEsc);
+  }
+  Token t = ReadToken(in.substr(1));
+  if (t.kind == Kind::Incomplete) return t;
+  if (t.kind == Kind::PasteStart || t.kind == Kind::PasteEnd) {
+    // A paste marker is never Alt's: the ESC before it is a lone Esc.
+    return Make(Kind::Typed, 1, KeyEsc);
+  }
+  ++t.used;
+  return t;
+}
+
+// The body of a sequence from `from` on (parameters, intermediates, a
+// final byte): its length with the final, 0 while more may come, -1 when a
+// byte breaks it.
+long BodyLength(std::string_view in, std::size_t from) {
+  std::size_t i = from;
+  while (i < in.size() && i < MaxSequence && IsParameter(static_cast<unsigned char>(in[i]))) ++i;
+  while (i < in.size() && i < MaxSequence && IsIntermediate(static_cast<unsigned char>(in[i]))) ++i;
+  if (i >= MaxSequence) return -1;
+  if (i == in.size()) return 0;
+  return IsFinal(static_cast<unsigned char>(in[i])) ? static_cast<long>(i + 1) : -1;
+}
+
+// The tail of a sequence given up on, if the bytes read as one: dropped
+// whole. Anything else ends the watch and is read as it is.
+Token ReadTail(std::string_view in) {
+  std::size_t from = 0;
+  if (tail == Tail::AfterEsc) {
+    if (in[0] != '[' && in[0] != 'O') {
+      tail = Tail::None;
+      return ReadToken(in);
+    }
+    from = 1;
+    // The Linux console's ESC [ [ letter.
+    if (in[0] == '[' && in.size() >= 2 && in[1] == '[') from = 2;
+  }
+  const long length = BodyLength(in, from);
+  if (length == 0) return Make(Kind::Incomplete, 0);
+  tail = Tail::None;
+  if (length < 0) return ReadToken(in);
+  return Make(Kind::Drop, static_cast<std::size_t>(length));
+}
+
 Token ReadToken(std::string_view in) {
   const unsigned char c = static_cast<unsigned char>(in[0]);
+  if (tail != Tail::None) return ReadTail(in);
   if (skipping) {
     if (IsParameter(c) || IsIntermediate(c)) return Make(Kind::Drop, 1);
     skipping = false;
@@ -280,8 +357,7 @@ Token ReadToken(std::string_view in) {
       if (in.size() < 3) return Make(Kind::Incomplete, 0);
       return ReadSequence(in);
     }
-    // ESC and any other character: Esc, then that character read afresh.
-    return Make(Kind::Typed, 1, KeyEsc);
+    return ReadAlt(in);
   }
   switch (c) {
     case '\r':
@@ -313,6 +389,30 @@ void Compact() {
   }
 }
 
+// A key typed inside a paste: its first line is kept, a line end ends it,
+// and anything after that only marks the paste as having more.
+void TakeIntoPaste(Key key) {
+  if (key == KeyEnter) {
+    pasteLineEnded = true;
+  } else if (pasteLineEnded) {
+    paste.more = true;
+  } else if (paste.line.size() <= MaxPasteLine) {
+    // Control keys stay in the line as their codes: no field takes them.
+    paste.line.push_back(static_cast<char>(key));
+  }
+}
+
+// The paste as one key, if it held anything.
+bool EndPaste(Key& key) {
+  const bool any = !paste.line.empty() || paste.more || pasteLineEnded;
+  if (any) pastes.push_back(paste);
+  pasting = false;
+  paste = Paste{};
+  pasteLineEnded = false;
+  if (any) key = KeyPaste;
+  return any;
+}
+
 // Reads the next whole key from the bytes; false when the rest is incomplete
 // (or nothing is left).
 bool ReadKey(Key& key) {
@@ -322,18 +422,26 @@ bool ReadKey(Key& key) {
     head += t.used;
     switch (t.kind) {
       case Kind::PasteStart:
-        pasting = true;
+        if (!pasting) {
+          pasting = true;
+          paste = Paste{};
+          pasteLineEnded = false;
+        }
         continue;
       case Kind::PasteEnd:
-        pasting = false;
-        continue;
+        if (!pasting || !EndPaste(key)) continue;
+        Compact();
+        return true;
       case Kind::Typed:
-        // A paste types its printable characters and nothing else.
-        if (pasting && !IsCharKey(t.key)) continue;
+        if (pasting) {
+          TakeIntoPaste(t.key);
+          continue;
+        }
         key = t.key;
         Compact();
         return true;
       case Kind::Sequence:
+        // Keys other than typed ones mean nothing inside a paste.
         if (pasting) continue;
         key = t.key;
         Compact();
@@ -353,6 +461,11 @@ std::string_view Rest() {
   return std::string_view(bytes).substr(head);
 }
 
+// A lone ESC, or Alt with Esc, waiting for what may follow.
+bool LoneEsc(std::string_view rest) {
+  return rest == "\x1b" || rest == "\x1b\x1b";
+}
+
 }  // namespace
 
 void Reset() {
@@ -362,6 +475,11 @@ void Reset() {
   added.clear();
   pasting = false;
   skipping = false;
+  paste = Paste{};
+  pasteLineEnded = false;
+  pastes.clear();
+  lastPaste = Paste{};
+  tail = Tail::None;
 }
 
 void SetUtf8(bool on) {
@@ -369,15 +487,23 @@ void SetUtf8(bool on) {
 }
 
 void AddSequence(std::string_view sequence, Key key) {
-  if (sequence.size() < 3 || sequence[0] != Esc || (sequence[1] != '[' && sequence[1] != 'O'))
-    return;
-  if (key == 0) return;
-  // Read by the grammar as a whole, and not a key of the table already.
-  const bool wasSkipping = skipping;
-  skipping = false;
-  const Token t = ReadSequence(sequence);
-  skipping = wasSkipping;
-  if (t.kind != Kind::Drop || t.used != sequence.size()) return;
+  if (key == 0 || sequence.size() < 2 || sequence[0] != Esc) return;
+  // ESC and one byte other than a sequence's start: a key terminfo names in
+  // place of Alt and that byte.
+  if (sequence.size() == 2) {
+    if (sequence[1] == '[' || sequence[1] == 'O' || sequence[1] == Esc) return;
+  } else {
+    if (sequence[1] != '[' && sequence[1] != 'O') return;
+    // Read by the grammar as a whole, and not a key of the table already.
+    const bool wasSkipping = skipping;
+    const Tail wasTail = tail;
+    skipping = false;
+    tail = Tail::None;
+    const Token t = ReadSequence(sequence);
+    skipping = wasSkipping;
+    tail = wasTail;
+    if (t.kind != Kind::Drop || t.used != sequence.size()) return;
+  }
   for (const auto& entry : added)
     if (entry.first == sequence) return;
   added.emplace_back(std::string(sequence), key);
@@ -388,12 +514,20 @@ void Feed(std::string_view in) {
 }
 
 bool Next(Key& key) {
+  if (ready.empty() && !ReadKey(key)) return false;
   if (!ready.empty()) {
     key = ready.front();
     ready.pop_front();
-    return true;
   }
-  return ReadKey(key);
+  if (key == KeyPaste && !pastes.empty()) {
+    lastPaste = std::move(pastes.front());
+    pastes.pop_front();
+  }
+  return true;
+}
+
+const Paste& LastPaste() {
+  return lastPaste;
 }
 
 bool HasKey() {
@@ -402,24 +536,38 @@ bool HasKey() {
 }
 
 bool Pending() {
-  return !Rest().empty() || pasting;
+  return !Rest().empty() || pasting || tail != Tail::None;
 }
 
 int PendingWaitMs() {
   const std::string_view rest = Rest();
-  if (rest.empty()) return pasting ? PasteWaitMs : -1;
-  if (rest.size() == 1 && rest[0] == Esc && !pasting) return EscWaitMs;
+  if (pasting) return PasteWaitMs;
+  if (tail != Tail::None) return TailWaitMs;
+  if (rest.empty()) return -1;
+  if (LoneEsc(rest)) return EscWaitMs;
   return SequenceWaitMs;
 }
 
 void Expire() {
-  const std::string_view rest = Rest();
-  // A lone ESC is the Esc key; a sequence or character cut off makes none.
-  if (rest.size() == 1 && rest[0] == Esc && !pasting) ready.push_back(KeyEsc);
+  std::string_view rest = Rest();
+  if (tail != Tail::None) {
+    // Nothing that reads as a tail came in time: what waited is typing.
+    tail = Tail::None;
+    rest = Rest();
+  }
+  Key key = 0;
+  if (pasting) {
+    // Its end marker was lost: the paste ends here, cut-off bytes and all.
+    if (EndPaste(key)) ready.push_back(key);
+  } else if (LoneEsc(rest)) {
+    ready.push_back(KeyEsc);
+    tail = Tail::AfterEsc;
+  } else if (rest.size() >= 2 && rest[0] == Esc && (rest[1] == '[' || rest[1] == 'O')) {
+    tail = rest[1] == '[' ? Tail::InsideCsi : Tail::InsideSs3;
+  }
   bytes.clear();
   head = 0;
   skipping = false;
-  pasting = false;
 }
 
 }  // namespace ui::keyreader

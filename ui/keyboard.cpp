@@ -10,6 +10,7 @@ namespace ui {
 namespace {
 KeySource keySource;
 bool aborted = false;
+Paste lastPaste;
 }  // namespace
 
 void SetKeySource(KeySource source) {
@@ -22,6 +23,13 @@ Key ReadKey() {
   const Key key = keySource ? keySource() : KeyAbort;
   if (key == KeyAbort) aborted = true;
   return key;
+}
+
+void SetPaste(Paste paste) {
+  lastPaste = std::move(paste);
+}
+const Paste& LastPaste() {
+  return lastPaste;
 }
 
 bool InputAborted() {

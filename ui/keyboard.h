@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "ui/keys.h"
+#include "ui/paste.h"
 
 namespace ui {
 
@@ -12,6 +13,10 @@ void SetKeySource(KeySource source);
 // Waits for the next key. Hands the screen to the terminal first, so that what
 // the user sees is current whenever the program waits.
 Key ReadKey();
+
+// The paste the last KeyPaste stands for: set by whoever delivers the key.
+void SetPaste(Paste paste);
+const Paste& LastPaste();
 
 // True once KeyAbort has been read; every later ReadKey returns KeyAbort.
 bool InputAborted();

@@ -34,6 +34,9 @@ constexpr Key KeyDelete = 0x5300;
 // Not a key: the terminal went away or a signal asked the program to end. Once
 // delivered it is delivered again on every read, so nested loops all unwind.
 constexpr Key KeyAbort = 0x10000;
+// Not a key: text the terminal marked as pasted, taken as a whole (LastPaste
+// in ui/keyboard.h holds it).
+constexpr Key KeyPaste = 0x10001;
 
 // True for a key that types a character (the low byte is the CP437 code).
 constexpr bool IsCharKey(Key k) {

@@ -59,6 +59,25 @@ bool AskYesNo(const std::string& prompt, int row, int col, Attr attr, char defau
   return answer == 'Y';
 }
 
+namespace {
+
+// A typed character: false when there is no room for it.
+bool TypeInto(std::string& text, int& pos, char c, int maxLength) {
+  const int len = static_cast<int>(text.size());
+  const auto at = static_cast<std::size_t>(pos);
+  if (OverwriteMode() && pos < len) {
+    text[at] = c;
+  } else if (len >= maxLength) {
+    return false;
+  } else {
+    text.insert(at, 1, c);
+  }
+  ++pos;
+  return true;
+}
+
+}  // namespace
+
 void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr promptAttr,
               Attr fieldAttr, Attr ctrlAttr, bool& escaped, std::string& text) {
   maxLength = std::max(maxLength, 0);
@@ -81,16 +100,21 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
       break;
     }
     if (IsCharKey(key)) {
-      const auto at = static_cast<std::size_t>(pos);
-      if (OverwriteMode() && pos < len) {
-        text[at] = static_cast<char>(key);
-        ++pos;
-      } else if (len >= maxLength) {
-        Tone(tones::Refusal);
-      } else {
-        text.insert(at, 1, static_cast<char>(key));
-        ++pos;
+      if (!TypeInto(text, pos, static_cast<char>(key), maxLength)) Tone(tones::Refusal);
+    } else if (key == KeyPaste) {
+      // The first line as a whole, as a field takes it: all of it or nothing.
+      const Paste& paste = LastPaste();
+      std::string next = text;
+      int nextPos = pos;
+      bool fits = true;
+      for (const char c : paste.line)
+        fits = fits && IsCharKey(static_cast<unsigned char>(c)) &&
+               TypeInto(next, nextPos, c, maxLength);
+      if (fits) {
+        text = next;
+        pos = nextPos;
       }
+      if (!fits || paste.more) Tone(tones::Refusal);
     } else if (key == KeyInsert) {
       ToggleInsertMode();
     } else if (key == KeyLeft) {

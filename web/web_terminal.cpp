@@ -66,6 +66,7 @@ Key ReadWebKey() {
         shown.known = false;
         Flush();
       } else if (key != 0) {
+        if (key == KeyPaste) SetPaste(keyreader::LastPaste());
         return key;
       }
     }

@@ -20,7 +20,7 @@ namespace e2e {
 namespace {
 
 const std::string kTSettings = testutil::SchemeSettings("Yel", "1%", "T");
-constexpr const char* kSizeMessage = "Velmor needs a terminal of at least 80 x 24";
+constexpr const char* kSizeMessage = "Velmor needs a window of at least 80 x 24;";
 
 // The screens a fault can meet the program in, each reached from the Pi
 // worksheet by F2 (so that a saved file shows the T worksheet) and some keys.
@@ -239,11 +239,11 @@ TEST(Faults, TooSmallATerminalShowsTheSizeMessageAndGrowingBackRedrawsAll) {
     const char* message;  // nullptr: the program's own screen
   };
   const std::vector<Size> sizes = {
-      {24, 79, "Velmor needs a terminal of at least 80 x 24 (this one is 79 x 24)"},
-      {23, 80, "Velmor needs a terminal of at least 80 x 24 (this one is 80 x 23)"},
+      {24, 79, "Velmor needs a window of at least 80 x 24; this one is 79 x 24. F5 quits."},
+      {23, 80, "Velmor needs a window of at least 80 x 24; this one is 80 x 23. F5 quits."},
       // Narrow: the message is wrapped, not cut.
-      {10, 20, "Velmor needs a terminal of at least 80 x 24 (this one is 20 x 10)"},
-      {4, 40, "Velmor needs a terminal of at least 80 x 24 (this one is 40 x 4)"},
+      {10, 20, "Velmor needs a window of at least 80 x 24; this one is 20 x 10. F5 quits."},
+      {4, 40, "Velmor needs a window of at least 80 x 24; this one is 40 x 4. F5 quits."},
       {1, 1, ""},
       {24, 80, nullptr},
       {40, 132, nullptr}};
@@ -321,24 +321,32 @@ TEST(Faults, InputSplitOrRunTogetherArrivesWhole) {
   s.SendText("\u2591");
   EXPECT_TRUE(WaitShownAndSettled(s, "(ESC to exit)  \u00e9\u00e9\u2591")) << s.ScreenText();
 
-  // Esc and a digit in one read, then the same two keys apart: the loss
-  // field must end up alike.
-  std::vector<std::string> fields;
-  for (const std::string& keys : {std::string("\033"), std::string("\0339")}) {
+  // Esc and a digit in one read are Alt and the digit: the digit is typed
+  // and the edit kept. The same two keys apart are Esc, which restores the
+  // field, and then the digit.
+  struct Keys {
+    std::vector<std::string> pieces;
+    const char* field;
+  };
+  for (const Keys& k : {Keys{{"\0339"}, "72.9"}, Keys{{"\033", "9"}, " 3.0"}}) {
+    SCOPED_TRACE(k.field);
     PtySession w;
     ASSERT_TRUE(StartOnWorksheet(w)) << w.ScreenText();
     w.SendText("72");
     ASSERT_TRUE(WaitShownAndSettled(w, "72."));
-    w.WriteRaw(keys);
-    if (keys.size() == 1) {
+    w.WriteRaw(k.pieces[0]);
+    if (k.pieces.size() > 1) {
       ASSERT_TRUE(WaitShownAndSettled(w, " 3.0"));
-      w.WriteRaw("9");
+      w.WriteRaw(k.pieces[1]);
     }
     ASSERT_TRUE(w.WaitForSettled(kDeadlineMs, 100));
-    fields.push_back(w.Text(15, 37, 4));
+    if (k.pieces.size() == 1) {
+      EXPECT_EQ(w.Text(15, 37, 4), k.field) << w.ScreenText();
+    } else {
+      EXPECT_NE(w.Text(15, 37, 4), "72.9") << w.ScreenText();
+    }
+    EXPECT_EQ(w.BellCount(), 0);
   }
-  EXPECT_EQ(fields[0], fields[1]);
-  EXPECT_NE(fields[0], " 3.0");
 }
 
 struct Finished {

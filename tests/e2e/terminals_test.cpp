@@ -15,14 +15,14 @@
 namespace e2e {
 namespace {
 
-constexpr int kLossRow = 15, kLossCol = 37;
+constexpr int kRiRow = 13, kRoRow = 14, kLossRow = 15, kLossCol = 37;
 constexpr const char* kPasteOn = "\x1b[?2004h";
 constexpr const char* kPasteOff = "\x1b[?2004l";
 
 struct Terminal {
   const char* term;
   int grey;    // the loss field's background: -2 not checked (no colours, or RGB ones)
-  bool paste;  // its terminfo entry has bracketed paste
+  bool paste;  // bracketed paste is switched on: the entry has it, or the terminal is xterm-like
 };
 
 void PrintTo(const Terminal& t, std::ostream* os) {
@@ -200,19 +200,117 @@ TEST_P(Terminals, DefaultColoursOutsideTheScreenAndAfterTheEnd) {
     }
 }
 
-TEST_P(Terminals, BracketedPasteWhereTheTerminalHasIt) {
+bool CursorOn(PtySession& s, int row) {
+  return s.WaitFor([&](const PtySession& p) { return p.CursorRow() == row; }, kDeadlineMs) &&
+         s.WaitForSettled(kDeadlineMs, 30);
+}
+
+bool BellsRung(PtySession& s, int bells) {
+  return s.WaitFor([&](const PtySession& p) { return p.BellCount() >= bells; }, kDeadlineMs) &&
+         s.WaitForSettled(kDeadlineMs, 30) && s.BellCount() == bells;
+}
+
+// A paste is its first line, taken whole or not at all, where the terminal
+// marks pastes: wherever its entry has bracketed paste or it is xterm-like.
+TEST_P(Terminals, APasteIsTakenWholeOrNotAtAll) {
   PtySession s;
   ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
   EXPECT_EQ(s.Received().find(kPasteOn) != std::string::npos, GetParam().paste);
-  // Pasted: the characters as typed; CR, Tab and Esc inside dropped, so the
-  // edit is neither ended nor thrown away.
-  s.WriteRaw("\x1b[200~1\r\t2\x1b.5\x1b[201~");
-  EXPECT_TRUE(LossShows(s, "12.5")) << s.ScreenText();
+  if (GetParam().paste) {
+    // "10\n20\n" into the loss field: 10, the rest dropped with one tone, no
+    // Enter run (the series resistor stays as it was).
+    const std::string series = s.Text(4, 36, 5);
+    s.WriteRaw("\x1b[200~10\n20\n\x1b[201~");
+    EXPECT_TRUE(LossShows(s, "10. ")) << s.ScreenText();
+    EXPECT_TRUE(BellsRung(s, 1));
+    EXPECT_EQ(s.Text(4, 36, 5), series);
+    // "12.5" into Ri: refused whole with one tone, not 125.
+    s.WriteRaw("\x1b[Z\x1b[Z");
+    ASSERT_TRUE(CursorOn(s, kRiRow)) << s.ScreenText();
+    s.ResetBellCount();
+    s.WriteRaw("\x1b[200~12.5\x1b[201~");
+    EXPECT_TRUE(BellsRung(s, 1));
+    EXPECT_EQ(s.Text(kRiRow, kLossCol, 4), "50  ") << s.ScreenText();
+  }
   s.WriteRaw("\x1b[15~");
   ASSERT_EQ(ExitCode(s), 0);
   if (GetParam().paste) {
     EXPECT_GT(s.Received().rfind(kPasteOff), s.Received().rfind(kPasteOn));
   }
+}
+
+// Alt and a key is the key: Alt-5 types 5, Alt-Enter calculates, Alt-t in
+// the Options menu chooses Tolerance; ESC Tab is Shift-Tab where terminfo
+// says so (the Linux console), else Alt-Tab.
+TEST_P(Terminals, AltAndAKeyIsTheKey) {
+  PtySession s;
+  ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
+  s.WriteRaw(
+      "\x1b"
+      "5");
+  EXPECT_TRUE(LossShows(s, "12.5")) << s.ScreenText();
+  s.WriteRaw("\x1b\r");
+  EXPECT_TRUE(WaitForCells(s, 4, 38, "100")) << s.ScreenText();  // the series resistor
+  s.WriteRaw("\x1bOR");
+  ASSERT_TRUE(WaitForCells(s, 4, 57, " Options ")) << s.ScreenText();
+  s.WriteRaw("\x1bt");
+  EXPECT_TRUE(WaitForCells(s, 4, 56, " Tolerance ")) << s.ScreenText();
+  EXPECT_EQ(s.BellCount(), 0);
+
+  PtySession tab;
+  ASSERT_TRUE(StartOnWorksheet(tab, Under(GetParam()))) << tab.ScreenText();
+  tab.WriteRaw("\x1b\t");
+  const bool escTabIsShiftTab = std::string(GetParam().term) == "linux";
+  EXPECT_TRUE(CursorOn(tab, escTabIsShiftTab ? kRoRow : kRiRow)) << tab.ScreenText();
+}
+
+// The cursor shows on every field, the loss field's block included: after
+// Enter with a status message (under screen it stayed hidden: cvvis alone
+// does not show a hidden cursor there), after F2 and after F3 and Esc.
+TEST_P(Terminals, TheCursorShowsInTheLossFieldAfterAMessage) {
+  PtySession s;
+  ASSERT_TRUE(StartOnWorksheet(s, Under(GetParam()))) << s.ScreenText();
+  s.WriteRaw("\t");
+  ASSERT_TRUE(CursorOn(s, kRiRow)) << s.ScreenText();
+  s.WriteRaw("123\r");
+  ASSERT_TRUE(BellsRung(s, 1)) << s.ScreenText();  // the status message's tone
+  EXPECT_EQ(s.CursorRow(), kLossRow);
+  EXPECT_TRUE(s.CursorVisible());
+  s.WriteRaw("\x1bOQ");
+  ASSERT_TRUE(WaitShownAndSettled(s, " T Attenuator "));
+  EXPECT_TRUE(s.CursorVisible());
+  s.WriteRaw("\x1bOR");
+  ASSERT_TRUE(WaitForCells(s, 4, 57, " Options ")) << s.ScreenText();
+  s.WriteRaw("\x1b");
+  ASSERT_TRUE(
+      s.WaitFor([](const PtySession& p) { return p.Text(4, 57, 9) != " Options "; }, kDeadlineMs));
+  ASSERT_TRUE(s.WaitForSettled(kDeadlineMs, 50));
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_EQ(s.CursorRow(), kLossRow);
+}
+
+// Time passing without a state to wait for: the gaps of a jittery link.
+void Gap(PtySession& s, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (auto now = end - end; (now = end - std::chrono::steady_clock::now()).count() > 0;)
+    s.Pump(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) +
+           1);
+}
+
+// F5's bytes 50 ms apart: the Esc that went out first restores the field;
+// the rest is neither typed nor acted on.
+TEST_P(Terminals, F5WithItsBytesApartIsNotTyped) {
+  PtySession s;
+  ASSERT_TRUE(StartEditing(s, Under(GetParam()))) << s.ScreenText();
+  for (const char* byte : {"\x1b", "[", "1", "5", "~"}) {
+    s.WriteRaw(byte);
+    Gap(s, 50);
+  }
+  EXPECT_TRUE(LossShows(s, " 3.0")) << s.ScreenText();
+  EXPECT_FALSE(s.Exited());
+  EXPECT_EQ(s.BellCount(), 0);
+  s.WriteRaw("\x1b[15~");
+  EXPECT_EQ(ExitCode(s), 0);
 }
 
 TEST_P(Terminals, BlocksWithoutUtf8AreReverseBlanksNeverHashes) {
@@ -233,10 +331,11 @@ TEST_P(Terminals, BlocksWithoutUtf8AreReverseBlanksNeverHashes) {
 INSTANTIATE_TEST_SUITE_P(
     , Terminals,
     testing::Values(Terminal{"xterm", 7, true}, Terminal{"xterm-256color", vga::Grey, true},
-                    Terminal{"screen", 7, false}, Terminal{"tmux-256color", vga::Grey, true},
-                    Terminal{"linux", 7, false}, Terminal{"vt220", -2, false},
-                    Terminal{"vt100", -2, false}, Terminal{"putty", 7, true},
-                    Terminal{"rxvt-unicode", 7, false}, Terminal{"xterm-direct", -2, true}),
+                    Terminal{"screen", 7, true}, Terminal{"screen-256color", vga::Grey, true},
+                    Terminal{"tmux-256color", vga::Grey, true}, Terminal{"linux", 7, false},
+                    Terminal{"vt220", -2, false}, Terminal{"vt100", -2, false},
+                    Terminal{"putty", 7, true}, Terminal{"rxvt-unicode", 7, true},
+                    Terminal{"xterm-direct", -2, true}),
     [](const testing::TestParamInfo<Terminal>& info) {
       std::string name = info.param.term;
       for (char& c : name)

@@ -136,6 +136,9 @@ async function session(page, url, { buttons }) {
   await waitForText(page, 'Tolerance: 10%');
   if (buttons) await clickButton(page, 'Esc');
   else await press(page, 'Escape');
+  // As a person sees it: an Esc and F5 typed within the Esc wait would be
+  // Alt-F5, which is F5, and the Esc is lost.
+  await waitForChange(page, ' Options ', ' T Attenuator ');
 
   if (buttons) await clickButton(page, 'F5 Quit');
   else await press(page, 'F5');
@@ -340,6 +343,22 @@ describe('Velmor in a browser', () => {
     assert.ok((await screenText(page)).join('\n').includes('17.4'), 'not recalculated');
     await press(page, 'Enter');
     await waitForText(page, '71.5');
+    await context.close();
+  });
+
+  test('a paste is its first line, taken whole or refused whole with one tone', async () => {
+    const { context, page } = await onWorksheet(browser, server.url);
+    await page.evaluate(() => window.velmor.terminal.paste('10\n20\n'));
+    await waitForText(page, 'Loss (dB) 10.');
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    assert.ok(!(await screenText(page)).join('\n').includes('10.2'), 'line ends ran together');
+    await press(page, 'Tab');  // round to Ri
+    await page.evaluate(() => { window.tonesHeard.length = 0; });
+    await page.evaluate(() => window.velmor.terminal.paste('12.5'));
+    await page.waitForFunction(() => window.tonesHeard.includes(700), { timeout: 5000 });
+    const rows = (await screenText(page)).join('\n');
+    assert.ok(rows.includes('<-- Ri    50 '), 'Ri changed');
+    assert.ok(!rows.includes('125'), 'the point was dropped and the digits typed');
     await context.close();
   });
 
