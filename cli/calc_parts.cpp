@@ -77,7 +77,10 @@ void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   CornerLists corners;
   for (const ResistorAnswer& r : answer.resistors)
     corners[static_cast<std::size_t>(r.number - 1)] = values::CornerValues(BuildOf(r), fraction);
-  SetSpread(answer, row, worksheets::PartsWorstCase(row, corners, w));
+  worksheets::BuiltValues built{};
+  for (const ResistorAnswer& r : answer.resistors)
+    built[static_cast<std::size_t>(r.number - 1)] = r.builtOhms;
+  SetSpread(answer, row, worksheets::PartsWorstCase(row, corners, built, w, fraction));
 }
 
 void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,

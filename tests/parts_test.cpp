@@ -157,7 +157,9 @@ TEST(PartsTest, PadWorstCaseOverEveryCornerOfEveryPart) {
     w.Ri = 50;
     w.Ro = 75;
     const worksheets::PadSpread fast =
-        worksheets::PartsWorstCase(worksheets::NetworkOf(kind), lists, w).pad;
+        worksheets::PartsWorstCase(worksheets::NetworkOf(kind), lists,
+                                   {shunt.ohms, shunt.ohms, pair.ohms, 0}, w, f)
+            .pad;
     // Brute force: 2 + 2 + 3 parts (O: 3 more for R3's second line).
     const int bits = kind == worksheets::NetworkKind::O ? 10 : 7;
     double lo = INFINITY, hi = -INFINITY, rinLo = INFINITY, rinHi = -INFINITY;

@@ -42,9 +42,24 @@ bool HasOutputArms(const NetworkInfo& row) {
                      [](const PartInfo& part) { return part.eachOutput; });
 }
 
-}  // namespace
+void Join(Range& range, const Range& other) {
+  range.lo = std::min(range.lo, other.lo);
+  range.hi = std::max(range.hi, other.hi);
+}
 
-Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const Worksheet& w) {
+void Join(Spread& spread, const Spread& other) {
+  for (auto [a, b] : {std::pair{&spread.pad.LossDb, &other.pad.LossDb},
+                      std::pair{&spread.pad.RinOhms, &other.pad.RinOhms},
+                      std::pair{&spread.pad.RoutOhms, &other.pad.RoutOhms},
+                      std::pair{&spread.resistorDivider.LossDb, &other.resistorDivider.LossDb},
+                      std::pair{&spread.resistorDivider.RsOhms, &other.resistorDivider.RsOhms},
+                      std::pair{&spread.voltageDivider.VoutVolts, &other.voltageDivider.VoutVolts},
+                      std::pair{&spread.voltageDivider.CurrentMa, &other.voltageDivider.CurrentMa}})
+    Join(*a, *b);
+}
+
+// Every choice of the parts' corners, or the splitter's by its symmetry.
+Spread PartCorners(const NetworkInfo& row, const CornerLists& corners, const Worksheet& w) {
   Spread spread;
   if (HasOutputArms(row)) {
     spread.pad = SplitterPartsWorstCase(corners, static_cast<int>(w.Ways), w.Z);
@@ -56,6 +71,15 @@ Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const 
   ForEachChoice(corners, counts, [&](const BuiltValues& built, bool first) {
     rows::WidenSpread(spread, row, row.analysis.analyse(row, built, w), first);
   });
+  return spread;
+}
+
+}  // namespace
+
+Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const BuiltValues& built,
+                      const Worksheet& w, double fraction) {
+  Spread spread = PartCorners(row, corners, w);
+  Join(spread, row.analysis.worstCase(row, built, w, fraction));
   return spread;
 }
 

@@ -18,8 +18,12 @@ using CornerLists = std::array<std::vector<double>, 4>;
 // Every choice of a value from the list of each physical resistor of the
 // row's circuit, apart from the others (a balanced pair's two resistors
 // each, their mean the unbalanced branch), analysed as the row analyses it;
-// w holds the inputs. The splitter as SplitterPartsWorstCase.
-Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const Worksheet& w);
+// w holds the inputs. The splitter as SplitterPartsWorstCase. Taken together
+// with the row's own worst case of the network built of built (each resistor
+// with all its parts at one end), which knows what no corner shows: a loss
+// without an upper bound somewhere between the corners.
+Spread PartsWorstCase(const NetworkInfo& row, const CornerLists& corners, const BuiltValues& built,
+                      const Worksheet& w, double fraction);
 
 // The splitter's arms all of R1's build: ways + 1 arms of corners[0] each.
 // The output arms are alike, and a path's figures depend on the arms off it
