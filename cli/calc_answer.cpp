@@ -213,12 +213,6 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   RefuseUnlessFinite(answer);
 }
 
-CalcAnswer AnswerRequest(const CalcRequest& request) {
-  CalcAnswer answer;
-  AnswerRequest(request, answer);
-  return answer;
-}
-
 CalcAnswer UsageAnswer(const std::string& message) {
   CalcAnswer answer;
   answer.status = StatusUsage;

@@ -79,10 +79,9 @@ constexpr const char* OutOfRangeRefusal =
 constexpr const char* NoResistorRefusal =
     " comes out at 0 ohm or less: the inputs lie within the rounding of the arithmetic";
 
-// Runs a request that parsed (not help, version or "-").
-CalcAnswer AnswerRequest(const CalcRequest& request);
-// The same into answer, whose buffers a batch reuses from line to line;
-// request may be answer.request itself.
+// Runs a request that parsed (not help, version or "-") into answer, whose
+// buffers a batch reuses from line to line; request may be answer.request
+// itself.
 void AnswerRequest(const CalcRequest& request, CalcAnswer& answer);
 
 // The answer to words that did not parse.

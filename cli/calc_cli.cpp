@@ -34,75 +34,13 @@ struct InputLine {
   std::size_t tooLongBytes = 0;
 };
 
-// Where request lines come from.
-class LineSource {
- public:
-  virtual ~LineSource() = default;
-  // The next line; false at the end of the input, or where it could not be read.
-  virtual bool Next(InputLine& line) = 0;
-  // Whether Next would return without waiting for more input.
-  virtual bool Ready() = 0;
-  // Why the input could not be read (an errno value); 0 when it could.
-  virtual int ReadError() const = 0;
-};
-
-// Where answers and errors go.
-class Sink {
- public:
-  virtual ~Sink() = default;
-  virtual void Write(std::string_view text) = 0;
-};
-
-class StreamSource : public LineSource {
- public:
-  explicit StreamSource(std::istream& in) : in_(in) {}
-  bool Next(InputLine& line) override {
-    line_.clear();
-    std::size_t length = 0;
-    std::streambuf* buf = in_.rdbuf();
-    int c = std::char_traits<char>::eof();
-    bool any = false;
-    try {
-      while ((c = buf->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
-        any = true;
-        if (++length <= MaxLineBytes) line_.push_back(static_cast<char>(c));
-      }
-    } catch (...) {
-      failed_ = true;
-      return false;
-    }
-    if (!any && c == std::char_traits<char>::eof()) return false;
-    line.tooLongBytes = length > MaxLineBytes ? length : 0;
-    line.text = line.tooLongBytes != 0 ? std::string_view() : std::string_view(line_);
-    return true;
-  }
-  bool Ready() override { return in_.rdbuf()->in_avail() > 0; }
-  int ReadError() const override { return failed_ || in_.bad() ? EIO : 0; }
-
- private:
-  std::istream& in_;
-  std::string line_;
-  bool failed_ = false;
-};
-
-class StreamSink : public Sink {
- public:
-  explicit StreamSink(std::ostream& out) : out_(out) {}
-  void Write(std::string_view text) override {
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out_.flush();
-  }
-
- private:
-  std::ostream& out_;
-};
-
 // Reads blocks of a file descriptor and hands out their lines.
-class FdSource : public LineSource {
+class FdSource {
  public:
   explicit FdSource(int fd) : fd_(fd), buffer_(BlockSize) {}
 
-  bool Next(InputLine& line) override {
+  // The next line; false at the end of the input, or where it could not be read.
+  bool Next(InputLine& line) {
     line = InputLine{};
     for (;;) {
       const char* start = buffer_.data() + begin_;
@@ -129,10 +67,12 @@ class FdSource : public LineSource {
     }
   }
 
-  int ReadError() const override { return error_; }
+  // Why the input could not be read (an errno value); 0 when it could.
+  int ReadError() const { return error_; }
 
-  // The line end found here is kept for Next, which would look for it again.
-  bool Ready() override {
+  // Whether Next would return without waiting for more input. The line end
+  // found here is kept for Next, which would look for it again.
+  bool Ready() {
     if (atEnd_) return true;
     lineEnd_ = FindLineEnd();
     return lineEnd_ != nullptr;
@@ -188,10 +128,11 @@ class FdSource : public LineSource {
   const char* lineEnd_ = nullptr;  // of the next line, where Ready found it
 };
 
-class FdSink : public Sink {
+// Where answers and errors go.
+class FdSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
-  void Write(std::string_view text) override {
+  void Write(std::string_view text) {
     while (!text.empty() && !failed_) {
       const ssize_t put = write(fd_, text.data(), text.size());
       if (put > 0) {
@@ -229,9 +170,9 @@ bool AsksForJson(const std::vector<std::string_view>& words, bool already) {
 // One run of velmor-calc: its outputs and the buffers that every request line reuses.
 class Session {
  public:
-  Session(Sink& out, Sink& err) : out_(out), err_(err) {}
+  Session(FdSink& out, FdSink& err) : out_(out), err_(err) {}
 
-  int Run(const std::vector<std::string>& args, LineSource& in) {
+  int Run(const std::vector<std::string>& args, FdSource& in) {
     const std::vector<std::string_view> argWords(args.begin(), args.end());
     ParseRequest(argWords, CalcRequest{}, request(), error_);
     int status = StatusResults;
@@ -283,7 +224,7 @@ class Session {
 
   int Answer(int line) {
     if (request().help || request().version) {
-      buffer_ += request().help ? CalcUsageText : CalcVersionText;
+      buffer_ += request().help ? std::string_view(CalcUsageText()) : CalcVersionText;
       return StatusResults;
     }
     AnswerRequest(answer_.request, answer_);
@@ -309,7 +250,7 @@ class Session {
     return Answer(line);
   }
 
-  int AnswerLines(const CalcRequest& base, LineSource& in) {
+  int AnswerLines(const CalcRequest& base, FdSource& in) {
     int worst = StatusResults;
     InputLine line;
     for (int number = 1; in.Next(line); ++number) {
@@ -331,8 +272,8 @@ class Session {
 
   static constexpr std::size_t FlushSize = 1 << 16;
 
-  Sink& out_;
-  Sink& err_;
+  FdSink& out_;
+  FdSink& err_;
   OutputBuffer buffer_, errorLine_;
   std::vector<std::string_view> words_;  // into the line being answered
   std::string error_;                    // of the request words
@@ -356,20 +297,6 @@ void SplitRequestWords(std::string_view line, std::vector<std::string_view>& wor
     if (p > start) words.emplace_back(start, static_cast<std::size_t>(p - start));
   }
   if (!words.empty() && words.front()[0] == '#') words.clear();
-}
-
-std::vector<std::string> RequestWords(const std::string& line) {
-  std::vector<std::string_view> words;
-  SplitRequestWords(line, words);
-  return std::vector<std::string>(words.begin(), words.end());
-}
-
-int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-            std::ostream& err) {
-  StreamSource source(in);
-  StreamSink outSink(out), errSink(err);
-  Session session(outSink, errSink);
-  return session.Run(args, source);
 }
 
 int RunCalcOnFiles(const std::vector<std::string>& args, int in, int out, int err,

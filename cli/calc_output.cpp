@@ -7,62 +7,12 @@
 
 #include "cli/calc_checks.h"
 #include "cli/calc_figures.h"
+#include "cli/calc_output_testing.h"
 #include "cli/number_text.h"
 
 namespace cli {
 
 const char* const CalcVersionText = "velmor-calc " VELMOR_VERSION "\n";
-
-const char* const CalcUsageText =
-    "Usage: velmor-calc NETWORK [OPTION]...\n"
-    "       velmor-calc rcalc VALUE [--pairs [--series S | --stock F]] [OPTION]...\n"
-    "       velmor-calc [--json] [--tolerance T] -\n"
-    "Runs the calculations of the Velmor worksheets and shows what the network\n"
-    "built from the shown (rounded) values achieves.\n"
-    "\n"
-    "Networks and their options, with the defaults:\n"
-    "  pi, t, o, h  --ri OHMS (50)  --ro OHMS (50)  --loss DB (3)  --power WATTS\n"
-    "  min          --ri OHMS (75)  --ro OHMS (50)  --power WATTS\n"
-    "  rdiv         --loss DB (3)  --rs KOHM (1)\n"
-    "  vdiv         --vplus V (15)  --vminus V (0)  --vout V (5)  --ibias MA (10)\n"
-    "  bt           --z OHMS (50)  --loss DB (3)    bridged-T pad, Z to Z\n"
-    "  split        --z OHMS (50)  --ways N (2)     star splitter, 2 to 16 ways\n"
-    "  rcalc VALUE  standard values and noise of a resistance such as 4.7k\n"
-    "    --pairs      also the best single, pair and triple of standard values\n"
-    "    --series S   E12, E24, E48, E96 or E192 for --pairs (the tolerance's;\n"
-    "                 E192 at Exact)\n"
-    "    --stock FILE the values of FILE for --pairs in place of a series\n"
-    "  rdiv, vdiv --search  the best pairs of values for the loss or Vo with Rs or\n"
-    "               the bias current within --within PCT (10) of the asked one:\n"
-    "               the best --top N (5, at most 50), with their worst case\n"
-    "\n"
-    "Building options (not for rcalc):\n"
-    "  --series S     build from E12, E24, E48, E96 or E192, not the tolerance's\n"
-    "  --stock FILE   build from the values of FILE, one a line (# comments)\n"
-    "  --parts P      single (the default), pairs or triples: each resistor built\n"
-    "                 of the best combination of the set (the tolerance's series,\n"
-    "                 E192 at Exact); --spread then varies every part\n"
-    "  --netlist      add a SPICE subcircuit of the network as built\n"
-    "\n"
-    "Common options:\n"
-    "  --tolerance T  Exact, 0.1%, 0.2%, 0.5%, 1%, 2%, 5% or 10% (1%)\n"
-    "  --spread       add the worst case, every resistor at either end of T\n"
-    "                 (not for rcalc)\n"
-    "  --json         answer with one JSON object on one line\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n"
-    "  -              read one request a line from standard input\n"
-    "\n"
-    "Examples:\n"
-    "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
-    "  velmor-calc bt --z 600 --loss 6\n"
-    "  velmor-calc split --ways 4 --json\n"
-    "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
-    "  velmor-calc pi --loss 20 --parts pairs --spread --netlist\n"
-    "  velmor-calc vdiv --vplus 12 --vout 3.3 --ibias 0.1 --search --series E24\n"
-    "\n"
-    "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
-    "or output not written (also for --help and --version).\n";
 
 namespace {
 
@@ -511,22 +461,6 @@ void AppendJsonString(OutputBuffer& out, std::string_view text) {
   out += '"';
 }
 
-std::string JsonString(const std::string& text) {
-  OutputBuffer out;
-  AppendJsonString(out, text);
-  return std::string(out.view());
-}
-
-std::string JsonNumber(double value) {
-  OutputBuffer out;
-  AppendJsonNumber(out, value);
-  return std::string(out.view());
-}
-
-std::string JsonNumber(const std::optional<double>& value) {
-  return value ? JsonNumber(*value) : "null";
-}
-
 void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   const CalcRequest& request = answer.request;
   if (answer.status == StatusUsage) {
@@ -628,3 +562,23 @@ void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {
 }
 
 }  // namespace cli
+
+namespace cli::testing {
+
+std::string JsonString(const std::string& text) {
+  OutputBuffer out;
+  AppendJsonString(out, text);
+  return std::string(out.view());
+}
+
+std::string JsonNumber(double value) {
+  OutputBuffer out;
+  AppendJsonNumber(out, value);
+  return std::string(out.view());
+}
+
+std::string JsonNumber(const std::optional<double>& value) {
+  return value ? JsonNumber(*value) : "null";
+}
+
+}  // namespace cli::testing

@@ -2,7 +2,6 @@
 // velmor-calc's two forms of an answer: lines of key=value words for people
 // and grep, and one JSON object on one line for programs. Both append to an
 // output buffer and read the answer's figures from the same lists.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,18 +10,12 @@
 
 namespace cli {
 
-// The text of --help and of --version.
-extern const char* const CalcUsageText;
+// The text of --version; --help's is CalcUsageText (calc_request.h).
 extern const char* const CalcVersionText;
 
 // A JSON string literal, quotes included. Control characters are escaped and
 // bytes that are no valid UTF-8 become U+FFFD, so the result is always valid.
-std::string JsonString(const std::string& text);
 void AppendJsonString(OutputBuffer& out, std::string_view text);
-// The shortest text that reads back as the same double; null for NaN and
-// infinity, which JSON cannot hold.
-std::string JsonNumber(double value);
-std::string JsonNumber(const std::optional<double>& value);
 
 // The answer as one JSON object and a line end.
 void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer);

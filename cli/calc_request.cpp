@@ -1,5 +1,6 @@
 #include "cli/calc_request.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -583,6 +584,112 @@ const NetworkInfo* RequestNetwork(const CalcRequest& request) {
 std::optional<double> OptionValue(const CalcRequest& request, const NetworkOption& option) {
   if (option.input == nullptr) return request.powerWatts;
   return request.inputs.*(option.input);
+}
+
+namespace {
+
+// "  --ri OHMS (50)": an option, the word for its value and the start value
+// of its input; --power has none.
+std::string OptionUsage(const NetworkOption& option) {
+  std::string text = std::string(option.option) + " " + std::string(option.metavar);
+  if (option.input != nullptr) {
+    static const worksheets::Worksheet StartValues;
+    text += " (" + NumberText(StartValues.*option.input) + ")";
+  }
+  return text;
+}
+
+// One line a group of networks that take the same options, next to each
+// other in the usage order: "  pi, t, o, h  --ri OHMS (50)  ...".
+constexpr std::size_t NamesWidth = 11, OptionsWidth = 32;
+
+std::string NetworkUsageLines() {
+  std::string lines;
+  for (std::size_t i = 0; i < Networks.size() && Networks[i].row != nullptr;) {
+    std::string names;
+    std::size_t next = i;
+    for (; next < Networks.size() && Networks[next].row != nullptr &&
+           Networks[next].options.begin() == Networks[i].options.begin();
+         ++next)
+      names += (names.empty() ? "" : ", ") + std::string(Networks[next].word);
+    std::string options;
+    for (const NetworkOption& option : Networks[i].options)
+      options += (options.empty() ? "" : "  ") + OptionUsage(option);
+    std::string line = "  " + names +
+                       std::string(NamesWidth - std::min(NamesWidth, names.size()), ' ') + "  " +
+                       options;
+    const std::string_view help = Networks[i].row->calc.help;
+    if (!help.empty())
+      line += std::string(OptionsWidth - std::min(OptionsWidth, options.size()), ' ') +
+              std::string(help);
+    lines += line + "\n";
+    i = next;
+  }
+  return lines;
+}
+
+}  // namespace
+
+const std::string& CalcUsageText() {
+  static const std::string text =
+      "Usage: velmor-calc NETWORK [OPTION]...\n"
+      "       velmor-calc rcalc VALUE [--pairs [--series S | --stock F]] [OPTION]...\n"
+      "       velmor-calc [--json] [--tolerance T] -\n"
+      "Runs the calculations of the Velmor worksheets and shows what the network\n"
+      "built from the shown (rounded) values achieves.\n"
+      "\n"
+      "Networks and their options, with the defaults:\n" +
+      NetworkUsageLines() +
+      "  rcalc VALUE  standard values and noise of a resistance such as 4.7k\n"
+      "    --pairs      also the best single, pair and triple of standard values\n"
+      "    --series S   " +
+      SeriesWords() +
+      " for --pairs (the tolerance's;\n"
+      "                 " +
+      std::string(values::SeriesNames.back()) +
+      " at Exact)\n"
+      "    --stock FILE the values of FILE for --pairs in place of a series\n"
+      "\n"
+      "Divider search (rdiv and vdiv):\n"
+      "  --search       the best pairs of values for the loss or Vo, with Rs or the\n"
+      "                 bias current within --within PCT (10) of the asked one: the\n"
+      "                 best --top N (5, at most 50), with their worst case\n"
+      "\n"
+      "Building options (not for rcalc):\n"
+      "  --series S     build from " +
+      SeriesWords() +
+      ",\n"
+      "                 not the tolerance's series\n"
+      "  --stock FILE   build from the values of FILE, one a line (# comments)\n"
+      "  --parts P      single (the default), pairs or triples: each resistor built\n"
+      "                 of the best combination of the set (the tolerance's series,\n"
+      "                 " +
+      std::string(values::SeriesNames.back()) +
+      " at Exact); --spread then varies every part\n"
+      "  --netlist      add a SPICE subcircuit of the network as built\n"
+      "\n"
+      "Common options:\n"
+      "  --tolerance T  " +
+      ToleranceWords() + " (" + CalcRequest{}.toleranceText +
+      ")\n"
+      "  --spread       add the worst case, every resistor at either end of T\n"
+      "                 (not for rcalc)\n"
+      "  --json         answer with one JSON object on one line\n"
+      "  --help         show this text\n"
+      "  --version      show the version\n"
+      "  -              read one request a line from standard input\n"
+      "\n"
+      "Examples:\n"
+      "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
+      "  velmor-calc bt --z 600 --loss 6\n"
+      "  velmor-calc split --ways 4 --json\n"
+      "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
+      "  velmor-calc pi --loss 20 --parts pairs --spread --netlist\n"
+      "  velmor-calc vdiv --vplus 12 --vout 3.3 --ibias 0.1 --search --series E24\n"
+      "\n"
+      "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
+      "or output not written (also for --help and --version).\n";
+  return text;
 }
 
 }  // namespace cli

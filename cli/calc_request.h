@@ -50,6 +50,10 @@ struct CalcRequest {
 void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest& base,
                   CalcRequest& request, std::string& error);
 
+// The text of --help: the networks and their options with their start values
+// from the network table, the tolerances from the tolerance table. Made once.
+const std::string& CalcUsageText();
+
 // The network of a request; nullptr for rcalc and for one that named none.
 const worksheets::NetworkInfo* RequestNetwork(const CalcRequest& request);
 

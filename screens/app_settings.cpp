@@ -43,14 +43,6 @@ void TakeSlots(const Record& record) {
   ForEachSlot(record, [](ui::Attr& slot, ui::Attr field) { slot = field; });
 }
 
-// The entry fields take their colours from the slots.
-void SetFieldColours() {
-  ui::SetPromptColor(ui::WorksheetAttr);
-  ui::SetFieldColor(ui::InputAttr);
-  ui::SetEditColor(ui::InputAttr);
-  ui::SetCtrlColor(ui::InputAttr);
-}
-
 void TakeFile(const Settings& s) {
   TakeSlots(s);
   SchemeTag = base::Cut(s.SchemeTag, 3);
@@ -99,7 +91,6 @@ bool LoadSettings() {
 
 void UseScheme(const ColourScheme& scheme) {
   TakeSlots(scheme);
-  SetFieldColours();
   ui::MenuColors = scheme.MenuColors;
   SchemeTag = std::string(scheme.Tag);
 }
@@ -115,7 +106,6 @@ void ApplySettings() {
   ui::MenuColors = (scheme != nullptr ? *scheme : mono).MenuColors;
   worksheets::ToleranceClass = worksheets::ToleranceClassOf(worksheets::ToleranceText);
   worksheets::ShownNetwork = worksheets::NetworkKindOf(worksheets::NetworkTag);
-  SetFieldColours();
 }
 
 void SaveSettings() {

@@ -37,6 +37,15 @@ void DrawSchematic(const WorksheetLayout& layout, int originCol, int originRow) 
   }
 }
 
+// The worksheet's fields in the colours of the scheme: prompts as the
+// worksheet, fields as the inputs.
+ui::FieldStyle FieldColours() {
+  ui::FieldStyle style;
+  style.promptAttr = ui::WorksheetAttr;
+  style.fieldAttr = style.editAttr = style.ctrlAttr = ui::InputAttr;
+  return style;
+}
+
 // Clears and frames the worksheet window and leaves its interior current.
 void DrawNetworkWindow(const std::string& title) {
   ui::CurrentAttr = ui::WorksheetAttr;
@@ -61,43 +70,41 @@ void DrawWorksheet(NetworkKind networkKind, int originCol, int originRow) {
   ui::EntryScreen& screen = WorksheetScreen;
 
   ui::SetWrapMode(screen, true);
-  ui::SetClearFirstChar(true);
-  ui::SetAutoAdvance(false);
-  if (layout.rightJustify) {
-    ui::SetRightJustify(true);
-    ui::SetCursorToEnd(true);
-  }
+  // Typing replaces an input's text, and Enter, not a full field, moves on.
+  ui::FieldStyle input = FieldColours();
+  input.clearFirstChar = true;
+  input.autoAdvance = false;
+  input.rightJustify = input.cursorToEnd = layout.rightJustify;
   for (int i = 0; i < layout.inputCount; ++i) {
     const InputSpec& in = layout.inputs[static_cast<std::size_t>(i)];
     const InputInfo& range = InputOf(in.value);
-    ui::AddNumberField(screen, std::string(in.prompt), baseRow + in.promptDy, baseCol + in.promptDx,
-                       std::string(in.picture), baseRow + in.dy, baseCol + in.dx, range.minimum,
-                       range.maximum, in.decimals, Sheet.*in.value);
+    ui::AddNumberField(screen, input,
+                       {std::string(in.prompt), baseRow + in.promptDy, baseCol + in.promptDx,
+                        std::string(in.picture), baseRow + in.dy, baseCol + in.dx},
+                       {range.minimum, range.maximum, in.decimals}, Sheet.*in.value);
   }
 
-  ui::SetAutoAdvance(true);
-  ui::SetClearFirstChar(false);
-  ui::SetRightJustify(false);
-  ui::SetCursorToEnd(false);
-  ui::SetProtected(true);
-  ui::SetFieldColor(ui::ResultAttr);
+  ui::FieldStyle result = FieldColours();
+  result.fieldAttr = ui::ResultAttr;
+  result.isProtected = true;
   for (int i = 0; i < layout.resultCount; ++i) {
     const ResultSpec& out = layout.results[static_cast<std::size_t>(i)];
     const bool prompted = !out.prompt.empty();
-    ui::SetGrowLeft(out.growLeft);
-    ui::AddTextField(screen, std::string(out.prompt), prompted ? baseRow + out.promptDy : 0,
-                     prompted ? baseCol + out.promptDx : 0, "", baseRow + out.dy, baseCol + out.dx,
-                     out.width, Sheet.*out.text);
+    ui::FieldStyle style = result;
+    style.growLeft = out.growLeft;
+    ui::AddTextField(
+        screen, style,
+        {std::string(out.prompt), prompted ? baseRow + out.promptDy : 0,
+         prompted ? baseCol + out.promptDx : 0, "", baseRow + out.dy, baseCol + out.dx},
+        out.width, Sheet.*out.text);
   }
-  ui::SetGrowLeft(false);
   const int lastRow = baseRow + LastRow;
-  ui::AddTextField(screen, "Tolerance: ", lastRow, WindowX1 + 1, "", lastRow, WindowX1 + 12, 5,
+  ui::AddTextField(screen, result,
+                   {"Tolerance: ", lastRow, WindowX1 + 1, "", lastRow, WindowX1 + 12}, 5,
                    ToleranceText);
-  ui::AddTextField(screen, "", 0, 0, "", lastRow, WindowX2 - LegendWidth - 1, LegendWidth,
+  ui::AddTextField(screen, result, {"", 0, 0, "", lastRow, WindowX2 - LegendWidth - 1}, LegendWidth,
                    ExactLegend);
 
-  ui::SetFieldColor(ui::InputAttr);
-  ui::SetProtected(false);
   // The tag the settings file stores, from the one table that reads it back.
   NetworkTag = std::string(NetworkTagOf(networkKind));
 }

@@ -1,5 +1,5 @@
 // velmor-calc's additions: --spread, the bridged-T pad, the splitter and
-// rcalc --pairs, through RunCalc as the program runs them.
+// rcalc --pairs, through RunCalcOnFiles as the program runs them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "cli/calc_cli.h"
 #include "core/values/resistor_combinations.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 
 namespace cli {
@@ -28,10 +29,8 @@ struct Ran {
   std::string out, err;
 };
 Ran Calc(const Words& words) {
-  std::istringstream none;
-  std::ostringstream out, err;
-  const int status = RunCalc(words, none, out, err);
-  return {status, out.str(), err.str()};
+  const testutil::CalcOutput run = testutil::RunCalc(words);
+  return {run.status, run.out, run.err};
 }
 
 testjson::Value Answer(Words words, int status = 0) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "cli/calc_output.h"
+#include "cli/calc_output_testing.h"
 #include "cli/calc_request.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 
 namespace cli {
@@ -25,13 +27,19 @@ struct CalcRun {
 };
 
 CalcRun Calc(const Args& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
+  const testutil::CalcOutput ran = testutil::RunCalc(args, input);
   CalcRun run;
-  run.status = RunCalc(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
+  run.status = ran.status;
+  run.out = ran.out;
+  run.err = ran.err;
   return run;
+}
+
+// The words of a request line, as the batch splits them.
+Args RequestWords(const std::string& line) {
+  std::vector<std::string_view> words;
+  SplitRequestWords(line, words);
+  return Args(words.begin(), words.end());
 }
 
 std::string Joined(const Args& args) {
@@ -683,7 +691,7 @@ TEST(JsonOutputTest, StringsAlwaysReadBackAsValidJson) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::string json = JsonString(c.text);
+    const std::string json = cli::testing::JsonString(c.text);
     testjson::Value value;
     ASSERT_TRUE(testjson::ReadJson(json, value)) << json;
     EXPECT_EQ(value.text, c.readBack);
@@ -694,15 +702,15 @@ TEST(JsonOutputTest, NumbersReadBackExactly) {
   for (const double value : {0.0, -0.0, 0.1, 1.0 / 3, 292.40217964026914, 2999.999999999999, 1e-300,
                              5e-324, 1.7976931348623157e308, -12.5, 1e21}) {
     SCOPED_TRACE(value);
-    const std::string text = JsonNumber(value);
+    const std::string text = cli::testing::JsonNumber(value);
     testjson::Value read;
     ASSERT_TRUE(testjson::ReadJson(text, read)) << text;
     EXPECT_EQ(read.number, value);
   }
-  EXPECT_EQ(JsonNumber(0.1), "0.1");
-  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
-  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
-  EXPECT_EQ(JsonNumber(std::optional<double>()), "null");
+  EXPECT_EQ(cli::testing::JsonNumber(0.1), "0.1");
+  EXPECT_EQ(cli::testing::JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+  EXPECT_EQ(cli::testing::JsonNumber(std::numeric_limits<double>::infinity()), "null");
+  EXPECT_EQ(cli::testing::JsonNumber(std::optional<double>()), "null");
 }
 
 TEST(JsonOutputTest, UserTextInTheAnswerStaysValid) {

@@ -13,6 +13,7 @@
 #include "cli/calc_cli.h"
 #include "core/networks/inputs.h"
 #include "core/networks/network_table.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 
 namespace cli {
@@ -28,12 +29,11 @@ struct CalcRun {
 
 CalcRun Calc(Args args, bool json) {
   if (json) args.push_back("--json");
-  std::istringstream in;
-  std::ostringstream out, err;
+  const testutil::CalcOutput ran = testutil::RunCalc(args);
   CalcRun run;
-  run.status = RunCalc(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
+  run.status = ran.status;
+  run.out = ran.out;
+  run.err = ran.err;
   // A usage error on the command line goes to standard error, also with --json.
   if (json && run.status != 2) {
     EXPECT_TRUE(testjson::ReadJson(run.out, run.json)) << run.out;

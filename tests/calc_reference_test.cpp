@@ -1,10 +1,8 @@
 // A fixed mixed batch answered byte for byte as the reference files hold it:
 // a change to the writers or the arithmetic that alters any answer shows here.
-// The batch runs in tests/data, where its stock lists are. After a change
-// meant to alter answers, regenerate the references there with
-//   ../../build/velmor-calc - < calc_batch.txt > calc_batch.text.out 2> calc_batch.text.err
-//   ../../build/velmor-calc --json - < calc_batch.txt > calc_batch.json.out
-// and say in the commit which answers changed.
+// The batch runs in tests/data, beside its stock lists. After a change meant
+// to alter answers, `make calc-references` rewrites them; say in the commit
+// which answers changed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 
 #include "cli/calc_cli.h"
 #include "core/networks/network_table.h"
+#include "tests/calc_run.h"
 
 namespace cli {
 namespace {
@@ -75,13 +74,12 @@ TEST(CalcReferenceTest, MixedBatchAnswersByteForByte) {
   const InDataFolder inData;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
-    std::istringstream in(batch);
-    std::ostringstream out, err;
-    EXPECT_EQ(RunCalc(c.args, in, out, err), 2);  // the batch holds usage errors
+    const testutil::CalcOutput run = testutil::RunCalc(c.args, batch);
+    EXPECT_EQ(run.status, 2);  // the batch holds usage errors
     const std::string wantOut = DataFile(c.out);
     const std::string wantErr = c.err ? DataFile(c.err) : "";
-    EXPECT_TRUE(out.str() == wantOut) << FirstDifference(out.str(), wantOut);
-    EXPECT_TRUE(err.str() == wantErr) << FirstDifference(err.str(), wantErr);
+    EXPECT_TRUE(run.out == wantOut) << FirstDifference(run.out, wantOut);
+    EXPECT_TRUE(run.err == wantErr) << FirstDifference(run.err, wantErr);
   }
 }
 

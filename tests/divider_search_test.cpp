@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/calc_cli.h"
 #include "core/networks/achieved.h"
 #include "core/values/resistor_combinations.h"
+#include "tests/calc_run.h"
 
 namespace worksheets {
 namespace {
@@ -105,10 +104,9 @@ TEST(DividerSearchTest, UsageErrors) {
                                              {"vdiv", "--search", "--top", "0"},
                                              {"vdiv", "--search", "--top", "51"},
                                              {"vdiv", "--search", "--top", "2.5"}}) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    EXPECT_EQ(cli::RunCalc(args, in, out, err), 2) << args[0] << " " << args.back();
-    EXPECT_FALSE(err.str().empty());
+    const testutil::CalcOutput run = testutil::RunCalc(args);
+    EXPECT_EQ(run.status, 2) << args[0] << " " << args.back();
+    EXPECT_FALSE(run.err.empty());
   }
 }
 

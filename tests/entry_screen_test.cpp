@@ -40,15 +40,16 @@ class EntryScreenTest : public ::testing::Test {
  public:
   void Prepare() {
     screen_script::ResetToolkitTest();
-    ui::SetPromptColor(PromptAttr);
-    ui::SetFieldColor(FieldAttr);
-    ui::SetEditColor(EditAttr);
-    ui::SetCtrlColor(CtrlAttr);
+    style = ui::FieldStyle{};
+    style.promptAttr = PromptAttr;
+    style.fieldAttr = FieldAttr;
+    style.editAttr = EditAttr;
+    style.ctrlAttr = CtrlAttr;
     ui::AddCommandKey(Quit, ui::KeyF5);
     ui::InitEntryScreen(screen);
   }
   void CleanUp() {
-    ui::testing::ResetFieldSettings();
+    style = ui::FieldStyle{};
     ui::ClearCommandKeys();
   }
 
@@ -69,12 +70,13 @@ class EntryScreenTest : public ::testing::Test {
   }
 
   ui::EntryScreen screen;
+  ui::FieldStyle style;  // of the fields added next
 };
 
 // The worksheets' input fields: clear-first-char on, auto-advance off.
-void WorksheetInputs() {
-  ui::SetClearFirstChar(true);
-  ui::SetAutoAdvance(false);
+void WorksheetInputs(ui::FieldStyle& style) {
+  style.clearFirstChar = true;
+  style.autoAdvance = false;
 }
 
 struct EditCase {
@@ -108,9 +110,9 @@ TEST_F(EntryScreenTest, FixedPointEditing) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
     const testutil::FreshCase fresh(*this);
-    WorksheetInputs();
+    WorksheetInputs(style);
     double loss = 3;
-    ui::AddNumberField(screen, "Loss (dB) ", 16, 28, "99.9", 16, 38, 0, 100, 1, loss);
+    ui::AddNumberField(screen, style, {"Loss (dB) ", 16, 28, "99.9", 16, 38}, {0, 100, 1}, loss);
 
     // Ending the input leaves the edit as it stands and stores nothing.
     EXPECT_EQ(Run(c.keys), ui::AbortCommand);
@@ -142,9 +144,9 @@ TEST_F(EntryScreenTest, FreePictureEditing) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(KeyNames(c.keys));
     const testutil::FreshCase fresh(*this);
-    WorksheetInputs();
+    WorksheetInputs(style);
     double volts = 15;
-    ui::AddNumberField(screen, "V+ (V)", 13, 31, "#######", 13, 38, -1e7, 1e7, 5, volts);
+    ui::AddNumberField(screen, style, {"V+ (V)", 13, 31, "#######", 13, 38}, {-1e7, 1e7, 5}, volts);
 
     EXPECT_EQ(Run(c.keys), ui::AbortCommand);
     EXPECT_EQ(Text(13, 38, 7), c.shown);
@@ -180,9 +182,9 @@ TEST_F(EntryScreenTest, RefusedCharactersChangeNothing) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.picture + " " + KeyNames(c.keys));
     const testutil::FreshCase fresh(*this);
-    WorksheetInputs();
+    WorksheetInputs(style);
     double ohms = 50;
-    ui::AddNumberField(screen, "", 0, 0, c.picture, 14, 38, 0, 0, 1, ohms);
+    ui::AddNumberField(screen, style, {"", 0, 0, c.picture, 14, 38}, {0, 0, 1}, ohms);
     EXPECT_EQ(Run(c.keys), ui::AbortCommand);
     EXPECT_EQ(Text(14, 38, static_cast<int>(c.picture.size())), c.shown);
     EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>(c.refusals, Refusal));
@@ -190,9 +192,9 @@ TEST_F(EntryScreenTest, RefusedCharactersChangeNothing) {
 }
 
 TEST_F(EntryScreenTest, OutOfRangeTextStaysForCorrection) {
-  WorksheetInputs();
+  WorksheetInputs(style);
   double ohms = 5;
-  ui::AddNumberField(screen, "", 0, 0, "#######", 14, 38, 0, 100000, 0, ohms);
+  ui::AddNumberField(screen, style, {"", 0, 0, "#######", 14, 38}, {0, 100000, 0}, ohms);
   screen_script::Type("100001");
   screen_script::Keys({ui::KeyF5});
   screen_script::Probe([&] {
@@ -218,11 +220,11 @@ TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
     for (const std::string& bad : badTexts) {
       SCOPED_TRACE(bad + " then key " + std::to_string(key));
       const testutil::FreshCase fresh(*this);
-      WorksheetInputs();
+      WorksheetInputs(style);
       double a = 1, b = 2;
       ui::SetWrapMode(screen, true);
-      ui::AddNumberField(screen, "", 0, 0, "#######", 10, 38, 0, 100, 0, a);
-      ui::AddNumberField(screen, "", 0, 0, "#######", 11, 38, 0, 100, 0, b);
+      ui::AddNumberField(screen, style, {"", 0, 0, "#######", 10, 38}, {0, 100, 0}, a);
+      ui::AddNumberField(screen, style, {"", 0, 0, "#######", 11, 38}, {0, 100, 0}, b);
       EXPECT_EQ(Run(Typed(bad) + std::vector<ui::Key>{key}), ui::AbortCommand);
       EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>{Refusal});
       EXPECT_EQ(ui::Screen.cursorRow, 10);
@@ -234,11 +236,11 @@ TEST_F(EntryScreenTest, EveryWayOutOfABadFieldIsRefused) {
 }
 
 TEST_F(EntryScreenTest, EscRestoresTheFieldFromItsVariable) {
-  WorksheetInputs();
+  WorksheetInputs(style);
   double ri = 50, ro = 60;
   ui::SetWrapMode(screen, true);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 14, 38, 0, 100000, 0, ri);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 15, 38, 0, 100000, 0, ro);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 14, 38}, {0, 100000, 0}, ri);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 15, 38}, {0, 100000, 0}, ro);
   // The first field is stored on the way out; Esc abandons only the second.
   EXPECT_EQ(Run(Typed("77") + std::vector<ui::Key>{ui::KeyTab} + Typed("12") +
                 std::vector<ui::Key>{ui::KeyEsc}),
@@ -271,21 +273,21 @@ TEST_F(EntryScreenTest, ClearFirstCharAndCursorKeys) {
   for (const ClearCase& c : cases) {
     SCOPED_TRACE(std::string(c.clearFirst ? "clear " : "keep ") + KeyNames(c.keys));
     const testutil::FreshCase fresh(*this);
-    ui::SetClearFirstChar(c.clearFirst);
-    ui::SetAutoAdvance(false);
+    style.clearFirstChar = c.clearFirst;
+    style.autoAdvance = false;
     double ohms = 50;
-    ui::AddNumberField(screen, "", 0, 0, "9999", 14, 38, 0, 100000, 0, ohms);
+    ui::AddNumberField(screen, style, {"", 0, 0, "9999", 14, 38}, {0, 100000, 0}, ohms);
     EXPECT_EQ(Run(c.keys + std::vector<ui::Key>{ui::KeyF5}), Quit);
     EXPECT_EQ(ohms, c.stored);
   }
 }
 
 TEST_F(EntryScreenTest, ClearFirstCharComesBackOnEveryArrival) {
-  WorksheetInputs();
+  WorksheetInputs(style);
   double a = 50, b = 60;
   ui::SetWrapMode(screen, true);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 14, 38, 0, 0, 0, a);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 15, 38, 0, 0, 0, b);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 14, 38}, {0, 0, 0}, a);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 15, 38}, {0, 0, 0}, b);
   EXPECT_EQ(Run(Typed("1") + std::vector<ui::Key>{ui::KeyTab, ui::KeyTab} + Typed("2") +
                 std::vector<ui::Key>{ui::KeyF5}),
             Quit);
@@ -294,11 +296,11 @@ TEST_F(EntryScreenTest, ClearFirstCharComesBackOnEveryArrival) {
 }
 
 TEST_F(EntryScreenTest, RightJustifiedFieldEditsAtTheRightEdge) {
-  WorksheetInputs();
-  ui::SetRightJustify(true);
-  ui::SetCursorToEnd(true);
+  WorksheetInputs(style);
+  style.rightJustify = true;
+  style.cursorToEnd = true;
   double ohms = 50;
-  ui::AddNumberField(screen, "", 0, 0, "9999", 15, 38, 0, 100000, 0, ohms);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 15, 38}, {0, 100000, 0}, ohms);
   screen_script::Probe([] {
     EXPECT_EQ(Text(15, 38, 4), "  50");
     EXPECT_EQ(ui::Screen.cursorCol, 42);  // after the text: the cell after the field
@@ -324,11 +326,11 @@ TEST_F(EntryScreenTest, RightJustifiedFieldEditsAtTheRightEdge) {
 }
 
 TEST_F(EntryScreenTest, RightJustifiedValueIsShownAtTheRightEdge) {
-  ui::SetRightJustify(true);
+  style.rightJustify = true;
   double volts = 5, kohms = 1;
-  ui::AddNumberField(screen, "Vo (V)", 15, 31, "#######", 15, 38, -1000, 1000, 5, volts);
-  ui::SetRightJustify(false);
-  ui::AddNumberField(screen, "", 0, 0, "#######", 16, 38, 0, 10000, 3, kohms);
+  ui::AddNumberField(screen, style, {"Vo (V)", 15, 31, "#######", 15, 38}, {-1000, 1000, 5}, volts);
+  style.rightJustify = false;
+  ui::AddNumberField(screen, style, {"", 0, 0, "#######", 16, 38}, {0, 10000, 3}, kohms);
   ui::DrawEntryScreen(screen);
   EXPECT_EQ(Text(15, 31, 6), "Vo (V)");
   EXPECT_EQ(Text(15, 38, 7), "      5");
@@ -357,14 +359,14 @@ TEST_F(EntryScreenTest, MovementWrapsOrStopsAndSkipsProtectedFields) {
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.wrap ? "wrap " : "no wrap ") + std::to_string(c.keys.size()));
     const testutil::FreshCase fresh(*this);
-    WorksheetInputs();
+    WorksheetInputs(style);
     double a = 1, shown = 2, b = 3;
     ui::SetWrapMode(screen, c.wrap);
-    ui::AddNumberField(screen, "", 0, 0, "9999", 10, 38, 0, 0, 0, a);
-    ui::SetProtected(true);
-    ui::AddNumberField(screen, "", 0, 0, "9999", 11, 38, 0, 0, 0, shown);
-    ui::SetProtected(false);
-    ui::AddNumberField(screen, "", 0, 0, "9999", 12, 38, 0, 0, 0, b);
+    ui::AddNumberField(screen, style, {"", 0, 0, "9999", 10, 38}, {0, 0, 0}, a);
+    style.isProtected = true;
+    ui::AddNumberField(screen, style, {"", 0, 0, "9999", 11, 38}, {0, 0, 0}, shown);
+    style.isProtected = false;
+    ui::AddNumberField(screen, style, {"", 0, 0, "9999", 12, 38}, {0, 0, 0}, b);
     EXPECT_EQ(Run(c.keys), ui::AbortCommand);
     EXPECT_EQ(ui::Screen.cursorRow, c.row);
     EXPECT_TRUE(screen_script::AllAttr(c.row, 38, 4, EditAttr));
@@ -391,8 +393,9 @@ TEST_F(EntryScreenTest, StartFieldOrTheNextEditableOne) {
     const testutil::FreshCase fresh(*this);
     std::vector<double> values(c.protectedFields.size(), 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
-      ui::SetProtected(c.protectedFields[i]);
-      ui::AddNumberField(screen, "", 0, 0, "9999", 5 + static_cast<int>(i), 38, 0, 0, 0, values[i]);
+      style.isProtected = c.protectedFields[i];
+      ui::AddNumberField(screen, style, {"", 0, 0, "9999", 5 + static_cast<int>(i), 38}, {0, 0, 0},
+                         values[i]);
     }
     EXPECT_EQ(Run({}, c.start), ui::AbortCommand);
     EXPECT_EQ(ui::Screen.cursorRow, 5 + c.expectedField);
@@ -403,11 +406,11 @@ TEST_F(EntryScreenTest, CommandKeysStoreTheFieldAndReturnTheirCommand) {
   ui::AddCommandKey('+', ui::KeyEnter);
   ui::AddCommandKey('#', ui::KeyF2);
   ui::AddCommandKey('$', ui::KeyF2);  // replaces '#'
-  WorksheetInputs();
+  WorksheetInputs(style);
   double a = 1, b = 2;
   ui::SetWrapMode(screen, true);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 10, 38, 0, 0, 0, a);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 11, 38, 0, 0, 0, b);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 10, 38}, {0, 0, 0}, a);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 11, 38}, {0, 0, 0}, b);
   EXPECT_EQ(Run(Typed("42") + std::vector<ui::Key>{ui::KeyEnter}), '+');
   EXPECT_EQ(a, 42);
   Restart();
@@ -419,11 +422,11 @@ TEST_F(EntryScreenTest, CommandKeysStoreTheFieldAndReturnTheirCommand) {
 }
 
 TEST_F(EntryScreenTest, UnchangedFieldIsNotParsedAgain) {
-  WorksheetInputs();
+  WorksheetInputs(style);
   double loss = 3.04, other = 1;
   ui::SetWrapMode(screen, true);
-  ui::AddNumberField(screen, "", 0, 0, "99.9", 10, 38, 0, 100, 1, loss);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 11, 38, 0, 0, 0, other);
+  ui::AddNumberField(screen, style, {"", 0, 0, "99.9", 10, 38}, {0, 100, 1}, loss);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 11, 38}, {0, 0, 0}, other);
   EXPECT_EQ(Run({ui::KeyTab, ui::KeyTab, ui::KeyRight, ui::KeyLeft, ui::KeyF5}), Quit);
   EXPECT_EQ(loss, 3.04);
   EXPECT_EQ(Text(10, 38, 4), " 3.0");
@@ -431,9 +434,9 @@ TEST_F(EntryScreenTest, UnchangedFieldIsNotParsedAgain) {
 
 TEST_F(EntryScreenTest, AutoAdvancePastEitherEnd) {
   double a = 1, b = 2;
-  ui::SetClearFirstChar(true);  // auto-advance is on from the start
-  ui::AddNumberField(screen, "", 0, 0, "99.9", 10, 38, 0, 100, 1, a);
-  ui::AddNumberField(screen, "", 0, 0, "99.9", 11, 38, 0, 100, 1, b);
+  style.clearFirstChar = true;  // auto-advance is on from the start
+  ui::AddNumberField(screen, style, {"", 0, 0, "99.9", 10, 38}, {0, 100, 1}, a);
+  ui::AddNumberField(screen, style, {"", 0, 0, "99.9", 11, 38}, {0, 100, 1}, b);
   Type("123");
   screen_script::Probe([] {
     EXPECT_EQ(ui::Screen.cursorRow, 11);
@@ -449,9 +452,9 @@ TEST_F(EntryScreenTest, AutoAdvancePastEitherEnd) {
 
 TEST_F(EntryScreenTest, AutoAdvanceOutOfAFullBadFieldIsRefused) {
   double a = 1, b = 2;
-  ui::SetClearFirstChar(true);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 10, 38, 0, 100, 0, a);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 11, 38, 0, 100, 0, b);
+  style.clearFirstChar = true;
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 10, 38}, {0, 100, 0}, a);
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 11, 38}, {0, 100, 0}, b);
   EXPECT_EQ(Run(Typed("5000")), ui::AbortCommand);
   EXPECT_EQ(ui::Screen.cursorRow, 10);
   EXPECT_EQ(screen_script::tones, std::vector<ToneHeard>{Refusal});
@@ -460,7 +463,7 @@ TEST_F(EntryScreenTest, AutoAdvanceOutOfAFullBadFieldIsRefused) {
 
 TEST_F(EntryScreenTest, ScreenWithoutEditableFieldsAnswersOnlyCommands) {
   std::string text = "abc";
-  ui::AddTextField(screen, "", 0, 0, "", 5, 10, 5, text);
+  ui::AddTextField(screen, style, {"", 0, 0, "", 5, 10}, 5, text);
   EXPECT_EQ(Run({'x', ui::KeyTab, ui::KeyF5}), Quit);
   Restart();
   EXPECT_EQ(Run({ui::KeyEsc}), ui::EscapeCommand);
@@ -474,12 +477,12 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
   std::string result =
       "a\x01"
       "b";
-  ui::AddNumberField(screen, "<-- Ri", 14, 28, "9999", 14, 38, 0, 100000, 0, ri);
-  ui::SetProtected(true);
-  ui::SetFieldColor(0x3B);
-  ui::AddNumberField(screen, "", 14, 50, "9999", 14, 60, 0, 0, 0, shown);
-  ui::AddTextField(screen, "", 5, 10, "", 5, 20, 5, result);
-  ui::testing::ResetFieldSettings();
+  ui::AddNumberField(screen, style, {"<-- Ri", 14, 28, "9999", 14, 38}, {0, 100000, 0}, ri);
+  style.isProtected = true;
+  style.fieldAttr = 0x3B;
+  ui::AddNumberField(screen, style, {"", 14, 50, "9999", 14, 60}, {0, 0, 0}, shown);
+  ui::AddTextField(screen, style, {"", 5, 10, "", 5, 20}, 5, result);
+  style = ui::FieldStyle{};
   screen_script::Probe([&] {
     EXPECT_EQ(Text(14, 28, 6), "<-- Ri");
     EXPECT_TRUE(screen_script::AllAttr(14, 28, 6, PromptAttr));
@@ -504,12 +507,12 @@ TEST_F(EntryScreenTest, PromptsAndFieldsInTheirColours) {
 TEST_F(EntryScreenTest, FieldsKeepTheSettingsOfTheirAdding) {
   double a = 0, b = 0;
   std::string t;
-  ui::SetRightJustify(true);
-  ui::SetCursorToEnd(true);
-  ui::AddNumberField(screen, "", 0, 0, "9999", 1, 1, 0, 0, 0, a);
-  ui::testing::ResetFieldSettings();
-  ui::AddNumberField(screen, "", 0, 0, "9999", 2, 1, 0, 0, 0, b);
-  ui::AddTextField(screen, "", 0, 0, "", 3, 1, 5, t);
+  style.rightJustify = true;
+  style.cursorToEnd = true;
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 1, 1}, {0, 0, 0}, a);
+  style = ui::FieldStyle{};
+  ui::AddNumberField(screen, style, {"", 0, 0, "9999", 2, 1}, {0, 0, 0}, b);
+  ui::AddTextField(screen, style, {"", 0, 0, "", 3, 1}, 5, t);
   const ui::EntryField& first = screen.fields[0];
   const ui::EntryField& fresh = screen.fields[1];
   EXPECT_TRUE(first.rightJustify && first.cursorToEnd);
@@ -535,10 +538,10 @@ TEST_F(EntryScreenTest, LongTextGrowsAndLeftoversAreCleared) {
     screen_script::FillPattern();
     const std::string before = Text(5, 1, 80);
     std::string text = "abcdefgh";
-    ui::SetProtected(true);
-    ui::SetFieldColor(0x3B);
-    ui::SetGrowLeft(c.growLeft);
-    ui::AddTextField(screen, "", 0, 0, "", 5, 30, 5, text);
+    style.isProtected = true;
+    style.fieldAttr = 0x3B;
+    style.growLeft = c.growLeft;
+    ui::AddTextField(screen, style, {"", 0, 0, "", 5, 30}, 5, text);
 
     ui::DrawEntryScreen(screen);
     EXPECT_EQ(Text(5, c.longFrom, 8), "abcdefgh");

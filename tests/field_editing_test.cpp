@@ -85,7 +85,6 @@ class FieldEditing : public ::testing::Test {
  protected:
   void TearDown() override {
     ui::testing::ResetInsertMode();
-    ui::testing::ResetFieldSettings();
     ui::ClearCommandKeys();
   }
 };

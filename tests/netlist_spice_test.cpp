@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/calc_cli.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 #include "tests/temp_dir.h"
 
@@ -23,11 +23,10 @@ using Args = std::vector<std::string>;
 
 testjson::Value Answer(Args args) {
   args.insert(args.end(), {"--netlist", "--json"});
-  std::istringstream in;
-  std::ostringstream out, err;
-  EXPECT_EQ(cli::RunCalc(args, in, out, err), 0) << err.str();
+  const testutil::CalcOutput run = testutil::RunCalc(args);
+  EXPECT_EQ(run.status, 0) << run.err;
   testjson::Value answer;
-  EXPECT_TRUE(testjson::ReadJson(out.str(), answer)) << out.str();
+  EXPECT_TRUE(testjson::ReadJson(run.out, answer)) << run.out;
   return answer;
 }
 

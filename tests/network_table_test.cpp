@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,40 @@ TEST(NetworkTable, EachRowStandsAtItsKindAndItsNamesReadBack) {
   }
   EXPECT_EQ(FindNetwork(static_cast<NetworkKind>(NetworkCount)), nullptr);
   EXPECT_EQ(LayoutOf(static_cast<NetworkKind>(NetworkCount)), nullptr);
+}
+
+// velmor-calc's usage text lists every network with its options, and the
+// splitter's line gives the range of its ways.
+TEST(NetworkTable, TheUsageTextListsEveryNetworkAndItsOptions) {
+  // The lines of the networks: "  pi, t, o, h  --ri OHMS (50)  ...".
+  std::istringstream usage(cli::CalcUsageText());
+  std::map<std::string, std::string> lineOf;
+  bool listed = false;
+  for (std::string line; std::getline(usage, line);) {
+    if (line == "Networks and their options, with the defaults:") {
+      listed = true;
+    } else if (listed && line.empty()) {
+      listed = false;
+    } else if (listed && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+      std::istringstream names(line.substr(2, line.find("  ", 2) - 2));
+      for (std::string name; std::getline(names >> std::ws, name, ',');) lineOf[name] = line;
+    }
+  }
+  for (const NetworkInfo& row : Networks) {
+    SCOPED_TRACE(std::string(row.title));
+    const std::string& line = lineOf[std::string(row.calc.name)];
+    ASSERT_NE(line, "");
+    for (const NetworkOption& option : row.calc.options) {
+      EXPECT_NE(line.find(std::string(option.option) + " " + std::string(option.metavar)),
+                std::string::npos)
+          << line;
+    }
+    if (!row.calc.help.empty()) {
+      EXPECT_NE(line.find(row.calc.help), std::string::npos) << line;
+    }
+  }
+  const std::string ways = std::to_string(MinWays) + " to " + std::to_string(MaxWays) + " ways";
+  EXPECT_NE(NetworkOf(NetworkKind::Splitter).calc.help.find(ways), std::string::npos);
 }
 
 TEST(NetworkTable, F2StepsThroughTheWorksheetsOnly) {

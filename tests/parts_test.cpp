@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/calc_cli.h"
 #include "core/networks/achieved.h"
 #include "core/networks/bridged_t.h"
 #include "core/networks/network_table.h"
@@ -19,6 +18,7 @@
 #include "core/networks/splitter.h"
 #include "core/networks/worksheet.h"
 #include "core/values/resistor_combinations.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 
 namespace {
@@ -225,11 +225,10 @@ TEST(PartsTest, SplitterSymmetryAgainstEveryCorner) {
 
 testjson::Value Json(std::vector<std::string> args, int status = 0) {
   args.push_back("--json");
-  std::istringstream in;
-  std::ostringstream out, err;
-  EXPECT_EQ(cli::RunCalc(args, in, out, err), status) << err.str();
+  const testutil::CalcOutput run = testutil::RunCalc(args);
+  EXPECT_EQ(run.status, status) << run.err;
   testjson::Value answer;
-  EXPECT_TRUE(testjson::ReadJson(out.str(), answer)) << out.str();
+  EXPECT_TRUE(testjson::ReadJson(run.out, answer)) << run.out;
   return answer;
 }
 
@@ -270,9 +269,7 @@ TEST(PartsTest, UsageErrors) {
                                              {"rcalc", "1k", "--parts", "pairs"},
                                              {"rcalc", "1k", "--netlist"},
                                              {"pi", "--netlist=yes"}}) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    EXPECT_EQ(cli::RunCalc(args, in, out, err), 2) << args.back();
+    EXPECT_EQ(testutil::RunCalc(args).status, 2) << args.back();
   }
 }
 

@@ -102,12 +102,11 @@ inline void ResetScreenTest() {
   ui::SetFlushSink(nullptr);
 }
 
-// ResetScreenTest plus the toolkit's own settings: field settings, command
+// ResetScreenTest plus the toolkit's own settings: command
 // keys, screen coordinates for line input, pick-list state, insert mode.
 inline void ResetToolkitTest() {
   ResetScreenTest();
   ui::testing::ResetInsertMode();
-  ui::testing::ResetFieldSettings();
   ui::ClearCommandKeys();
   ui::testing::ResetEditWindowRelative();
   ui::PickCommand = ui::PickCommandKind::None;

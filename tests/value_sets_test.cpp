@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/calc_cli.h"
 #include "core/values/resistor_combinations.h"
+#include "tests/calc_run.h"
 #include "tests/json_reader.h"
 #include "tests/temp_dir.h"
 
@@ -18,19 +18,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-struct CalcRun {
-  int status = -1;
-  std::string out, err;
-};
-
-CalcRun Calc(const Args& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  CalcRun run;
-  run.status = RunCalc(args, in, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+testutil::CalcOutput Calc(const Args& args) {
+  return testutil::RunCalc(args);
 }
 
 std::string Write(const testutil::TempDir& dir, const std::string& name, const std::string& text) {
@@ -93,7 +82,7 @@ TEST(StockFileTest, UsageErrorsHaveStatusTwo) {
       {{"pi", "--series", "E6"}, "--series takes"},
   };
   for (const auto& [args, reason] : cases) {
-    const CalcRun run = Calc(args);
+    const testutil::CalcOutput run = Calc(args);
     EXPECT_EQ(run.status, 2) << reason;
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
   }
@@ -120,7 +109,7 @@ TEST(ValueSetTest, EveryNetworkRoundsToTheNearestValueOfTheSet) {
     for (Args args : networks) {
       args.insert(args.end(), {option, name, "--json"});
       SCOPED_TRACE(args[0] + " " + name);
-      const CalcRun run = Calc(args);
+      const testutil::CalcOutput run = Calc(args);
       ASSERT_EQ(run.status, 0) << run.err;
       testjson::Value answer;
       ASSERT_TRUE(testjson::ReadJson(run.out, answer));
@@ -153,7 +142,7 @@ TEST(ValueSetTest, SetValueTextsReadBack) {
 TEST(ValueSetTest, RcalcPairsOverAStockList) {
   testutil::TempDir dir;
   const std::string stock = Write(dir, "stock", "100\n1k\n4.7k\n");
-  const CalcRun run = Calc({"rcalc", "2k", "--pairs", "--stock", stock});
+  const testutil::CalcOutput run = Calc({"rcalc", "2k", "--pairs", "--stock", stock});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("combinations series=stock asked_ohms=2000"), std::string::npos);
   EXPECT_NE(run.out.find("combination form=series values=1000,1000 ohms=2000 error_pct=0"),

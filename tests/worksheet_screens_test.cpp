@@ -72,13 +72,10 @@ class WorksheetScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::testing::ResetScreen();
-    ui::testing::ResetFieldSettings();
     ui::DisposeEntryScreen(WorksheetScreen);
     ui::WorksheetAttr = 0x1E;
     ui::InputAttr = 0x7E;
     ui::ResultAttr = 0x2F;  // unlike the others, so a field's colour shows
-    ui::SetFieldColor(ui::InputAttr);
-    ui::SetPromptColor(ui::WorksheetAttr);
     ToleranceText = "1%";
     ExactLegend = "* = exact value";
     Sheet = Worksheet{};

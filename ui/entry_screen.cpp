@@ -14,35 +14,27 @@ namespace ui {
 
 namespace {
 
-struct FieldSettings {
-  Attr promptAttr = 0x07, fieldAttr = 0x07, editAttr = 0x07, ctrlAttr = 0x07;
-  bool isProtected = false, autoAdvance = true, cursorToEnd = false, rightJustify = false,
-       clearFirstChar = false, growLeft = false;
-};
-
-FieldSettings settings;
 std::vector<std::pair<Key, char>> commandKeys;
 
-EntryField NewField(const std::string& prompt, int promptRow, int promptCol,
-                    const std::string& picture, int fieldRow, int fieldCol, int width) {
+EntryField NewField(const FieldStyle& style, const FieldPlace& place, int width) {
   EntryField f;
-  f.prompt = prompt;
-  f.promptRow = promptRow;
-  f.promptCol = promptCol;
-  f.picture = picture;
-  f.row = fieldRow;
-  f.col = fieldCol;
+  f.prompt = place.prompt;
+  f.promptRow = place.promptRow;
+  f.promptCol = place.promptCol;
+  f.picture = place.picture;
+  f.row = place.row;
+  f.col = place.col;
   f.width = width;
-  f.promptAttr = settings.promptAttr;
-  f.fieldAttr = settings.fieldAttr;
-  f.editAttr = settings.editAttr;
-  f.ctrlAttr = settings.ctrlAttr;
-  f.isProtected = settings.isProtected;
-  f.autoAdvance = settings.autoAdvance;
-  f.cursorToEnd = settings.cursorToEnd;
-  f.rightJustify = settings.rightJustify;
-  f.clearFirstChar = settings.clearFirstChar;
-  f.growLeft = settings.growLeft;
+  f.promptAttr = style.promptAttr;
+  f.fieldAttr = style.fieldAttr;
+  f.editAttr = style.editAttr;
+  f.ctrlAttr = style.ctrlAttr;
+  f.isProtected = style.isProtected;
+  f.autoAdvance = style.autoAdvance;
+  f.cursorToEnd = style.cursorToEnd;
+  f.rightJustify = style.rightJustify;
+  f.clearFirstChar = style.clearFirstChar;
+  f.growLeft = style.growLeft;
   return f;
 }
 
@@ -206,61 +198,24 @@ void DisposeEntryScreen(EntryScreen& screen) {
   screen = EntryScreen{};
 }
 
-void SetPromptColor(Attr attr) {
-  settings.promptAttr = attr;
-}
-void SetFieldColor(Attr attr) {
-  settings.fieldAttr = attr;
-}
-void SetEditColor(Attr attr) {
-  settings.editAttr = attr;
-}
-void SetCtrlColor(Attr attr) {
-  settings.ctrlAttr = attr;
-}
-void SetProtected(bool on) {
-  settings.isProtected = on;
-}
-void SetAutoAdvance(bool on) {
-  settings.autoAdvance = on;
-}
-void SetCursorToEnd(bool on) {
-  settings.cursorToEnd = on;
-}
-void SetRightJustify(bool on) {
-  settings.rightJustify = on;
-}
-void SetClearFirstChar(bool on) {
-  settings.clearFirstChar = on;
-}
-void SetGrowLeft(bool on) {
-  settings.growLeft = on;
-}
-void testing::ResetFieldSettings() {
-  settings = FieldSettings{};
-}
-
 void SetWrapMode(EntryScreen& screen, bool on) {
   screen.wrap = on;
 }
 
-void AddNumberField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
-                    const std::string& picture, int fieldRow, int fieldCol, double minimum,
-                    double maximum, int decimals, double& variable) {
-  EntryField f = NewField(prompt, promptRow, promptCol, picture, fieldRow, fieldCol,
-                          static_cast<int>(picture.size()));
+void AddNumberField(EntryScreen& screen, const FieldStyle& style, const FieldPlace& place,
+                    const NumberRange& range, double& variable) {
+  EntryField f = NewField(style, place, static_cast<int>(place.picture.size()));
   f.isNumber = true;
-  f.minimum = minimum;
-  f.maximum = maximum;
-  f.decimals = decimals;
+  f.minimum = range.minimum;
+  f.maximum = range.maximum;
+  f.decimals = range.decimals;
   f.number = &variable;
   screen.fields.push_back(std::move(f));
 }
 
-void AddTextField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
-                  const std::string& picture, int fieldRow, int fieldCol, int width,
+void AddTextField(EntryScreen& screen, const FieldStyle& style, const FieldPlace& place, int width,
                   std::string& variable) {
-  EntryField f = NewField(prompt, promptRow, promptCol, picture, fieldRow, fieldCol, width);
+  EntryField f = NewField(style, place, width);
   f.text = &variable;
   // Texts are only ever shown: nothing in the program types into one.
   f.isProtected = true;

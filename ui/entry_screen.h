@@ -41,28 +41,40 @@ struct EntryScreen {
 void InitEntryScreen(EntryScreen& screen);
 void DisposeEntryScreen(EntryScreen& screen);
 
-// Settings taken by the fields added afterwards.
-void SetPromptColor(Attr attr);
-void SetFieldColor(Attr attr);
-void SetEditColor(Attr attr);
-void SetCtrlColor(Attr attr);
-void SetProtected(bool on);
-void SetAutoAdvance(bool on);
-void SetCursorToEnd(bool on);
-void SetRightJustify(bool on);
-void SetClearFirstChar(bool on);
-// A display-only text longer than its field grows to the left instead of the right.
-void SetGrowLeft(bool on);
+// How a field looks and behaves: its colours and its editing.
+struct FieldStyle {
+  Attr promptAttr = 0x07, fieldAttr = 0x07, editAttr = 0x07, ctrlAttr = 0x07;
+  bool isProtected = false;
+  bool autoAdvance = true;  // a full field moves on to the next
+  bool cursorToEnd = false;
+  bool rightJustify = false;
+  bool clearFirstChar = false;  // the first key typed replaces the text
+  bool growLeft = false;        // a display-only text longer than its field grows to the left
+};
+
+// Where a field stands, in screen coordinates: its prompt, and its picture
+// and cells.
+struct FieldPlace {
+  std::string prompt;
+  int promptRow = 0, promptCol = 0;
+  std::string picture;
+  int row = 0, col = 0;
+};
+
+// What a number field takes. Equal minimum and maximum mean no range.
+struct NumberRange {
+  double minimum = 0, maximum = 0;
+  int decimals = 0;
+};
 
 void SetWrapMode(EntryScreen& screen, bool on);
 
 // Picture: "9" a digit or blank, "#" a digit, blank, "-" or ".", "." a fixed
-// decimal point. Equal minimum and maximum mean no range.
-void AddNumberField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
-                    const std::string& picture, int fieldRow, int fieldCol, double minimum,
-                    double maximum, int decimals, double& variable);
-void AddTextField(EntryScreen& screen, const std::string& prompt, int promptRow, int promptCol,
-                  const std::string& picture, int fieldRow, int fieldCol, int width,
+// decimal point.
+void AddNumberField(EntryScreen& screen, const FieldStyle& style, const FieldPlace& place,
+                    const NumberRange& range, double& variable);
+// A display-only text of width cells.
+void AddTextField(EntryScreen& screen, const FieldStyle& style, const FieldPlace& place, int width,
                   std::string& variable);
 
 // One table of command keys shared by every entry screen.

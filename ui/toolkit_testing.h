@@ -21,7 +21,5 @@ void ResetInputAbort();
 void ResetInsertMode();
 // AskYesNo and ReadLine back to screen coordinates.
 void ResetEditWindowRelative();
-// The field settings back to those of a fresh start.
-void ResetFieldSettings();
 
 }  // namespace ui::testing
