@@ -24,7 +24,8 @@ bool WaitFor(int fd, short events) {
 }
 
 // A request line longer than this is refused without being kept whole, so
-// that memory stays bounded whatever the input holds.
+// that memory stays bounded whatever the input holds. Its line end, LF or
+// CR LF, is not counted.
 constexpr std::size_t MaxLineBytes = 1 << 20;
 
 // One line of the input without its line end; for a line longer than
@@ -60,6 +61,7 @@ class FdSource {
       }
       // Past the limit the line is only counted: what it held is let go.
       if (end_ - begin_ > MaxLineBytes) {
+        skippedEndsInCr_ = buffer_[end_ - 1] == '\r';
         skipped_ += end_ - begin_;
         begin_ = end_;
       }
@@ -83,7 +85,8 @@ class FdSource {
 
   // The line, or its length where it, with what was let go of it, is too long.
   bool Give(InputLine& line, std::string_view text) {
-    const std::size_t length = skipped_ + text.size();
+    std::size_t length = skipped_ + text.size();
+    if (length != 0 && (text.empty() ? skippedEndsInCr_ : text.back() == '\r')) --length;
     skipped_ = 0;
     if (length > MaxLineBytes) {
       line.tooLongBytes = length;
@@ -122,7 +125,8 @@ class FdSource {
   int fd_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
-  std::size_t skipped_ = 0;  // of the line being read, let go past the limit
+  std::size_t skipped_ = 0;       // of the line being read, let go past the limit
+  bool skippedEndsInCr_ = false;  // the last byte let go: the CR of a CR LF, maybe
   int error_ = 0;
   bool atEnd_ = false;
   const char* lineEnd_ = nullptr;  // of the next line, where Ready found it

@@ -9,38 +9,13 @@
 #include "cli/calc_figures.h"
 #include "cli/calc_output_testing.h"
 #include "cli/number_text.h"
+#include "core/base/utf8.h"
 
 namespace cli {
 
 const char* const CalcVersionText = "velmor-calc " VELMOR_VERSION "\n";
 
 namespace {
-
-// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
 
 void AppendJsonNumber(OutputBuffer& out, double value) {
   if (std::isfinite(value)) {
@@ -444,7 +419,7 @@ void AppendJsonString(OutputBuffer& out, std::string_view text) {
       out += Hex[c >> 4];
       out += Hex[c & 15];
     } else if (c >= 0x80) {
-      const std::size_t length = Utf8Length(text, i);
+      const std::size_t length = base::Utf8Length(text, i);
       if (length == 0) {
         out += "\\ufffd";
         ++i;

@@ -13,6 +13,7 @@
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
 #include "cli/value_sets.h"
+#include "core/base/utf8.h"
 #include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
 
@@ -106,20 +107,46 @@ std::string SeriesWords() {
   return Listed(values::SeriesNames, [](std::string_view name) { return name; });
 }
 
-// A word of the user's in a message that must stay on one line and short
-// whatever the word's length: its first QuotedMax characters (of UTF-8, never
-// cut inside one), then "..." and the word's length in bytes.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t QuotedMax = 64;
-  std::string out = "'";
-  std::size_t characters = 0, i = 0;
-  for (; i < text.size(); ++i) {
+// A word of the user's in a message that must stay on one line, short and
+// UTF-8 whatever the word holds: its first WordShownMax characters, never cut
+// inside one, each control code and each byte of no UTF-8 character shown as
+// "?"; `whole` false when the word goes on.
+struct WordStart {
+  std::string shown;
+  bool whole = true;
+};
+
+WordStart StartOf(std::string_view text) {
+  constexpr std::size_t WordShownMax = 64;
+  WordStart start;
+  std::size_t i = 0;
+  for (std::size_t characters = 0; i < text.size() && characters < WordShownMax; ++characters) {
     const auto code = static_cast<unsigned char>(text[i]);
-    if ((code & 0xC0) != 0x80 && characters++ == QuotedMax) break;
-    out.push_back(code < 32 || code == 127 ? '?' : text[i]);
+    const std::size_t length = code < 0x80 ? 1 : base::Utf8Length(text, i);
+    if (length == 0 || code < 32 || code == 127) {
+      start.shown.push_back('?');
+      ++i;
+    } else {
+      start.shown.append(text.substr(i, length));
+      i += length;
+    }
   }
-  if (i == text.size()) return out + "'";
-  return out + "...' (" + std::to_string(text.size()) + " bytes)";
+  start.whole = i == text.size();
+  return start;
+}
+
+// The word in quotes; a longer one as its start, "..." and its length in bytes.
+std::string Quoted(std::string_view text) {
+  const WordStart start = StartOf(text);
+  if (start.whole) return "'" + start.shown + "'";
+  return "'" + start.shown + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
+// A number as the user wrote it, in a message where it stands unquoted.
+std::string Unquoted(std::string_view text) {
+  const WordStart start = StartOf(text);
+  if (start.whole) return start.shown;
+  return start.shown + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string NumberText(double value) {
@@ -351,7 +378,7 @@ bool SetNumber(int index, std::string_view name, std::string_view text, const Ne
     const std::string words =
         range.max == NoLimit ? "below " + NumberText(range.min)
                              : "outside " + NumberText(range.min) + " to " + NumberText(range.max);
-    Fail(error, std::string(name) + " " + std::string(text) + " is " + words);
+    Fail(error, std::string(name) + " " + Unquoted(text) + " is " + words);
     return false;
   }
   if (range.whole && *value != std::floor(*value)) {

@@ -67,15 +67,18 @@ void TakeFirstRunChoices(bool colour) {
 bool LoadSettings() {
   keepFile = false;
   RemoveLeftoverTemporaries(SettingsFileName, std::time(nullptr));
+  // Unreadable is no first run: nothing is asked, and nothing written over it.
+  // Told before the name is looked up, since a file behind a folder the user
+  // may not enter (the user's link into it) cannot be looked up but is there
+  // all the same.
+  const LoadedSettings file = LoadSettingsFile(SettingsFileName);
+  keepFile = file.unreadable;
+  if (keepFile) {
+    TakeFirstRunChoices(false);
+    return true;
+  }
   if (SettingsFileExists(SettingsFileName)) {
-    const LoadedSettings file = LoadSettingsFile(SettingsFileName);
-    // Unreadable is no first run: nothing is asked, and nothing written over it.
-    keepFile = file.unreadable;
-    if (keepFile) {
-      TakeFirstRunChoices(false);
-    } else {
-      TakeFile(file.settings);
-    }
+    TakeFile(file.settings);
     return true;
   }
   ui::DrawFrame(15, 5, 60, 9, QuestionAttr, QuestionAttr, "");

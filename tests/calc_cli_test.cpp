@@ -625,6 +625,71 @@ TEST(CalcUsageTest, ALongBadWordIsQuotedByItsStart) {
   }
 }
 
+// Whether text is well-formed UTF-8 (no overlong forms, surrogates or code
+// points past U+10FFFF), so that a terminal and a JSON reader take it whole.
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (lead > 0xF4 || length == 0 || i + length > text.size()) return false;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// A word that is no UTF-8, or a number of any length outside its range, is
+// quoted as briefly as any other bad word: the error stays short, and is
+// UTF-8 in text and in JSON, each broken byte shown as "?".
+TEST(CalcUsageTest, ABrokenOrHugeWordIsQuotedShortAndAsUtf8) {
+  const std::string start64(64, 'x');
+  struct Case {
+    const char* name;
+    std::string word;
+    std::string quoted;  // as it stands after ", not "
+  };
+  const std::vector<Case> cases = {
+      {"a million continuation bytes", std::string(1000000, '\x80'),
+       "'" + std::string(64, '?') + "...' (1000000 bytes)"},
+      {"a lead byte and a million continuation bytes", "\xC3" + std::string(1000000, '\x80'),
+       "'\xC3\x80" + std::string(63, '?') + "...' (1000001 bytes)"},
+      {"bytes that are never UTF-8", std::string(100, '\xFF'),
+       "'" + std::string(64, '?') + "...' (100 bytes)"},
+      {"a character cut short at the end", start64.substr(2) + "\xE2\x82",
+       "'" + start64.substr(2) + std::string(2, '?') + "'"},
+      {"a surrogate, each byte broken", "a\xED\xA0\x80", "'a" + std::string(3, '?') + "'"},
+      {"an overlong slash", "\xC0\xAF", "'" + std::string(2, '?') + "'"},
+      {"whole characters kept", "\xE2\x82\xAC\xF0\x9F\x98\x80\x80",
+       "'\xE2\x82\xAC\xF0\x9F\x98\x80?'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CalcRun run = Calc({"pi", "--tolerance", c.word});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(", not " + c.quoted + "\n"), std::string::npos)
+        << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 300u);
+    EXPECT_TRUE(IsUtf8(run.err));
+    const testjson::Value answer = Json({"pi", "--tolerance", c.word}, 2);
+    EXPECT_NE(answer["error"].text.find(", not " + c.quoted), std::string::npos);
+  }
+  // A number that reads, but is out of range, is shown by its start too.
+  const std::string huge = std::string(1000000, '0') + "5000";
+  const CalcRun run = Calc({"pi", "--loss", huge});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "velmor-calc: --loss " + std::string(64, '0') +
+                         "... (1000004 bytes) is outside 0 to 100\n");
+  EXPECT_EQ(Calc({"pi", "--loss", "0005000"}).err,
+            "velmor-calc: --loss 0005000 is outside 0 to 100\n");
+}
+
 // A line over 1 MB is refused by its length, with status 2, and the next
 // line is answered; up to 1 MB a line is read as any other.
 TEST(CalcStdinTest, ALineOverAMegabyteIsRefusedAsTooLong) {
@@ -646,6 +711,35 @@ TEST(CalcStdinTest, ALineOverAMegabyteIsRefusedAsTooLong) {
   ASSERT_TRUE(testjson::ReadJson(lines[0], refused));
   EXPECT_EQ(refused["status"].number, 2);
   EXPECT_EQ(refused["error"].text, "line too long (1048577 bytes, at most 1048576)");
+}
+
+// The line end is no part of a line's length, a CR LF's CR neither: a line
+// of exactly 1 MB is answered however it ends, one byte more is refused.
+TEST(CalcStdinTest, TheLimitCountsNoPartOfTheLineEnd) {
+  const std::size_t limit = 1 << 20;
+  const std::string full = "pi" + std::string(limit - 2, ' ');
+  const std::string over = "pi" + std::string(limit - 1, ' ');
+  const std::string tooLong =
+      "velmor-calc: line 1: line too long (1048577 bytes, at most 1048576)\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"1 MB and LF", full + "\n", ""},
+      {"1 MB and CR LF", full + "\r\n", ""},
+      {"1 MB and CR LF, then a line", full + "\r\npi\r\n", ""},
+      {"1 MB and a CR at the end of the input", full + "\r", ""},
+      {"1 MB and a byte, CR LF", over + "\r\n", tooLong},
+      {"1 MB and a byte, LF", over + "\n", tooLong},
+      {"3 MB of CR", std::string(3 * limit, '\r') + "\n",
+       "velmor-calc: line 1: line too long (3145727 bytes, at most 1048576)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Calc({"-"}, c.input).err, c.err);
+  }
 }
 
 // The mark some editors put at the start of a text file is no part of the

@@ -412,7 +412,10 @@ LoadedSettings LoadSettingsFile(const std::string& path) {
   ByteSource src;
   src.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (src.fd < 0) {
-    loaded.unreadable = errno != ENOENT;
+    // No file at the end of the name (none, or a link in a loop or through
+    // what is no folder) is no file to keep; a file that is there but denied
+    // or failing is, also where only the way to it is denied.
+    loaded.unreadable = errno != ENOENT && errno != ELOOP && errno != ENOTDIR;
     return loaded;
   }
   struct stat st {};

@@ -50,8 +50,9 @@ bool SettingsFileExists(const std::string& path);
 
 struct LoadedSettings {
   Settings settings;  // all 0 / empty when the file is missing or unreadable
-  // The file is there but could not be opened or read (permission, I/O
-  // error): its content is unknown, so it is no file to write over.
+  // The file is there but could not be opened or read (permission, also of
+  // a folder on the way, I/O error): its content is unknown, so it is no file
+  // to write over.
   bool unreadable = false;
 };
 LoadedSettings LoadSettingsFile(const std::string& path);

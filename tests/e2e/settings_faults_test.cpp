@@ -171,6 +171,37 @@ TEST(SettingsFaults, AFileThatCannotBeReadIsNeverWritten) {
     GTEST_SKIP() << "not run as root with setpriv: no other user to be (" << skipped << ")";
 }
 
+// The user's link to a file in a folder the user may not enter: the name
+// cannot even be looked up, yet the file is there, so it is unreadable, not
+// a first run. Nothing is asked, and neither the link nor the file is touched.
+TEST(SettingsFaults, AFileBehindAFolderTheUserMayNotEnterIsNeverWritten) {
+  if (!IsRoot() || !HaveSetpriv()) GTEST_SKIP() << "not run as root with setpriv";
+  const std::string reference = MonochromeScreen();
+  for (Ending ending : {Ending::F5, Ending::HangUp}) {
+    SCOPED_TRACE(ending == Ending::F5 ? "F5" : "hang-up");
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((dir / "locked").c_str(), 0700), 0);
+    std::ofstream(dir / "locked/velmor33.opt", std::ios::binary) << kTSettings;
+    ASSERT_EQ(symlink("locked/velmor33.opt", (dir / "velmor33.opt").c_str()), 0);
+    ASSERT_EQ(lchown((dir / "velmor33.opt").c_str(), kOtherUser, kOtherUser), 0);
+    const FileState link = StateOf(dir / "velmor33.opt");
+    const FileState file = StateOf(dir / "locked/velmor33.opt");
+    PtySession s;
+    ASSERT_TRUE(StartIn(s, dir, true, SessionOptions{})) << s.Error();
+    ASSERT_TRUE(WaitShownAndSettled(s, "Tolerance:")) << s.ScreenText();
+    EXPECT_EQ(s.ScreenText().find("(Y/N)"), std::string::npos);
+    EXPECT_EQ(Snapshot(s), reference);
+    s.SendFunctionKey(2);
+    ASSERT_TRUE(WaitShownAndSettled(s, " T Attenuator ")) << s.ScreenText();
+    End(s, ending);
+    EXPECT_TRUE(StateOf(dir / "velmor33.opt") == link);
+    EXPECT_TRUE(StateOf(dir / "locked/velmor33.opt") == file);
+    EXPECT_EQ(Entries(dir.path), (std::set<std::string>{"locked", "velmor33.opt"}));
+  }
+}
+
 // A read failure is no bad content, and bad content is no read failure: a
 // file that was read, however little it held, is saved as always.
 TEST(SettingsFaults, AReadableFileOfBadContentIsStillSaved) {
