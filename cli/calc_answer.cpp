@@ -89,8 +89,10 @@ bool AllFinite(const CalcAnswer& answer) {
     for (const double figure : {v.VoutVolts, v.CurrentMa, v.R1Watts, v.R3Watts})
       if (!Finite(figure)) return false;
   }
+  // A range's upper end may be without bound (the reflection pad's loss where
+  // its tolerance reaches a pad that passes nothing): the writers say so.
   for (const auto& [key, range] : WorstRanges(answer))
-    if (!Finite(range.lo) || !Finite(range.hi)) return false;
+    if (!Finite(range.lo) || !(Finite(range.hi) || range.hi == HUGE_VAL)) return false;
   return true;
 }
 
@@ -206,6 +208,14 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   }
   const worksheets::BuiltValues built = BuiltOf(answer);
   AddAchieved(answer, *row, built, w);
+  // A built network that passes nothing has no loss to give: only a reflection
+  // pad whose terminations are shown as Z itself gets here.
+  if (answer.pad && answer.pad->LossDb == HUGE_VAL) {
+    Clear(answer);
+    answer.status = StatusRefused;
+    answer.error = PassesNothingRefusal;
+    return;
+  }
   AddSpread(answer, *row, built, w);
   AddPartsFigures(answer, *row, w);
   AddDividerSearch(answer, w);

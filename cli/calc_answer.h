@@ -75,6 +75,10 @@ struct CalcAnswer {
 constexpr const char* OutOfRangeRefusal =
     "the figures of this network are beyond the range of the arithmetic";
 
+// A reflection pad whose terminations are shown as Z itself.
+constexpr const char* PassesNothingRefusal =
+    "R1 and R2 are shown as Z itself: the built pad passes no power at all";
+
 // After the resistor's name, for a resistor that comes out at 0 ohm or less.
 constexpr const char* NoResistorRefusal =
     " comes out at 0 ohm or less: the inputs lie within the rounding of the arithmetic";

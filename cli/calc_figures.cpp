@@ -53,6 +53,20 @@ bool Refused(const CalcAnswer& answer) {
   return answer.status != StatusResults;
 }
 
+// The power figure of resistor n and its keys, by n; no network with a power
+// figure has an R4.
+struct PowerKeys {
+  std::string_view json, text;
+  double worksheets::PadPowers::*watts;
+};
+constexpr std::array<PowerKeys, 5> PowerKeysOf = {{
+    {},
+    {"R1", "R1_w", &worksheets::PadPowers::R1Watts},
+    {"R2", "R2_w", &worksheets::PadPowers::R2Watts},
+    {"R3", "R3_w", &worksheets::PadPowers::R3Watts},
+    {},
+}};
+
 }  // namespace
 
 FigureList InputFigures(const CalcAnswer& answer) {
@@ -64,6 +78,9 @@ FigureList InputFigures(const CalcAnswer& answer) {
   }
   const worksheets::NetworkInfo* network = RequestNetwork(request);
   if (network == nullptr) return list;
+  // A network picked among those of its word says which it is first.
+  const worksheets::CalcChoice& choice = network->calc.choice;
+  if (!choice.key.empty()) list.Text(choice.key, choice.key, choice.text);
   for (const worksheets::NetworkOption& option : network->calc.options) {
     const std::optional<double> value = OptionValue(request, option);
     NumberIf(list, value.has_value(), option.key, option.key, value.value_or(0));
@@ -142,11 +159,11 @@ FigureList PowerFigures(const CalcAnswer& answer) {
   if (answer.padPowers) {
     const worksheets::PadPowers& p = *answer.padPowers;
     list.Number("input", "input_w", p.InputWatts);
-    list.Number("R1", "R1_w", p.R1Watts);
-    const worksheets::NetworkInfo* network = RequestNetwork(answer.request);
-    if (network != nullptr && worksheets::ResistorOf(*network, 2) != nullptr)
-      list.Number("R2", "R2_w", p.R2Watts);
-    list.Number("R3", "R3_w", p.R3Watts);
+    // Each resistor of the answer, in its order.
+    for (const ResistorAnswer& r : answer.resistors) {
+      const PowerKeys& keys = PowerKeysOf[static_cast<std::size_t>(r.number)];
+      if (keys.watts != nullptr) list.Number(keys.json, keys.text, p.*(keys.watts));
+    }
     list.Number("load", "load_w", p.LoadWatts);
   } else if (answer.voltageDivider) {
     list.Number("R1", "R1_w", answer.voltageDivider->R1Watts);

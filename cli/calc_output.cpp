@@ -185,7 +185,11 @@ void AppendTextWorst(OutputBuffer& out, const CalcAnswer& answer) {
     out += '=';
     AppendSevenDigits(out, range.lo);
     out += "..";
-    AppendSevenDigits(out, range.hi);
+    if (std::isinf(range.hi)) {
+      out += "unbounded";  // null in JSON
+    } else {
+      AppendSevenDigits(out, range.hi);
+    }
   }
   out += '\n';
 }

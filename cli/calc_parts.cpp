@@ -105,14 +105,14 @@ void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   std::vector<std::string> notes;
   if (row.circuit.wiring == worksheets::Wiring::Balanced) {
     ports = {"in+", "in-", "out+", "out-"};
-  } else if (!joined("in")) {
-    // A network whose ports no part reaches (the reflection pad's hybrid):
-    // only its parts, between the nodes they stand on.
+  } else if (row.circuit.hybrid || !joined("in")) {
+    // The reflection pad's hybrid joins its terminations to the input and the
+    // output and is no resistor: only the parts, on the nodes they stand on.
     for (const std::string& node : nodes)
       if (node != "gnd") ports.push_back(node);
     ports.push_back("gnd");
-    notes.push_back(
-        "only the terminations: what joins them to the input and the output is no part");
+    notes.push_back("only the two terminations: the 3 dB hybrid that joins them to the input");
+    notes.push_back("and the output is not a part, so this alone does not simulate the pad");
   } else {
     ports = {"in"};
     if (ways > 0) {

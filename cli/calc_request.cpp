@@ -44,11 +44,76 @@ constexpr std::array<NetworkEntry, worksheets::NetworkCount + 1> Networks = [] {
   return entries;
 }();
 
-// Options that take no value.
-bool IsSwitch(std::string_view name) {
+// The options that pick a network among those of its word, each once, and
+// whether it is a switch (--high) or takes a word (--first shunt).
+struct ChoiceWord {
+  std::string_view option;
+  bool isSwitch = false;
+};
+constexpr std::size_t ChoiceRoom = 4;
+constexpr std::array<ChoiceWord, ChoiceRoom> ChoiceWords = [] {
+  std::array<ChoiceWord, ChoiceRoom> words{};
+  std::size_t count = 0;
+  for (const NetworkInfo& row : worksheets::Networks) {
+    const worksheets::CalcChoice& c = row.calc.choice;
+    if (c.option.empty()) continue;
+    std::size_t k = 0;
+    while (k < count && words[k].option != c.option) ++k;
+    if (k == count) words[count++] = {c.option, c.value.empty()};
+  }
+  return words;
+}();
+static_assert(ChoiceWords.back().option.empty(), "ChoiceWords has room for every choice option");
+
+// The choice options by a hash of their length and first letter, which tells
+// them apart: most words are told from them without a comparison.
+constexpr std::size_t ChoiceSlots = 16;
+constexpr std::size_t ChoiceSlotOf(std::string_view word) {
+  return (word.size() + static_cast<unsigned char>(word[2])) % ChoiceSlots;
+}
+struct ChoiceTable {
+  std::array<int, ChoiceSlots> slots{};
+  bool apart = true;  // no two choice options share a slot
+};
+constexpr ChoiceTable ChoiceSlotTable = [] {
+  ChoiceTable table;
+  for (int& slot : table.slots) slot = -1;
+  for (std::size_t k = 0; k < ChoiceWords.size() && !ChoiceWords[k].option.empty(); ++k) {
+    int& slot = table.slots[ChoiceSlotOf(ChoiceWords[k].option)];
+    table.apart = table.apart && slot < 0;
+    slot = static_cast<int>(k);
+  }
+  return table;
+}();
+static_assert(ChoiceSlotTable.apart, "ChoiceSlotOf tells every choice option apart");
+
+// The choice option of that word; nullptr for any other word.
+const ChoiceWord* FindChoice(std::string_view name) {
+  if (name.size() < 3) return nullptr;
+  const int k = ChoiceSlotTable.slots[ChoiceSlotOf(name)];
+  return k >= 0 && ChoiceWords[static_cast<std::size_t>(k)].option == name
+             ? &ChoiceWords[static_cast<std::size_t>(k)]
+             : nullptr;
+}
+
+// Options that take no value, those that pick a network too (choice: the
+// word's choice option, found once by the caller).
+bool IsSwitch(std::string_view name, const ChoiceWord* choice) {
+  if (choice != nullptr) return choice->isSwitch;
   return name == "--json" || name == "--spread" || name == "--pairs" || name == "--search" ||
          name == "--netlist";
 }
+
+// Options whose value is a word, read apart from the numbers.
+bool IsTextOption(std::string_view name, const ChoiceWord* choice) {
+  if (choice != nullptr) return !choice->isSwitch;
+  return name == "--tolerance" || name == "--series" || name == "--stock" || name == "--within" ||
+         name == "--top" || name == "--parts";
+}
+
+// Divider search limits.
+constexpr double MostWithinPct = 100;
+constexpr int MostTop = 50;
 
 // Request words are compared in ASCII, whatever the locale.
 char Lower(char c) {
@@ -72,23 +137,32 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the entry's word is that of an entry before it: a network picked
+// among those of its word by an option, which the lists name once.
+bool RepeatsWord(std::size_t i) {
+  for (std::size_t k = 0; k < i; ++k)
+    if (WordOf(Networks[k]) == WordOf(Networks[i])) return true;
+  return false;
+}
+
 // "pi, t, o, h, min, rdiv, vdiv" and the last word after `last`.
 std::string NetworkWords(const char* last) {
   std::string text, word;
   for (std::size_t i = 0; i < Networks.size(); ++i) {
-    if (i > 0) text += i + 1 == Networks.size() ? last : ", ";
+    if (RepeatsWord(i)) continue;
+    if (!text.empty()) text += i + 1 == Networks.size() ? last : ", ";
     SetLowerWord(word, WordOf(Networks[i]));
     text += word;
   }
   return text;
 }
 
-// "a, b, c or d" of the texts of a table's entries.
+// "a, b, c or d" of the texts of a table's entries (or another last joiner).
 template <typename Table, typename TextOf>
-std::string Listed(const Table& table, TextOf textOf) {
+std::string Listed(const Table& table, TextOf textOf, const char* last = " or ") {
   std::string text;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (i > 0) text += i + 1 == table.size() ? " or " : ", ";
+    if (i > 0) text += i + 1 == table.size() ? last : ", ";
     text += textOf(table[i]);
   }
   return text;
@@ -263,12 +337,6 @@ void Fail(std::string& error, std::string message) {
   error = std::move(message);
 }
 
-// Options whose value is a word of their own, not a network input.
-bool IsWordOption(std::string_view name) {
-  return name == "--tolerance" || name == "--series" || name == "--stock" || name == "--within" ||
-         name == "--top" || name == "--parts";
-}
-
 bool StartsOption(std::string_view word) {
   return word.size() >= 2 && word[0] == '-' && word[1] == '-';
 }
@@ -278,6 +346,7 @@ bool StartsOption(std::string_view word) {
 // starts with "--": such a word is the next option, the value forgotten.
 struct OptionAt {
   std::string_view name;
+  const ChoiceWord* choice = nullptr;  // where the option picks a network
   bool hasValue = false;
   std::string_view value;  // the tail of its word
   std::size_t next = 0;
@@ -292,11 +361,14 @@ OptionAt ReadOption(const std::vector<std::string_view>& words, std::size_t i) {
   while (equals < word.size() && word[equals] != '=') ++equals;
   if (equals < word.size()) {
     option.name = word.substr(0, equals);
+    option.choice = FindChoice(option.name);
     option.value = word.substr(equals + 1);
     option.hasValue = true;
   } else {
     option.name = word;
-    if (!IsSwitch(option.name) && i + 1 < words.size() && !StartsOption(words[i + 1])) {
+    option.choice = FindChoice(option.name);
+    if (!IsSwitch(option.name, option.choice) && i + 1 < words.size() &&
+        !StartsOption(words[i + 1])) {
       option.value = words[i + 1];
       option.hasValue = true;
       option.next = i + 2;
@@ -403,16 +475,12 @@ void ReadNumbers(const std::vector<std::string_view>& words, const NetworkEntry&
     }
     const OptionAt option = ReadOption(words, i);
     i = option.next;
-    if (IsSwitch(option.name) || IsWordOption(option.name)) continue;
+    if (IsSwitch(option.name, option.choice) || IsTextOption(option.name, option.choice)) continue;
     if (!SetNumber(NumberOptionIndex(option.name), option.name, option.value, network, request,
                    error))
       return;
   }
 }
-
-// Divider search limits.
-constexpr double MostWithinPct = 100;
-constexpr int MostTop = 50;
 
 // How many number options the first reading of the words keeps for when the
 // network is known; a request with more has them read again.
@@ -423,6 +491,45 @@ struct KeptNumber {
   int index;  // in AllNumberOptions
   TextRef name, value;
 };
+
+// The option of the words that picks a network among those of its word.
+struct Choice {
+  std::string_view option, value;
+};
+
+// Takes a choice option; two different ones exclude each other, and of one
+// given twice the later counts.
+bool TakeChoice(Choice& choice, std::string_view option, std::string_view value,
+                std::string& error) {
+  if (!choice.option.empty() && choice.option != option) {
+    Fail(error, std::string(choice.option) + " and " + std::string(option) + " exclude each other");
+    return false;
+  }
+  choice = {option, value};
+  return true;
+}
+
+// The entry of the network of network's word that the choice picks; nullptr
+// with the error where it picks none.
+const NetworkEntry* ChosenNetwork(const NetworkEntry& network, const Choice& choice,
+                                  const CalcRequest& request, std::string& error) {
+  std::string values;
+  const NetworkEntry* chosen = nullptr;
+  for (const NetworkEntry& entry : Networks) {
+    if (entry.row == nullptr || entry.word != network.word) continue;
+    const worksheets::CalcChoice& c = entry.row->calc.choice;
+    if (c.option != choice.option) continue;
+    if (c.value.empty() || SameLetters(c.value, choice.value)) chosen = &entry;
+    if (!values.empty()) values += " or ";
+    values += c.value;
+  }
+  if (chosen == nullptr)
+    Fail(error,
+         values.empty()
+             ? std::string(choice.option) + " does not apply to " + request.network
+             : std::string(choice.option) + " takes " + values + ", not " + Quoted(choice.value));
+  return chosen;
+}
 
 }  // namespace
 
@@ -463,6 +570,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   std::size_t positionalCount = 0;
   std::array<KeptNumber, KeptNumbers> numbers;
   std::size_t numberCount = 0;
+  Choice choice;
   for (std::size_t i = 0; i < words.size();) {
     const std::string_view word = words[i];
     if (word == "-") {
@@ -478,8 +586,12 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     }
     const OptionAt option = ReadOption(words, i);
     i = option.next;
-    if (IsSwitch(option.name)) {
+    if (IsSwitch(option.name, option.choice)) {
       if (option.hasValue) return Fail(error, std::string(option.name) + " takes no value");
+      if (option.choice != nullptr) {
+        if (!TakeChoice(choice, option.name, {}, error)) return;
+        continue;
+      }
       (option.name == "--json"      ? request.json
        : option.name == "--spread"  ? request.spread
        : option.name == "--search"  ? request.search
@@ -489,7 +601,7 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     }
     const std::string_view name = option.name;
     const int numberIndex = NumberOptionIndex(name);
-    if (!IsWordOption(name) && numberIndex < 0)
+    if (!IsTextOption(name, option.choice) && numberIndex < 0)
       return Fail(error, "unknown option " + Quoted(name));
     if (!option.hasValue) return Fail(error, std::string(name) + " needs a value");
     if (name == "--tolerance") {
@@ -541,6 +653,10 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
       topGiven = true;
       continue;
     }
+    if (option.choice != nullptr) {
+      if (!TakeChoice(choice, name, option.value, error)) return;
+      continue;
+    }
     if (numberCount < numbers.size())
       numbers[numberCount] = {numberIndex, option.name, option.value};
     ++numberCount;
@@ -548,8 +664,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
 
   if (request.fromStdin) {
     if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
-        !request.series.empty() || !request.stock.empty() || request.search || withinGiven ||
-        topGiven || request.parts != 0 || request.netlist)
+        !request.series.empty() || !choice.option.empty() || !request.stock.empty() ||
+        request.search || withinGiven || topGiven || request.parts != 0 || request.netlist)
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
@@ -581,10 +697,6 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
     return Fail(error, "--series goes with --pairs");
   if (rcalc && !request.stock.empty() && !request.pairs)
     return Fail(error, "--stock goes with --pairs");
-  const bool divider = !rcalc && (request.networkKind == worksheets::NetworkKind::Rdiv ||
-                                  request.networkKind == worksheets::NetworkKind::Vdiv);
-  if (request.search && !divider)
-    return Fail(error, "--search does not apply to " + request.network + "; use rdiv or vdiv");
   if (request.parts != 0 && rcalc)
     return Fail(error, "--parts does not apply to rcalc; use --pairs");
   if (request.netlist && rcalc) return Fail(error, "--netlist does not apply to rcalc");
@@ -597,6 +709,15 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   }
   if ((withinGiven || topGiven) && !request.search)
     return Fail(error, std::string(withinGiven ? "--within" : "--top") + " goes with --search");
+  if (!choice.option.empty()) {
+    network = ChosenNetwork(*network, choice, request, error);
+    if (network == nullptr) return;
+    request.networkKind = network->row->kind;
+  }
+  const bool divider = !rcalc && (request.networkKind == worksheets::NetworkKind::Rdiv ||
+                                  request.networkKind == worksheets::NetworkKind::Vdiv);
+  if (request.search && !divider)
+    return Fail(error, "--search does not apply to " + request.network + "; use rdiv or vdiv");
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
     if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
@@ -626,32 +747,91 @@ std::string OptionUsage(const NetworkOption& option) {
   return text;
 }
 
-// One line a group of networks that take the same options, next to each
-// other in the usage order: "  pi, t, o, h  --ri OHMS (50)  ...".
-constexpr std::size_t NamesWidth = 11, OptionsWidth = 32;
+// One line a group of networks that take the same options and say the same
+// beside them, next to each other in the usage order: "  pi, t, o, h  --ri
+// OHMS (50)  ...". A network picked among those of its word by an option is
+// listed once, with a line of those options and the one taken without them.
+constexpr std::size_t NamesWidth = 11, OptionsWidth = 32, LineWidth = 79;
+constexpr std::size_t IndentWidth = NamesWidth + 4;  // of the lines that go on from a network's
+
+// "--first series|shunt (series)", "--low|--high (--low)": the choices of the
+// networks of entry i's word.
+std::string ChoiceUsage(std::size_t i) {
+  std::string options, taken;
+  for (const NetworkEntry& entry : Networks) {
+    if (entry.row == nullptr || entry.word != Networks[i].word) continue;
+    const worksheets::CalcChoice& c = entry.row->calc.choice;
+    const bool isSwitch = c.value.empty();
+    if (!options.empty()) options += "|";
+    if (isSwitch) {
+      options += c.option;
+    } else {
+      if (options.empty()) options = std::string(c.option) + " ";
+      options += c.value;
+    }
+    if (c.byDefault) taken = std::string(isSwitch ? c.option : c.value);
+  }
+  return options + " (" + taken + ")";
+}
+
+bool GroupsWith(std::size_t i, std::size_t next) {
+  const NetworkInfo* a = Networks[i].row;
+  const NetworkInfo* b = Networks[next].row;
+  return b != nullptr && b->calc.options.begin() == a->calc.options.begin() &&
+         b->calc.help == a->calc.help && a->calc.choice.option.empty() &&
+         b->calc.choice.option.empty();
+}
+
+// text after line from column on, at least two blanks apart, where it fits;
+// on a line of its own otherwise.
+void AddBeside(std::string& lines, std::string& line, std::string_view text, std::size_t column) {
+  if (text.empty()) return;
+  const std::size_t gap = line.size() + 2 <= column ? column - line.size() : 2;
+  if (line.size() + gap + text.size() <= LineWidth) {
+    line += std::string(gap, ' ');
+  } else {
+    lines += line + "\n";
+    line.assign(IndentWidth, ' ');
+  }
+  line += text;
+}
+
+std::string_view WordText(std::string_view word) {
+  return word;
+}
 
 std::string NetworkUsageLines() {
   std::string lines;
+  std::vector<std::string_view> unmatched;  // the words of the networks of insertion loss
   for (std::size_t i = 0; i < Networks.size() && Networks[i].row != nullptr;) {
     std::string names;
     std::size_t next = i;
-    for (; next < Networks.size() && Networks[next].row != nullptr &&
-           Networks[next].options.begin() == Networks[i].options.begin();
-         ++next)
+    do {
       names += (names.empty() ? "" : ", ") + std::string(Networks[next].word);
+      ++next;
+    } while (next < Networks.size() && GroupsWith(i, next));
     std::string options;
     for (const NetworkOption& option : Networks[i].options)
       options += (options.empty() ? "" : "  ") + OptionUsage(option);
     std::string line = "  " + names +
                        std::string(NamesWidth - std::min(NamesWidth, names.size()), ' ') + "  " +
                        options;
-    const std::string_view help = Networks[i].row->calc.help;
-    if (!help.empty())
-      line += std::string(OptionsWidth - std::min(OptionsWidth, options.size()), ' ') +
-              std::string(help);
+    const NetworkInfo& row = *Networks[i].row;
+    std::size_t column = IndentWidth + OptionsWidth;
+    if (!row.calc.choice.option.empty()) {
+      lines += line + "\n";
+      line = std::string(IndentWidth, ' ') + ChoiceUsage(i);
+      column = 0;  // beside the choices
+    }
+    AddBeside(lines, line, row.calc.help, column);
     lines += line + "\n";
+    if (row.analysis.insertionLoss) unmatched.push_back(Networks[i].word);
+    // The networks of the same word, picked by their choice, are listed now.
+    while (next < Networks.size() && RepeatsWord(next)) ++next;
     i = next;
   }
+  if (!unmatched.empty())
+    lines += "    " + Listed(unmatched, WordText, " and ") + ": insertion loss, -20 log10 |S21|.\n";
   return lines;
 }
 
@@ -710,6 +890,10 @@ const std::string& CalcUsageText() {
       "  velmor-calc pi --loss 10 --tolerance 5% --spread\n"
       "  velmor-calc bt --z 600 --loss 6\n"
       "  velmor-calc split --ways 4 --json\n"
+      "  velmor-calc lpad --first shunt --loss 10 --power 1\n"
+      "  velmor-calc series --z 75 --loss 6 --spread\n"
+      "  velmor-calc shunt --loss 20 --tolerance 5%\n"
+      "  velmor-calc reflection --high --loss 20 --json\n"
       "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
       "  velmor-calc pi --loss 20 --parts pairs --spread --netlist\n"
       "  velmor-calc vdiv --vplus 12 --vout 3.3 --ibias 0.1 --search --series E24\n"

@@ -26,7 +26,7 @@ bool IsKnownKey(ui::Key k) {
       ui::KeyF6,       ui::KeyF7,     ui::KeyF8,     ui::KeyF9,    ui::KeyF10, ui::KeyHome,
       ui::KeyUp,       ui::KeyPgUp,   ui::KeyLeft,   ui::KeyRight, ui::KeyEnd, ui::KeyDown,
       ui::KeyPgDn,     ui::KeyInsert, ui::KeyDelete, ui::KeyPaste};
-  if (ui::IsCharKey(k) || (k >= 0x01 && k < 0x20)) return true;
+  if (ui::IsCharKey(k) || (k >= 0x01 && k < 0x20) || ui::IsClickKey(k)) return true;
   for (ui::Key e : Extended)
     if (k == e) return true;
   return false;

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/values/resistor_values.h"
+#include "ui/announce.h"
 #include "ui/colour_slots.h"
 #include "ui/line_input.h"
 #include "ui/screen.h"
@@ -14,6 +16,8 @@ namespace values {
 namespace {
 
 constexpr const char* Placeholder = "_____";
+constexpr std::string_view CalculatorTitle = "Standard Resistor Value Calculator";
+constexpr std::string_view CalculatorPrompt = "Resistor Value (ESC to exit)";
 constexpr int InputMax = 5;
 
 struct CalculatorState {
@@ -33,7 +37,7 @@ void DrawCalculator(CalculatorState& state) {
   ui::ClearWindow();
   ui::SetWindow(28, 10, 70, 19);
   ui::DrawFrame(27, 9, 71, 20, ui::ScreenAttr, ui::ScreenAttr,
-                " Standard Resistor Value Calculator ");
+                " " + std::string(CalculatorTitle) + " ");
   ui::ClearWindow();
   ui::GotoXY(1, 2);
   ui::WriteText("    Tolerance       Value  ");
@@ -65,9 +69,13 @@ void ResistorCalculator() {
   CalculatorState state;
   for (;;) {
     DrawCalculator(state);
+    ui::TellWaiting(ui::Waiting::Calculator);
+    if (ui::Announcing())
+      ui::Announce(std::string(CalculatorTitle) + "\n" + ui::AreaText({28, 10, 70, 19}) + "\n" +
+                   std::string(CalculatorPrompt));
     bool escaped = false;
-    ui::ReadLine("Resistor Value (ESC to exit)  ", 10, 1, InputMax, ui::ScreenAttr, ui::ScreenAttr,
-                 ui::ScreenAttr, escaped, state.input);
+    ui::ReadLine(std::string(CalculatorPrompt) + "  ", 10, 1, InputMax, ui::ScreenAttr,
+                 ui::ScreenAttr, ui::ScreenAttr, escaped, state.input);
     if (escaped) return;
     const CalculatorResult result = EvaluateResistor(state.input);
     state.set = result.set;

@@ -16,7 +16,7 @@ namespace shell {
 namespace {
 
 // Labels take the first 13 columns, so every text starts in the same column.
-constexpr std::array<const char*, 10> KeysText = {
+constexpr std::array<const char*, 11> KeysText = {
     "Worksheet    Enter  calculate              F1   this help",
     "             F2     next worksheet         F3   Options menu",
     "             F4     check the network built from the shown values",
@@ -27,6 +27,7 @@ constexpr std::array<const char*, 10> KeysText = {
     "Menus        arrows, PgUp, PgDn, Home, End  move     Enter  choose",
     "             a letter  chooses the item it begins    Esc  close",
     "Calculator   Enter  standard values and noise of a value   Esc  close",
+    "Mouse        click a field, item or command; Shift-drag selects text",
 };
 constexpr std::array<const char*, 2> ExactText = {
     "             Exact  the calculated values, not rounded",
@@ -57,15 +58,18 @@ void ShowHelp() {
   std::vector<std::string> lines(KeysText.begin(), KeysText.end());
   lines.push_back(ToleranceLine());
   lines.insert(lines.end(), ExactText.begin(), ExactText.end());
-  lines.emplace_back();
-  for (const std::string& line : ui::terminal::HelpLines(SettingsFileName)) lines.push_back(line);
-  const ui::PopupWindow window({HelpLeft, HelpTop, HelpRight, HelpBottom}, ui::ScreenAttr,
-                               " Velmor Help ");
   // A blank row under the title; the way out on the last row.
   const int last = HelpBottom - HelpTop - 1;
+  const std::vector<std::string> own = ui::terminal::HelpLines(SettingsFileName);
+  // A blank row before the display's own lines where there is room for it.
+  if (static_cast<int>(lines.size() + own.size()) + 2 < last) lines.emplace_back();
+  lines.insert(lines.end(), own.begin(), own.end());
+  const ui::PopupWindow window({HelpLeft, HelpTop, HelpRight, HelpBottom}, ui::ScreenAttr,
+                               " Velmor Help ");
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) + 2 < last; ++i)
     window.Write(static_cast<int>(i) + 2, 2, lines[i]);
-  window.WriteCentred(last, "Esc closes the help");
+  window.WriteCentred(last, "Esc, Enter or F1 closes the help");
+  window.Announce();
   ui::WaitForOneOf({ui::KeyEsc, ui::KeyEnter, ui::KeyF1});
 }
 

@@ -1,5 +1,6 @@
 #include "screens/main_screen.h"
 
+#include "core/base/text.h"
 #include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
@@ -9,6 +10,8 @@
 #include "screens/layouts.h"
 #include "screens/options_menu.h"
 #include "screens/worksheet_screen.h"
+#include "screens/worksheet_text.h"
+#include "ui/announce.h"
 #include "ui/colour_slots.h"
 #include "ui/cp437.h"
 #include "ui/entry_screen.h"
@@ -30,6 +33,30 @@ constexpr char CmdOptions = '$';
 constexpr char CmdQuit = '&';
 constexpr char CmdCheck = '%';  // F4: the check of the shown network
 constexpr char CmdHelp = '?';   // F1
+
+// The command bar: its text, and the key a click on each label stands for.
+constexpr int BarRow = 23, BarCol = 19;
+constexpr const char* BarText = "    F2-Style    F3-Options    F5-Quit";
+struct BarLabel {
+  const char* label;
+  ui::Key key;
+};
+constexpr BarLabel BarLabels[] = {
+    {"F2-Style", ui::KeyF2}, {"F3-Options", ui::KeyF3}, {"F5-Quit", ui::KeyF5}};
+
+void BindBarClicks() {
+  const std::string bar = BarText;
+  for (const BarLabel& entry : BarLabels) {
+    const std::string label = entry.label;
+    const int from = BarCol + static_cast<int>(bar.find(label));
+    ui::AddClickKey(BarRow, from, from + static_cast<int>(label.size()) - 1, entry.key);
+  }
+}
+
+worksheets::ShownDesign Shown() {
+  return {worksheets::Sheet, worksheets::ShownNetwork, worksheets::ToleranceText,
+          worksheets::ShownStatus()};
+}
 
 constexpr ui::Attr ConsoleAttr = 0x07;  // what a terminal shows before and after us
 constexpr int StartField = 2;
@@ -69,6 +96,7 @@ bool StartUp() {
   ui::AddCommandKey(CmdRecalc, ui::KeyEnter);
   ui::AddCommandKey(CmdCheck, ui::KeyF4);
   ui::AddCommandKey(CmdHelp, ui::KeyF1);
+  BindBarClicks();
   return true;
 }
 
@@ -78,11 +106,11 @@ void DrawMainScreen() {
   ui::ClearWindow();
   ui::DrawFrame(1, 1, 79, 23, ui::ScreenAttr, ui::ScreenAttr, MainTitle);
 
-  ui::SetWindow(19, 23, 60, 23);
+  ui::SetWindow(BarCol, BarRow, 60, BarRow);
   ui::DrawFrame(18, 22, 61, 24, ui::ScreenAttr, ui::ScreenAttr, " Commands ");
   ui::CurrentAttr = ui::ScreenAttr;
   ui::ClearWindow();
-  ui::WriteAt("    F2-Style    F3-Options    F5-Quit", 1, 1, ui::ScreenAttr);
+  ui::WriteAt(BarText, 1, 1, ui::ScreenAttr);
   ui::CurrentAttr = ui::WorksheetAttr;
 
   ui::DisposeEntryScreen(worksheets::WorksheetScreen);
@@ -103,6 +131,8 @@ void NextNetwork() {
 
 void CommandLoop() {
   for (;;) {
+    // After each command, the worksheet as it now stands.
+    if (ui::Announcing()) ui::Announce(ShownSentence());
     const char command = ui::RunEntryScreen(worksheets::WorksheetScreen, StartField);
     if (command == CmdQuit || command == ui::AbortCommand) return;
     if (command == CmdRecalc) {
@@ -138,8 +168,32 @@ void ShutDown() {
 
 }  // namespace
 
-void RunVelmor() {
+std::string ShownSentence() {
+  return worksheets::WorksheetSentence(Shown());
+}
+std::string ShownText() {
+  return worksheets::WorksheetText(Shown());
+}
+std::string ShownLink() {
+  return worksheets::ShareFragment(Shown());
+}
+
+bool OpenLink(const std::string& fragment, std::string& why) {
+  worksheets::LinkedDesign design;
+  if (!worksheets::ReadShareFragment(fragment, worksheets::Sheet, design, why)) return false;
+  worksheets::CopyInputs(worksheets::Sheet, design.sheet);
+  worksheets::ShownNetwork = design.networkKind;
+  if (!design.toleranceText.empty()) {
+    worksheets::ToleranceText = base::Cut(design.toleranceText, worksheets::TagTextMax);
+    worksheets::ToleranceClass = worksheets::ToleranceClassOf(design.toleranceText);
+    worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
+  }
+  return true;
+}
+
+void RunVelmor(const std::function<void()>& afterStartUp) {
   if (!StartUp()) return;
+  if (afterStartUp) afterStartUp();
   ClearWholeScreen(ConsoleAttr);
   DrawMainScreen();
   CommandLoop();

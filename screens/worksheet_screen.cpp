@@ -129,7 +129,16 @@ std::string FitStatusText(const std::string& text) {
 
 }  // namespace
 
+namespace {
+std::string shownStatus;
+}  // namespace
+
+const std::string& ShownStatus() {
+  return shownStatus;
+}
+
 void ShowStatus(const std::string& text) {
+  shownStatus = base::Trim(text);
   // Written by screen position so that whatever window a menu left current,
   // the message lands under the worksheet.
   const std::string line = base::Center(FitStatusText(text), StatusWidth);

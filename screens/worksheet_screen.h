@@ -16,6 +16,8 @@ void DrawWorksheet(NetworkKind networkKind, int originCol, int originRow);
 
 // One centred message under the worksheet; a tone when it is not empty.
 void ShowStatus(const std::string& text);
+// The last message shown (without its blanks), empty for none.
+const std::string& ShownStatus();
 
 // Calculates the worksheet on display and shows its messages; the fields show
 // the new texts the next time the entry screen is drawn. False when the

@@ -32,6 +32,7 @@ present() {
     clang-format) [ -x /usr/bin/clang-format ] ;;
     emscripten) has_tool em++ ;;
     nodejs) has_tool node ;;
+    poppler-utils) has_tool pdftotext ;;
     libncurses-dev) has_module ncursesw || has_header ncursesw/curses.h ;;
     libvterm-dev) has_module vterm ;;
     libgtest-dev) has_header gtest/gtest.h ;;

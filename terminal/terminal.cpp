@@ -60,6 +60,12 @@ const char* pasteOn = nullptr;       // BE: bracketed paste
 const char* pasteOff = nullptr;      // BD
 const char* shapeSet = nullptr;      // Ss: cursor shape (DECSCUSR)
 const char* shapeDefault = nullptr;  // Se: the user's own shape back
+bool mouse = false;                  // clicks reported (xterm's modes 1000 and 1006)
+
+// Presses and releases only, no motion, in the SGR form (1006), which has
+// no limit on the column and cannot be mistaken for typed bytes.
+constexpr const char* MouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* MouseOff = "\x1b[?1006l\x1b[?1000l";
 
 constexpr Key RepaintKey = 0x0C;  // Ctrl-L, as in vim, less, htop and mc
 constexpr int BlinkingBlock = 1;  // DECSCUSR shapes
@@ -336,6 +342,7 @@ void ShowCursorAs(bool visible, bool overwrite) {
 // out (F5, a signal, Ctrl-Z, a hang-up) and set again on return.
 void EnterModes() {
   Put(pasteOn);
+  if (mouse) Put(MouseOn);
   // Set again by the next update: the cursor as curses shows it, and the
   // block if it was showing (foreign bytes may have changed either).
   shownCursorVisibility = -1;
@@ -344,6 +351,7 @@ void EnterModes() {
 
 void LeaveModes() {
   Put(pasteOff);
+  if (mouse) Put(MouseOff);
   if (shownCursorShape != 0) {
     if (shapeSet != nullptr)
       OwnShape();
@@ -634,12 +642,13 @@ bool XtermLike(std::string_view term) {
 }
 
 void LookUpModes(std::string_view term) {
+  // Clicks are asked of the same terminals as a missing bracketed paste.
+  mouse = XtermLike(term);
   pasteOn = Capability("BE");
   pasteOff = Capability("BD");
   if (pasteOn == nullptr || pasteOff == nullptr) {
-    const bool xterm = XtermLike(term);
-    pasteOn = xterm ? "\x1b[?2004h" : nullptr;
-    pasteOff = xterm ? "\x1b[?2004l" : nullptr;
+    pasteOn = mouse ? "\x1b[?2004h" : nullptr;
+    pasteOff = mouse ? "\x1b[?2004l" : nullptr;
   }
   shapeSet = Capability("Ss");
   shapeDefault = Capability("Se");

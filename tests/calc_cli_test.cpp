@@ -369,8 +369,12 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
       {{"pi", "--tolerance"}, "--tolerance needs a value"},
       {{"pi", "--ri", "--loss", "3"}, "--ri needs a value"},
       {{"rcalc"}, "rcalc needs a VALUE"},
-      {{"q"}, "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv, bt, split or rcalc"},
-      {{}, "no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, rcalc or -"},
+      {{"q"},
+       "unknown network 'q'; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, "
+       "reflection or rcalc"},
+      {{},
+       "no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, "
+       "reflection, rcalc or -"},
       {{"pi", "t"}, "unexpected argument 't'"},
       {{"rcalc", "1k", "2k"}, "unexpected argument '2k'"},
       {{"pi", "--rs", "1"}, "--rs does not apply to pi"},
@@ -382,8 +386,24 @@ TEST(CalcUsageTest, BadArgumentsGiveOneLineAndStatus2) {
        "--tolerance takes Exact, 0.1%, 0.2%, 0.5%, 1%, 2%, 5% or 10%, not '3%'"},
       {{"-", "pi"},
        "- reads the requests from standard input and takes only --json and --tolerance"},
+      {{"reflection", "--high", "--low"}, "--high and --low exclude each other"},
+      {{"--low", "reflection", "--high", "--loss", "6"}, "--low and --high exclude each other"},
+      {{"reflection", "--high=1"}, "--high takes no value"},
+      {{"series", "--low"}, "--low does not apply to series"},
+      {{"pi", "--first", "series"}, "--first does not apply to pi"},
+      {{"lpad", "--first", "x"}, "--first takes series or shunt, not 'x'"},
+      {{"lpad", "--first", "parallel"}, "--first takes series or shunt, not 'parallel'"},
+      {{"lpad", "--first"}, "--first needs a value"},
+      {{"lpad", "--ways", "2"}, "--ways does not apply to lpad"},
+      {{"shunt", "--z", "100001"}, "--z 100001 is outside 0 to 100000"},
+      {{"-", "--first", "shunt"},
+       "- reads the requests from standard input and takes only --json and --tolerance"},
+      {{"-", "--high"},
+       "- reads the requests from standard input and takes only --json and --tolerance"},
       // The user's text is shown, but never breaks the one line.
-      {{"pi\nt"}, "unknown network 'pi?t'; use pi, t, o, h, min, rdiv, vdiv, bt, split or rcalc"},
+      {{"pi\nt"},
+       "unknown network 'pi?t'; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, shunt, "
+       "reflection or rcalc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -618,7 +638,8 @@ TEST(CalcUsageTest, ALongBadWordIsQuotedByItsStart) {
     EXPECT_EQ(run.status, 2);
     const std::string quoted = c.quoted.empty() ? "'" + c.word + "'" : c.quoted;
     EXPECT_EQ(run.err.rfind("velmor-calc: unknown network " + quoted + "; use ", 0), 0u) << run.err;
-    EXPECT_LT(run.err.size(), 200u + (c.quoted.empty() ? 64u : 0u));
+    // The quoted start, the word's length and the list of networks.
+    EXPECT_LT(run.err.size(), 256u + (c.quoted.empty() ? 64u : 0u));
     const CalcRun option = Calc({"pi", "--tolerance", c.word});
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.err.find(", not " + quoted + "\n"), std::string::npos) << option.err;

@@ -134,6 +134,66 @@ TEST(CalcEdgesTest, AchievedFiguresAgainstLongDoubleClosedForms) {
   }
 }
 
+// The pads between Z and Z that match one side or none, built from the shown
+// values: their insertion loss from |S21| = 2 V2 / Vs by dividers, the
+// reflection pad's from the reflections of its terminations.
+TEST(CalcEdgesTest, UnmatchedPadsAgainstLongDoubleClosedForms) {
+  enum Form { Series, Shunt, LSeries, LShunt, Reflection };
+  struct Case {
+    Args args;
+    Form form;
+    Real z;
+  };
+  const std::vector<Case> cases = {
+      {{"series", "--z", "75", "--loss", "10"}, Series, 75},
+      {{"shunt", "--z", "600", "--loss", "20", "--tolerance", "5%"}, Shunt, 600},
+      {{"lpad", "--loss", "3"}, LSeries, 50},
+      {{"lpad", "--first", "shunt", "--z", "1", "--loss", "0.1", "--tolerance", "10%"}, LShunt, 1},
+      {{"reflection", "--z", "1000", "--loss", "0.1"}, Reflection, 1000},
+      {{"reflection", "--high", "--loss", "30", "--tolerance", "2%"}, Reflection, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CalcRun run = Calc(c.args, true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const testjson::Value& a = run.json["achieved"];
+    const Real z = c.z, r1 = Shown(run.json, "R1");
+    const Real r2 = c.form == Series || c.form == Shunt ? 0 : Shown(run.json, "R2");
+    Real rin = 0, rout = 0, s21 = 0;
+    switch (c.form) {
+      case Series:
+        rin = rout = r1 + z;
+        s21 = 2 * z / (2 * z + r1);
+        break;
+      case Shunt:
+        rin = rout = Par(r1, z);
+        s21 = 2 * r1 / (2 * r1 + z);
+        break;
+      case LSeries:
+        rin = r1 + Par(r2, z);
+        rout = Par(r2, r1 + z);
+        s21 = 2 * Par(r2, z) / (z + r1 + Par(r2, z));
+        break;
+      case LShunt:
+        rin = Par(r1, r2 + z);
+        rout = r2 + Par(r1, z);
+        s21 = 2 * Par(r1, z) / (z + r2 + Par(r1, z));
+        break;
+      case Reflection: {
+        const Real g1 = (r1 - z) / (r1 + z), g2 = (r2 - z) / (r2 + z);
+        const Real s11 = (g2 - g1) / 2;
+        rin = z * (1 + s11) / (1 - s11);
+        rout = z * (1 - s11) / (1 + s11);
+        s21 = std::fabs(g1 + g2) / 2;
+        break;
+      }
+    }
+    ExpectClose(a["rin_ohms"].number, rin, 1e-14, "rin_ohms");
+    ExpectClose(a["rout_ohms"].number, rout, 1e-14, "rout_ohms");
+    ExpectClose(a["loss_db"].number, -20 * std::log10(s21), 1e-13, "loss_db");
+  }
+}
+
 TEST(CalcEdgesTest, PowersStayFiniteAndAddUpWhereTheInputPowerIsHuge) {
   struct Case {
     Args args;
@@ -232,6 +292,9 @@ const Magnitudes kMagnitudes[] = {
     {"bt", "--loss", 0.1, 50},
     {"split", "--z", 1, 1000},
     {"split", "--ways", 2, 16},
+    {"lpad series shunt reflection", "--z", 1, 1000},
+    {"lpad series shunt reflection", "--loss", 0.1, 50},
+    {"lpad series shunt reflection", "--power", 1e-300, 1e300},
 };
 
 // The sweep of an option of a network of the table.
@@ -275,19 +338,24 @@ double Draw(std::mt19937_64& random, const Sweep& s) {
   return std::fmin(std::fmax(value, s.min), s.max);
 }
 
-bool NullAllowed(const std::string& path) {
-  for (const char* allowed : {"/inputs/power_w", "/achieved/return_loss_in_db",
-                              "/achieved/return_loss_out_db", "/achieved/power_w", "/error"})
+// The reflection pad's loss alone can have no upper bound over its tolerance.
+bool NullAllowed(const std::string& path, bool unboundedLoss) {
+  for (const char* allowed :
+       {"/inputs/power_w", "/achieved/return_loss_in_db", "/achieved/return_loss_out_db",
+        "/achieved/power_w", "/error", "/achieved/worst"})  // at Exact
     if (path == allowed) return true;
-  return false;
+  return unboundedLoss && path == "/achieved/worst/loss_db[1]";
 }
 
-void ExpectNoNullFigures(const testjson::Value& v, const std::string& path) {
+void ExpectNoNullFigures(const testjson::Value& v, const std::string& path,
+                         bool unboundedLoss = false) {
   if (v.IsNull()) {
-    EXPECT_TRUE(NullAllowed(path)) << path << " is null";
+    EXPECT_TRUE(NullAllowed(path, unboundedLoss)) << path << " is null";
   }
-  for (const auto& [key, member] : v.members) ExpectNoNullFigures(member, path + "/" + key);
-  for (const testjson::Value& item : v.items) ExpectNoNullFigures(item, path + "[]");
+  for (const auto& [key, member] : v.members)
+    ExpectNoNullFigures(member, path + "/" + key, unboundedLoss);
+  for (std::size_t i = 0; i < v.items.size(); ++i)
+    ExpectNoNullFigures(v.items[i], path + "[" + std::to_string(i) + "]", unboundedLoss);
 }
 
 // Every network of the table, in the order of the usage text.
@@ -295,11 +363,16 @@ TEST(CalcEdgesTest, EveryAnswerWithResultsHasFiniteFiguresAndAPositiveLoss) {
   struct Network {
     std::string word;
     std::vector<Sweep> options;
+    std::vector<std::string> choice;  // the words that pick the row among those of its word
+    bool unboundedLoss = false;       // the reflection pad's worst case can be without bound
   };
   std::vector<Network> networks(worksheets::NetworkCount);
   for (const worksheets::NetworkInfo& row : worksheets::Networks) {
     Network& n = networks[static_cast<std::size_t>(row.calc.position)];
     n.word = std::string(row.calc.name);
+    if (!row.calc.choice.option.empty()) n.choice.emplace_back(row.calc.choice.option);
+    if (!row.calc.choice.value.empty()) n.choice.emplace_back(row.calc.choice.value);
+    n.unboundedLoss = row.analysis.worstCase == worksheets::rows::ReflectionSpread;
     for (const worksheets::NetworkOption& option : row.calc.options)
       n.options.push_back(SweepOf(row, option));
   }
@@ -309,6 +382,8 @@ TEST(CalcEdgesTest, EveryAnswerWithResultsHasFiniteFiguresAndAPositiveLoss) {
   for (const Network& n : networks) {
     for (int i = 0; i < 1500; ++i) {
       Args args = {n.word, "--tolerance", tolerances[i % 5]};
+      args.insert(args.end(), n.choice.begin(), n.choice.end());
+      if (i % 3 == 0) args.push_back("--spread");
       for (const Sweep& option : n.options) {
         char text[40];
         std::snprintf(text, sizeof text, "%.17g", Draw(random, option));
@@ -320,7 +395,7 @@ TEST(CalcEdgesTest, EveryAnswerWithResultsHasFiniteFiguresAndAPositiveLoss) {
       if (json.status != 0) continue;
       ++results;
       SCOPED_TRACE(Joined(args));
-      ExpectNoNullFigures(json.json, "");
+      ExpectNoNullFigures(json.json, "", n.unboundedLoss);
       const CalcRun text = Calc(args, false);
       EXPECT_EQ(text.out.find("inf"), std::string::npos) << text.out;
       EXPECT_EQ(text.out.find("nan"), std::string::npos) << text.out;

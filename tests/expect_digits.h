@@ -15,4 +15,10 @@ inline void ExpectDigits(double got, long double want, const char* what) {
       << what << ": " << got << " against " << static_cast<double>(want);
 }
 
+// Within a share relative of want, for figures worked to fewer digits.
+inline void ExpectWithin(double got, long double want, long double relative, const char* what) {
+  EXPECT_LE(std::fabs(static_cast<long double>(got) - want), std::fabs(want) * relative)
+      << what << ": " << got << " against " << static_cast<double>(want);
+}
+
 }  // namespace testutil

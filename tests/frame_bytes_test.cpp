@@ -135,9 +135,12 @@ class Vterm {
         VTermScreenCell cell;
         vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
         const char32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+        // A solid block is a blank in the block's colour, without seams.
+        const bool block = want.ch == 0xDB;
         const int fg = ui::VgaRgb(want.attr & 0x0F);
-        const int bg = ui::VgaRgb((want.attr >> 4) & 0x07);
-        if (ch != ui::Cp437ToUnicode(want.ch) || !Same(cell.fg, fg) || !Same(cell.bg, bg))
+        const int bg = block ? fg : ui::VgaRgb((want.attr >> 4) & 0x07);
+        const char32_t shown = block ? U' ' : ui::Cp437ToUnicode(want.ch);
+        if (ch != shown || !Same(cell.fg, fg) || !Same(cell.bg, bg))
           return "cell " + std::to_string(col + 1) + "," + std::to_string(row + 1);
       }
     if (visible_ != m.cursorVisible) return "cursor visibility";

@@ -83,7 +83,7 @@ TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
                            "Settings     test folder/xxx",
                            "xxvelmor33.opt",
                            "velmor-calc  test line",
-                           "Esc closes the help"})
+                           "Esc, Enter or F1 closes the help"})
     EXPECT_NE(shown.find(word), std::string::npos) << word;
   // No line runs into the frame: the last column of the interior stays blank
   // while the window is up, the longest settings line too.

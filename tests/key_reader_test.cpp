@@ -192,8 +192,15 @@ TEST(KeyReader, UnknownSequencesAreDroppedWhole) {
       "\x1b[?1;2c",                           // a device-attributes reply
       "\x1b[?1;2$y",                          // a mode report
       "\x1b[97;5u",                           // a kitty key
-      "\x1b[<0;10;5M",                        // an SGR mouse report
-      "\x1b[M !!",                            // an X10 mouse report and its three bytes
+      "\x1b[<0;10;5m",                        // an SGR mouse release
+      "\x1b[<2;10;5M",                        // the right button
+      "\x1b[<32;10;5M",                       // a drag
+      "\x1b[<64;10;5M",                       // the wheel
+      "\x1b[<0;10M",                          // a report short of its row
+      "\x1b[<0;0;5M",                         // column 0
+      "\x1b[<0;300;5M",                       // beyond what a click holds
+      "\x1b[M#!!",                            // an X10 release and its three bytes
+      "\x1b[Ma!!",                            // an X10 wheel turn
       "\x1b[E",                               // keypad 5
       "\x1b[G",                               // PuTTY's keypad 5
       "\x1bOE",                               // keypad 5, application mode
@@ -203,6 +210,27 @@ TEST(KeyReader, UnknownSequencesAreDroppedWhole) {
       "\x1b[" + std::string(200, '1') + "~",  // too long to be a key
   };
   for (const std::string& bytes : unknown) ExpectEverySplit({bytes + "x", {'x'}});
+}
+
+// A left press is a click at its cell, in either form, with any modifier;
+// split anywhere it is still one click.
+TEST(KeyReader, ALeftPressIsAClickAtItsCell) {
+  using namespace ui;
+  const Case cases[] = {
+      {"\x1b[<0;10;5M", {ClickAt(10, 5)}},
+      {"\x1b[<0;1;1M\x1b[<0;1;1m", {ClickAt(1, 1)}},
+      {"\x1b[<4;80;25M", {ClickAt(80, 25)}},  // with Shift
+      {"\x1b[<16;255;255M", {ClickAt(255, 255)}},
+      {"\x1b[M !%", {ClickAt(1, 5)}},  // X10: each byte 32 more than its number
+      {"\x1b[M #%x", {ClickAt(3, 5), 'x'}},
+      {"1\x1b[<0;23;23M2", {'1', ClickAt(23, 23), '2'}},
+      // A report inside a paste is no click: the paste is one key.
+      {"\x1b[200~\x1b[<0;3;4M5\x1b[201~", {KeyPaste}},
+  };
+  for (const Case& c : cases) ExpectEverySplit(c);
+  EXPECT_EQ(ClickCol(ClickAt(17, 9)), 17);
+  EXPECT_EQ(ClickRow(ClickAt(17, 9)), 9);
+  EXPECT_FALSE(IsCharKey(ClickAt(1, 1)));
 }
 
 // ESC and a key within the Esc wait are Alt and that key: the plain key.

@@ -2,7 +2,8 @@
 // values, of pairs and of a stock list, simulated with its source and load,
 // must give the loss and Rin (Vo and the current of the voltage divider,
 // loss and Rs of the resistor divider) that velmor-calc's achieved figures
-// state, to 1e-9 relative.
+// state, to 1e-9 relative. The reflection pad's netlist holds only its
+// terminations, not its hybrid, and is left out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/networks/network_table.h"
 #include "tests/calc_run.h"
 #include "tests/json_reader.h"
 #include "tests/temp_dir.h"
@@ -84,6 +86,10 @@ TEST(NetlistSpiceTest, BuiltNetworksSimulateToTheirAchievedFigures) {
                             Args{"min", "--ri", "600", "--ro", "50"}})
       cases.push_back({with(pad), 0});
     cases.push_back({with({"bt", "--z", "600", "--loss", "12"}), 600});
+    cases.push_back({with({"lpad", "--z", "75", "--loss", "10"}), 75});
+    cases.push_back({with({"lpad", "--first", "shunt", "--loss", "6"}), 50});
+    cases.push_back({with({"series", "--z", "600", "--loss", "3"}), 600});
+    cases.push_back({with({"shunt", "--loss", "20"}), 50});
     cases.push_back({with({"split", "--ways", "4", "--z", "75"}), 75});
     cases.push_back({with({"rdiv", "--loss", "20", "--rs", "2"}), 0});
     cases.push_back({with({"vdiv", "--vplus", "12", "--vminus", "-5", "--vout", "3.3"}), 0});
@@ -114,6 +120,25 @@ TEST(NetlistSpiceTest, BuiltNetworksSimulateToTheirAchievedFigures) {
     }
     double load = c.load;
     if (load == 0) load = answer["inputs"]["ro_ohms"].number;
+    const worksheets::NetworkInfo* row = nullptr;
+    for (const worksheets::NetworkInfo& r : worksheets::Networks)
+      if (r.calc.name == network) row = &r;
+    ASSERT_NE(row, nullptr);
+    if (row->analysis.insertionLoss) {
+      // Between a source and a load of Z: |S21| is 2 V2 / Es, and Es is 2 V.
+      const std::string z = std::to_string(load);
+      const bool oneNode = netlist.find(".subckt " + network + " in gnd") != std::string::npos;
+      const std::string to = oneNode ? "a" : "b";
+      const auto v =
+          Simulate(dir, Deck(netlist,
+                             "V1 s 0 2\nRS s a " + z + "\nX1 a " + (oneNode ? "" : "b ") + "0 " +
+                                 network + "\nRL " + to + " 0 " + z + "\n",
+                             "v(a) v(" + to + ") i(v1)"));
+      ASSERT_EQ(v.size(), oneNode ? 2u : 3u) << netlist;
+      ExpectClose(v.at("v(a)") / -v.at("i(v1)"), achieved["rin_ohms"].number, "Rin");
+      ExpectClose(-20 * std::log10(v.at("v(" + to + ")")), achieved["loss_db"].number, "loss");
+      continue;
+    }
     std::string circuit, output;
     if (network == "o" || network == "h") {
       circuit = "V1 a 0 1\nX1 a 0 b d " + network + "\nRL b d " + std::to_string(load) + "\n";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -42,7 +43,7 @@ std::vector<Worksheet> InputSets() {
 }
 
 TEST(NetworkTable, EachRowStandsAtItsKindAndItsNamesReadBack) {
-  std::set<std::string_view> words;
+  std::set<std::string> words;
   for (const NetworkInfo& row : Networks) {
     SCOPED_TRACE(std::string(row.title));
     EXPECT_EQ(&NetworkOf(row.kind), &row);
@@ -56,8 +57,15 @@ TEST(NetworkTable, EachRowStandsAtItsKindAndItsNamesReadBack) {
     } else {
       EXPECT_EQ(LayoutOf(row.kind), nullptr);
     }
-    // velmor-calc's word names this network, in any letter case.
-    EXPECT_TRUE(words.insert(row.calc.name).second);
+    // velmor-calc's word names this network, in any letter case, with the
+    // option that picks it among those of its word where it has one.
+    const CalcChoice& choice = row.calc.choice;
+    EXPECT_TRUE(words
+                    .insert(std::string(row.calc.name) + " " + std::string(choice.option) + " " +
+                            std::string(choice.value))
+                    .second);
+    EXPECT_EQ(choice.option.empty(), choice.key.empty());
+    EXPECT_EQ(choice.option.empty(), choice.text.empty());
     for (std::string word : {std::string(row.calc.name), [&] {
                                std::string upper(row.calc.name);
                                for (char& c : upper) c = static_cast<char>(std::toupper(c));
@@ -65,7 +73,10 @@ TEST(NetworkTable, EachRowStandsAtItsKindAndItsNamesReadBack) {
                              }()}) {
       cli::CalcRequest request;
       std::string error;
-      cli::ParseRequest({word}, cli::CalcRequest{}, request, error);
+      std::vector<std::string_view> request_words = {word};
+      if (!choice.option.empty() && !choice.byDefault) request_words.push_back(choice.option);
+      if (!choice.value.empty() && !choice.byDefault) request_words.push_back(choice.value);
+      cli::ParseRequest(request_words, cli::CalcRequest{}, request, error);
       EXPECT_EQ(error, "") << word;
       EXPECT_EQ(request.kind, cli::RequestKind::Network) << word;
       EXPECT_EQ(request.networkKind, row.kind) << word;
@@ -81,7 +92,9 @@ TEST(NetworkTable, EachRowStandsAtItsKindAndItsNamesReadBack) {
 TEST(NetworkTable, TheUsageTextListsEveryNetworkAndItsOptions) {
   // The lines of the networks: "  pi, t, o, h  --ri OHMS (50)  ...".
   std::istringstream usage(cli::CalcUsageText());
+  // A network's line and the lines that go on from it, indented further.
   std::map<std::string, std::string> lineOf;
+  std::vector<std::string> named;
   bool listed = false;
   for (std::string line; std::getline(usage, line);) {
     if (line == "Networks and their options, with the defaults:") {
@@ -89,8 +102,14 @@ TEST(NetworkTable, TheUsageTextListsEveryNetworkAndItsOptions) {
     } else if (listed && line.empty()) {
       listed = false;
     } else if (listed && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+      named.clear();
       std::istringstream names(line.substr(2, line.find("  ", 2) - 2));
-      for (std::string name; std::getline(names >> std::ws, name, ',');) lineOf[name] = line;
+      for (std::string name; std::getline(names >> std::ws, name, ',');) {
+        lineOf[name] = line;
+        named.push_back(name);
+      }
+    } else if (listed && line.rfind(std::string(15, ' '), 0) == 0) {
+      for (const std::string& name : named) lineOf[name] += "\n" + line;
     }
   }
   for (const NetworkInfo& row : Networks) {
@@ -105,6 +124,10 @@ TEST(NetworkTable, TheUsageTextListsEveryNetworkAndItsOptions) {
     if (!row.calc.help.empty()) {
       EXPECT_NE(line.find(row.calc.help), std::string::npos) << line;
     }
+    // The option that picks it among the networks of its word, and its value.
+    const CalcChoice& choice = row.calc.choice;
+    EXPECT_NE(line.find(std::string(choice.option)), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string(choice.value)), std::string::npos) << line;
   }
   const std::string ways = std::to_string(MinWays) + " to " + std::to_string(MaxWays) + " ways";
   EXPECT_NE(NetworkOf(NetworkKind::Splitter).calc.help.find(ways), std::string::npos);
@@ -271,9 +294,14 @@ PadFigures SolvePad(const NetworkInfo& row, const BuiltValues& built, const Work
   const bool balanced = row.circuit.wiring == Wiring::Balanced;
   const int ways = row.kind == NetworkKind::Splitter ? static_cast<int>(w.Ways) : 1;
   const Port in = balanced ? Port{"in+", "in-"} : Port{"in", "gnd"};
+  // Where no part reaches "out" (the shunt pad) input and output are one node.
+  const bool ownOutput =
+      std::any_of(row.circuit.parts.begin(), row.circuit.parts.end(),
+                  [](const PartInfo& p) { return p.a == "out" || p.b == "out"; });
   const Port out = balanced                            ? Port{"out+", "out-"}
                    : row.kind == NetworkKind::Splitter ? Port{"out1", "gnd"}
-                                                       : Port{"out", "gnd"};
+                   : ownOutput                         ? Port{"out", "gnd"}
+                                                       : in;
   const double ri = w.*row.analysis.source, ro = w.*row.analysis.load;
   Nodal base;
   base.elements = PartsOf(row, built, ways);
@@ -317,12 +345,30 @@ TEST(NetworkTable, TheCircuitGivesTheAnalysisAndTheExactValuesTheAskedFigures) {
       const Achieved a = row.analysis.analyse(row, exact, w);
       switch (row.analysis.family) {
         case FigureFamily::Pad: {
-          const PadFigures solved = SolvePad(row, exact, w);
-          ExpectClose(a.pad.RinOhms, solved.RinOhms, "Rin, solved");
-          ExpectClose(a.pad.RoutOhms, solved.RoutOhms, "Rout, solved");
-          ExpectClose(a.pad.LossDb, solved.LossDb, "loss, solved");
-          ExpectClose(a.pad.RinOhms, w.*row.analysis.source, "Rin, asked");
-          ExpectClose(a.pad.RoutOhms, w.*row.analysis.load, "Rout, asked");
+          // The hybrid of the reflection pad is no part: its model has tests of its own.
+          if (!row.circuit.hybrid) {
+            PadFigures solved = SolvePad(row, exact, w);
+            // The insertion loss adds the mismatch at the input to the loss after it.
+            const double ri = w.*row.analysis.source;
+            if (row.analysis.insertionLoss)
+              solved.LossDb += 10 * std::log10((ri + solved.RinOhms) * (ri + solved.RinOhms) /
+                                               (4 * ri * solved.RinOhms));
+            ExpectClose(a.pad.RinOhms, solved.RinOhms, "Rin, solved");
+            ExpectClose(a.pad.RoutOhms, solved.RoutOhms, "Rout, solved");
+            ExpectClose(a.pad.LossDb, solved.LossDb, "loss, solved");
+          }
+          const Matched matched = row.analysis.matched;
+          if (matched == Matched::Both || matched == Matched::Input)
+            ExpectClose(a.pad.RinOhms, w.*row.analysis.source, "Rin, asked");
+          if (matched == Matched::Both || matched == Matched::Output)
+            ExpectClose(a.pad.RoutOhms, w.*row.analysis.load, "Rout, asked");
+          // A side said to be unmatched is not.
+          if (matched == Matched::Neither || matched == Matched::Output) {
+            EXPECT_GT(std::fabs(a.pad.RinOhms - w.*row.analysis.source), 1e-6 * a.pad.RinOhms);
+          }
+          if (matched == Matched::Neither || matched == Matched::Input) {
+            EXPECT_GT(std::fabs(a.pad.RoutOhms - w.*row.analysis.load), 1e-6 * a.pad.RoutOhms);
+          }
           const double asked = row.analysis.askedLoss != nullptr
                                    ? w.*row.analysis.askedLoss
                                    : 20 * std::log10(w.Ways);  // the splitter's

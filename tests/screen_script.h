@@ -108,6 +108,7 @@ inline void ResetToolkitTest() {
   ResetScreenTest();
   ui::testing::ResetInsertMode();
   ui::ClearCommandKeys();
+  ui::ClearClickKeys();
   ui::testing::ResetEditWindowRelative();
   ui::PickCommand = ui::PickCommandKind::None;
   ui::PickSelectMode = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/announce.h"
 #include "ui/field_draw.h"
 #include "ui/field_edit.h"
 #include "ui/insert_mode.h"
@@ -15,6 +16,21 @@ namespace ui {
 namespace {
 
 std::vector<std::pair<Key, char>> commandKeys;
+
+struct ClickArea {
+  int row, col1, col2;
+  Key key;
+};
+std::vector<ClickArea> clickKeys;
+
+// The key a click on a command label stands for; the click itself elsewhere.
+Key ClickedKey(Key key) {
+  if (!IsClickKey(key)) return key;
+  for (const ClickArea& area : clickKeys)
+    if (ClickRow(key) == area.row && ClickCol(key) >= area.col1 && ClickCol(key) <= area.col2)
+      return area.key;
+  return key;
+}
 
 EntryField NewField(const FieldStyle& style, const FieldPlace& place, int width) {
   EntryField f;
@@ -60,6 +76,22 @@ int FindEditable(const EntryScreen& screen, int from, int step) {
   return -1;
 }
 
+// The editable field under a click; -1 for none.
+int FieldAt(const EntryScreen& screen, Key click) {
+  for (int i = 0; i < static_cast<int>(screen.fields.size()); ++i) {
+    const EntryField& f = screen.fields[static_cast<std::size_t>(i)];
+    if (Editable(screen, i) && ClickRow(click) == f.row && ClickCol(click) >= f.col &&
+        ClickCol(click) < f.col + f.width)
+      return i;
+  }
+  return -1;
+}
+
+// Whether the field takes a minus sign, for a page's on-screen keyboard.
+bool TakesMinus(const EntryField& f) {
+  return f.minimum < 0 || f.picture.find('#') != std::string::npos;
+}
+
 int StartingField(const EntryScreen& screen, int startField) {
   const int count = static_cast<int>(screen.fields.size());
   for (int i = std::max(startField, 0); i < count; ++i)
@@ -85,6 +117,7 @@ Editing Arrive(const EntryScreen& screen, int i) {
   e.field = i;
   e.edit = BeginFieldEdit(f.picture, ShownNumber(f), f.cursorToEnd, f.clearFirstChar);
   e.edit.overwrite = OverwriteMode();
+  TellWaiting(Waiting::Worksheet, TakesMinus(f));
   return e;
 }
 
@@ -131,8 +164,9 @@ EditResult Edit(FieldEdit& edit, Key key) {
 
 // Only command keys, Esc and the end of input mean anything without a field to edit.
 char RunWithoutFields() {
+  TellWaiting(Waiting::Worksheet);
   for (;;) {
-    const Key key = ReadKey();
+    const Key key = ClickedKey(ReadKey());
     if (key == KeyAbort) return AbortCommand;
     if (key == KeyEsc) return EscapeCommand;
     if (const char* command = CommandFor(key)) return *command;
@@ -144,7 +178,7 @@ char EditFields(EntryScreen& screen, int first) {
   ShowCursor();
   ShowEditing(screen, e);
   for (;;) {
-    const Key key = ReadKey();
+    const Key key = ClickedKey(ReadKey());
     if (key == KeyAbort) return AbortCommand;
     if (key == KeyEsc) {
       DrawField(screen.fields[e.field]);
@@ -157,6 +191,13 @@ char EditFields(EntryScreen& screen, int first) {
     if (key == KeyInsert) {
       ToggleInsertMode();
       e.edit.overwrite = OverwriteMode();
+      ShowEditing(screen, e);
+      continue;
+    }
+    if (IsClickKey(key)) {
+      const int target = FieldAt(screen, key);
+      if (target < 0 || target == e.field) continue;
+      if (Leave(screen, e)) e = Arrive(screen, target);
       ShowEditing(screen, e);
       continue;
     }
@@ -234,6 +275,19 @@ void AddCommandKey(char command, Key key) {
 
 void ClearCommandKeys() {
   commandKeys.clear();
+}
+
+void AddClickKey(int row, int col1, int col2, Key key) {
+  for (ClickArea& area : clickKeys)
+    if (area.row == row && area.col1 == col1 && area.col2 == col2) {
+      area.key = key;
+      return;
+    }
+  clickKeys.push_back({row, col1, col2, key});
+}
+
+void ClearClickKeys() {
+  clickKeys.clear();
 }
 
 void DrawEntryScreen(const EntryScreen& screen) {

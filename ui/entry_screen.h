@@ -80,9 +80,15 @@ void AddTextField(EntryScreen& screen, const FieldStyle& style, const FieldPlace
 // One table of command keys shared by every entry screen.
 void AddCommandKey(char command, Key key);
 void ClearCommandKeys();
+// A click on the cells from col1 to col2 of row acts as the key (a label of a
+// command bar); shared by every entry screen, as the command keys.
+void AddClickKey(int row, int col1, int col2, Key key);
+void ClearClickKeys();
 
 // Draws every field, edits from startField (or the next editable one) until a
-// command key, and returns its command character.
+// command key, and returns its command character. A click on an editable
+// field moves there (leaving the current one as Tab does), a click on an
+// area of AddClickKey is its key, any other click does nothing.
 char RunEntryScreen(EntryScreen& screen, int startField);
 void DrawEntryScreen(const EntryScreen& screen);
 

@@ -210,6 +210,38 @@ Token Meaning(std::string_view whole, char intro, std::string_view params, bool 
   return key != 0 ? Make(Kind::Sequence, used, key) : Make(Kind::Drop, used);
 }
 
+// Mouse reports: the button byte's low two bits are the button (0 the left
+// one, 3 a release in the X10 form); 4, 8 and 16 are Shift, Meta and Ctrl;
+// 32 marks motion and 64 the wheel. Only a left press at a cell is a click:
+// releases, drags, wheel turns and other buttons make no key.
+constexpr int ModifierBits = 4 | 8 | 16;
+
+Token MouseReport(int button, int col, int row, bool press, std::size_t used) {
+  const bool left = (button & ~ModifierBits) == 0;  // nor motion, wheel or another button
+  if (!press || !left || col < 1 || row < 1 || col >= ClickLimit || row >= ClickLimit)
+    return Make(Kind::Drop, used);
+  return Make(Kind::Sequence, used, ClickAt(col, row));
+}
+
+// The SGR form's "b;x;y" (after its "<"): false for anything else.
+bool SgrMouse(std::string_view params, int& button, int& col, int& row) {
+  int* const targets[] = {&button, &col, &row};
+  std::size_t k = 0;
+  bool digits = false;
+  button = col = row = 0;
+  for (const char c : params) {
+    if (c == ';') {
+      if (!digits || ++k == 3) return false;
+      digits = false;
+      continue;
+    }
+    if (c < '0' || c > '9' || *targets[k] > 99999) return false;
+    *targets[k] = *targets[k] * 10 + (c - '0');
+    digits = true;
+  }
+  return digits && k == 2;
+}
+
 // ESC [ ... or ESC O ..., at in[0] = ESC, in[1] = intro.
 Token ReadSequence(std::string_view in) {
   const char intro = in[1];
@@ -242,7 +274,14 @@ Token ReadSequence(std::string_view in) {
   // terminal left in mouse mode must not type them.
   if (intro == '[' && final == 'M' && i == 2) {
     if (n < 6) return Make(Kind::Incomplete, 0);
-    return Make(Kind::Drop, 6);
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(in[k]) - 32; };
+    return MouseReport(at(3), at(4), at(5), true, 6);
+  }
+  if (intro == '[' && (final == 'M' || final == 'm') && !params.empty() && params[0] == '<' &&
+      i == paramsEnd) {
+    int button, col, row;
+    if (!SgrMouse(params.substr(1), button, col, row)) return Make(Kind::Drop, i + 1);
+    return MouseReport(button, col, row, final == 'M', i + 1);
   }
   return Meaning(in.substr(0, i + 1), intro, params, i != paramsEnd && !rxvtDollar,
                  static_cast<char>(final));

@@ -38,6 +38,24 @@ constexpr Key KeyAbort = 0x10000;
 // in ui/keyboard.h holds it).
 constexpr Key KeyPaste = 0x10001;
 
+// A left-button press (a mouse click, a tap in the browser) on a cell of the
+// screen, counted from 1: KeyClick + row * 256 + column. Not a key of the
+// keyboard; every screen takes it as the keys a user would press there.
+constexpr Key KeyClick = 0x20000;
+constexpr int ClickLimit = 256;  // rows and columns beyond are no click
+constexpr Key ClickAt(int col, int row) {
+  return KeyClick + row * ClickLimit + col;
+}
+constexpr bool IsClickKey(Key k) {
+  return k > KeyClick && k < KeyClick + ClickLimit * ClickLimit;
+}
+constexpr int ClickCol(Key k) {
+  return (k - KeyClick) % ClickLimit;
+}
+constexpr int ClickRow(Key k) {
+  return (k - KeyClick) / ClickLimit;
+}
+
 // True for a key that types a character (the low byte is the CP437 code).
 constexpr bool IsCharKey(Key k) {
   return k >= 0x20 && k <= 0xFF && k != 0x7F;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "ui/announce.h"
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -46,6 +47,8 @@ bool AskYesNo(const std::string& prompt, int row, int col, Attr attr, char defau
   const bool cursorWasVisible = Screen.cursorVisible;
   ShowCursor();
   PlaceCursor(answerCol, y);
+  TellWaiting(Waiting::Question);
+  Announce(base::Trim(shown));
   char answer = 0;
   while (answer == 0) {
     const Key key = ReadKey();

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/base/text.h"
+#include "ui/announce.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 
@@ -43,6 +44,21 @@ char Folded(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// The item under a click; 0 for none (the frame, or outside the list).
+int ItemAt(const PickLayout& layout, int count, Key click) {
+  const int item = ClickRow(click) - layout.firstRow + 1;
+  const bool inside =
+      ClickCol(click) >= layout.left && ClickCol(click) < layout.left + layout.width;
+  return inside && item >= 1 && item <= count ? item : 0;
+}
+
+// The highlighted item, for screen readers: the list's name with it.
+void AnnounceItem(ItemTextFunction itemText, const std::string& header, int item) {
+  if (!Announcing()) return;
+  const std::string name = base::Trim(header);
+  Announce((name.empty() ? "" : name + ": ") + base::Trim(itemText(item)));
+}
+
 // The first item from `from` on, wrapping, whose text starts with c; 0 for none.
 int MatchingItem(ItemTextFunction itemText, int count, int from, char c) {
   for (int n = 0; n < count; ++n) {
@@ -70,6 +86,8 @@ bool PickWindow(ItemTextFunction itemText, int itemCount, int x1, int y1, int x2
     DrawItem(layout, itemText, item, item == choice ? colors[3] : colors[0]);
 
   PickCommand = PickCommandKind::None;
+  TellWaiting(Waiting::Menu);
+  AnnounceItem(itemText, header, choice);
   while (PickCommand == PickCommandKind::None) {
     const Key key = ReadKey();
     int next = choice;
@@ -85,6 +103,11 @@ bool PickWindow(ItemTextFunction itemText, int itemCount, int x1, int y1, int x2
       PickCommand = PickCommandKind::Select;
     } else if (key == KeyEsc || key == KeyAbort) {
       PickCommand = PickCommandKind::Exit;
+    } else if (IsClickKey(key)) {
+      if (const int item = ItemAt(layout, itemCount, key)) {
+        next = item;
+        PickCommand = PickCommandKind::Select;
+      }
     } else if (PickSelectMode == 4 && IsCharKey(key)) {
       if (const int item = MatchingItem(itemText, itemCount, choice, static_cast<char>(key))) {
         next = item;
@@ -95,6 +118,7 @@ bool PickWindow(ItemTextFunction itemText, int itemCount, int x1, int y1, int x2
       DrawItem(layout, itemText, choice, colors[0]);
       DrawItem(layout, itemText, next, colors[3]);
       choice = next;
+      if (PickCommand == PickCommandKind::None) AnnounceItem(itemText, header, choice);
     }
   }
 

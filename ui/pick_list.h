@@ -20,6 +20,7 @@ using ItemTextFunction = std::string (*)(int item);
 // Colours: 1 window and items, 2 frame, 3 header, 4 selected item, 5 and 6 alternates.
 using MenuAttrs = std::array<Attr, 6>;
 
+// A click on an item selects it; other clicks do nothing.
 // Returns false when no window can be made. On return choice is the highlighted
 // item and the screen beneath is as it was.
 bool PickWindow(ItemTextFunction itemText, int itemCount, int x1, int y1, int x2, int y2,

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "ui/announce.h"
 #include "ui/keyboard.h"
 
 namespace ui {
 
 PopupWindow::PopupWindow(const Rect& frame, Attr attr, std::string_view title)
     : frame_(frame),
+      title_(base::Trim(title)),
       attr_(attr),
       beneath_(SaveRegion(frame)),
       window_(CurrentWindow()),
@@ -38,6 +40,13 @@ void PopupWindow::Write(int row, int col, std::string_view text) const {
 
 void PopupWindow::WriteCentred(int row, std::string_view text) const {
   Write(row, 1, base::Center(text, Width()));
+}
+
+void PopupWindow::Announce() const {
+  TellWaiting(Waiting::Window);
+  if (!Announcing()) return;
+  ui::Announce(title_ + "\n" +
+               AreaText({frame_.x1 + 1, frame_.y1 + 1, frame_.x2 - 1, frame_.y2 - 1}));
 }
 
 Key WaitForOneOf(std::initializer_list<Key> closers) {

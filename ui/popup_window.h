@@ -3,6 +3,7 @@
 // toolkit's window and attribute; when it goes, the cells it covered, the
 // window, the attribute and the cursor come back as they were.
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "ui/keys.h"
@@ -25,9 +26,13 @@ class PopupWindow {
   // The text centred on a row of the interior.
   void WriteCentred(int row, std::string_view text) const;
   int Width() const { return frame_.x2 - frame_.x1 - 1; }
+  // Tells a page that a key closes it, and gives screen readers its title
+  // and text as written so far.
+  void Announce() const;
 
  private:
   Rect frame_;
+  std::string title_;
   Attr attr_;
   SavedRegion beneath_;
   Rect window_;

@@ -33,8 +33,16 @@ if (!version) {
   console.error('no version in CMakeLists.txt');
   process.exit(1);
 }
+// The icon, the Pi schematic, inlined so that the single file has it too.
+const favicon = 'data:image/svg+xml,' +
+    encodeURIComponent(fs.readFileSync(path.join(here, 'page', 'favicon.svg'), 'utf8').trim());
 const template = fs.readFileSync(path.join(here, 'page', 'index.html'), 'utf8')
-                     .replaceAll('@VELMOR_VERSION@', version[1]);
+                     .replaceAll('@VELMOR_VERSION@', version[1])
+                     .replace('@VELMOR_FAVICON@', favicon);
+
+// The packages' source-map comments name files the site does not ship.
+const withoutMaps = (text) => text.replace(/^\/\/# sourceMappingURL=.*$/gm, '');
+const readShipped = (from) => withoutMaps(fs.readFileSync(from, 'utf8'));
 
 function page(styleTags, scriptTags) {
   return template.replace('<!-- styles -->', styleTags).replace('<!-- scripts -->', scriptTags);
@@ -46,15 +54,15 @@ const inline = (text, tag) => text.replace(new RegExp('</' + tag, 'gi'), '<\\/' 
 fs.rmSync(siteDir, { recursive: true, force: true });
 fs.mkdirSync(siteDir, { recursive: true });
 for (const [name, from] of [...styles, ...scripts('velmor.js')])
-  fs.copyFileSync(from, path.join(siteDir, name));
+  fs.writeFileSync(path.join(siteDir, name), readShipped(from));
 fs.copyFileSync(path.join(wasmDir, 'velmor.wasm'), path.join(siteDir, 'velmor.wasm'));
 fs.writeFileSync(path.join(siteDir, 'index.html'), page(
   styles.map(([name]) => `<link rel="stylesheet" href="${name}">`).join('\n'),
   scripts('velmor.js').map(([name]) => `<script src="${name}"></script>`).join('\n')));
 
 fs.writeFileSync(path.join(siteDir, 'velmor-single.html'), page(
-  styles.map(([, from]) => `<style>\n${inline(fs.readFileSync(from, 'utf8'), 'style')}</style>`)
+  styles.map(([, from]) => `<style>\n${inline(readShipped(from), 'style')}</style>`)
       .join('\n'),
   scripts('velmor-single.js')
-      .map(([, from]) => `<script>\n${inline(fs.readFileSync(from, 'utf8'), 'script')}</script>`)
+      .map(([, from]) => `<script>\n${inline(readShipped(from), 'script')}</script>`)
       .join('\n')));

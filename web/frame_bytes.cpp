@@ -13,6 +13,15 @@ namespace {
 constexpr int BlockCursor = 1;
 constexpr int UnderlineCursor = 3;
 
+constexpr std::uint8_t SolidBlock = 0xDB;
+
+// The colours a cell is drawn in, foreground in the low four bits and
+// background above: a solid block's is its foreground twice.
+int ColoursOf(const ui::Cell& cell, bool block) {
+  const int fg = cell.attr & 0x0F;
+  return fg | ((block ? fg : (cell.attr >> 4) & 0x07) << 4);
+}
+
 void AppendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
@@ -35,10 +44,10 @@ void AppendRgb(std::string& out, const char* kind, int rgb) {
 }
 
 // The blink bit (0x80) is shown as nothing, as a PC with blink turned off does.
-void AppendAttr(std::string& out, ui::Attr a) {
+void AppendColours(std::string& out, int colours) {
   out += "\x1b[";
-  AppendRgb(out, "38;2;", ui::VgaRgb(a & 0x0F));
-  AppendRgb(out, ";48;2;", ui::VgaRgb((a >> 4) & 0x07));
+  AppendRgb(out, "38;2;", ui::VgaRgb(colours & 0x0F));
+  AppendRgb(out, ";48;2;", ui::VgaRgb((colours >> 4) & 0x0F));
   out += 'm';
 }
 
@@ -60,11 +69,16 @@ void AppendFrame(const ui::ScreenModel& screen, Shown& shown, std::string& out) 
         shown.cursorVisible = 0;
       }
       if (!placed || row != r || col != c) AppendMove(out, r + 1, c + 1);
-      if (attr != (cell.attr & 0x7F)) {
-        attr = cell.attr & 0x7F;
-        AppendAttr(out, cell.attr);
+      // A solid block is a blank in its colour: a glyph narrower or shorter
+      // than its cell (the DOM renderer's fonts) would leave seams between
+      // blocks, a background cannot.
+      const bool block = cell.ch == SolidBlock;
+      const int wanted = ColoursOf(cell, block);
+      if (attr != wanted) {
+        attr = wanted;
+        AppendColours(out, wanted);
       }
-      base::AppendUtf8(out, ui::Cp437ToUnicode(cell.ch));
+      base::AppendUtf8(out, block ? U' ' : ui::Cp437ToUnicode(cell.ch));
       shown.cells[i] = cell;
       placed = true;
       row = r;

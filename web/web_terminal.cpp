@@ -1,11 +1,15 @@
 // The terminal module of the web build: the screen model goes to xterm.js as
 // escape sequences, xterm.js's input bytes come through the shared key reader,
-// tones go to Web Audio. The page supplies Module.velmorHost (web/page/).
+// tones go to Web Audio, and the page hears what the program waits for, the
+// sentences for screen readers and the worksheet as text and as a link. The
+// page supplies Module.velmorHost (web/page/).
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
+#include "screens/main_screen.h"
+#include "ui/announce.h"
 #include "ui/display.h"
 #include "ui/key_reader.h"
 #include "ui/keyboard.h"
@@ -29,6 +33,18 @@ EM_ASYNC_JS(int, velmor_host_read, (char* buffer, int capacity, int timeout), {
 });
 EM_JS(void, velmor_host_tone, (int hertz, int milliseconds), {
   Module.velmorHost.tone(hertz, milliseconds);
+});
+// Texts go as UTF-8 bytes, read by the page's own decoder.
+EM_JS(void, velmor_host_announce, (const char* text, int length), {
+  Module.velmorHost.announce(HEAPU8.slice(text, text + length));
+});
+EM_JS(void, velmor_host_waiting, (int what, int signedField), {
+  Module.velmorHost.waiting(what, signedField !== 0);
+});
+EM_JS(void, velmor_host_design, (const char* text, int textLength, const char* link,
+                                  int linkLength), {
+  Module.velmorHost.design(HEAPU8.slice(text, text + textLength),
+                           HEAPU8.slice(link, link + linkLength));
 });
 // clang-format on
 
@@ -76,6 +92,22 @@ Key ReadWebKey() {
   }
 }
 
+void WebAnnounce(const std::string& sentence) {
+  if (open) velmor_host_announce(sentence.data(), static_cast<int>(sentence.size()));
+}
+
+// With each wait on a worksheet the page gets the design as it stands, for
+// its Copy and Link buttons and its printout.
+void WebWaiting(Waiting what, bool signedField) {
+  if (!open) return;
+  velmor_host_waiting(static_cast<int>(what), signedField ? 1 : 0);
+  if (what != Waiting::Worksheet) return;
+  const std::string text = shell::ShownText();
+  const std::string link = shell::ShownLink();
+  velmor_host_design(text.data(), static_cast<int>(text.size()), link.data(),
+                     static_cast<int>(link.size()));
+}
+
 void WebTone(int hertz, int milliseconds) {
   if (!open) return;
   velmor_host_tone(hertz, milliseconds);
@@ -94,9 +126,12 @@ bool Open(std::string&) {
   SetKeySource(ReadWebKey);
   SetFlushSink(Flush);
   SetToneSink(WebTone);
+  SetAnnounceSink(WebAnnounce);
+  SetWaitingSink(WebWaiting);
   // Pasted text arrives marked, so the key reader takes it as typed
   // characters and a pasted line end cannot run a command.
-  const std::string paste = "\x1b[?2004h";
+  // Taps and clicks arrive as the terminal's mouse reports, presses only.
+  const std::string paste = "\x1b[?2004h\x1b[?1000h\x1b[?1006h";
   velmor_host_write(paste.data(), static_cast<int>(paste.size()));
   return true;
 }
@@ -106,8 +141,10 @@ void Close() {
   SetKeySource(nullptr);
   SetFlushSink(nullptr);
   SetToneSink(nullptr);
+  SetAnnounceSink(nullptr);
+  SetWaitingSink(nullptr);
   // The page shows its own text once the program has ended.
-  const std::string out = "\x1b[?2004l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
+  const std::string out = "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
   velmor_host_write(out.data(), static_cast<int>(out.size()));
   open = false;
 }
@@ -119,7 +156,8 @@ int PendingSignal() {
 // The settings live in the browser, and velmor-calc is not in the page.
 std::vector<std::string> HelpLines(const std::string& settingsFileName) {
   return {"Settings     " + settingsFileName + " in this browser's storage (localStorage)",
-          "velmor-calc  the same calculations from a shell, in the native build"};
+          "velmor-calc  the same calculations from a shell, in the native build",
+          "Copy         the worksheet as text; Link: a link that opens it again"};
 }
 
 }  // namespace ui::terminal

@@ -327,6 +327,14 @@ PadPowers PadPowersAt(NetworkKind kind, double r1, double r2, double r3, double 
   return powers;
 }
 
+double InsertionLossDb(const PadFigures& f) {
+  if (!f.ReturnLossInDb) return f.LossDb;  // |G| below 5e-10: less than 1e-18 dB
+  // 1 - |G|^2 = 1 - 10^(-RL / 10), without the cancellation near a return
+  // loss of 0 dB, where nearly all the power is sent back.
+  const double delivered = -std::expm1(-*f.ReturnLossInDb * std::log(10.0) / 10);
+  return f.LossDb - 10 * std::log10(delivered);
+}
+
 ResistorDividerFigures AnalyseResistorDivider(double r1, double r3) {
   ResistorDividerFigures figures;
   figures.LossDb = 20 * LogOnePlusRatio(r3, r1) / std::log(10.0);

@@ -25,10 +25,13 @@ std::optional<double> ReturnLossDb(double z, double r);
 // The same for a z that carries its rounding error, as the analyses' do.
 std::optional<double> ReturnLossDb(const Precise& z, double r);
 
+// LossDb is the power entering the input over the power reaching the load,
+// except for the networks whose row says insertionLoss (those of
+// unmatched_pads.h and reflection_pad.h), which give -20 log10 |S21|.
 struct PadFigures {
   double RinOhms = 0;                     // with ro as the load
   double RoutOhms = 0;                    // with ri as the source
-  double LossDb = 0;                      // power entering the input over power reaching the load
+  double LossDb = 0;                      // see above
   std::optional<double> ReturnLossInDb;   // against ri
   std::optional<double> ReturnLossOutDb;  // against ro
 };
@@ -41,7 +44,8 @@ struct PadPowers {
   double LoadWatts = 0;
 };
 
-// kind is a pad with a ladder in its row: Pi, T, Min, O or H. The resistors
+// kind is a network with a ladder in its row: Pi, T, Min, O, H and the pads
+// matched on one side or none. The resistors
 // are as the worksheet stores them (O's r3 and H's r1, r2 per line); r2 is not
 // read for Min. ri and ro are the source and load resistances (PadRi, PadRo
 // for Min).
@@ -57,6 +61,13 @@ PadFigures AnalyseThreeArms(bool pi, const Precise& first, const Precise& middle
 // The dissipation when inputWatts enter the input of the pad terminated by ro.
 PadPowers PadPowersAt(NetworkKind kind, double r1, double r2, double r3, double ro,
                       double inputWatts);
+
+// The insertion loss of a network of figures f between a source and a load of
+// the same resistance: the power reaching the load against the power the
+// source would give a matched load, -20 log10 |S21|. It is f's loss and the
+// mismatch loss at the input, -10 log10(1 - |G|^2), read from the input's
+// return loss; the two are the same where the input is matched.
+double InsertionLossDb(const PadFigures& f);
 
 struct ResistorDividerFigures {
   double LossDb = 0;  // 20 log10((r1 + r3) / r3)

@@ -22,5 +22,11 @@ void VoltageDivider(Worksheet& w, CalcContext& ctx);
 // velmor-calc's own networks, which no worksheet has.
 void BridgedTPad(Worksheet& w, CalcContext& ctx);
 void StarSplitter(Worksheet& w, CalcContext& ctx);
+void LPadSeriesFirst(Worksheet& w, CalcContext& ctx);
+void LPadShuntFirst(Worksheet& w, CalcContext& ctx);
+void SeriesResistorPad(Worksheet& w, CalcContext& ctx);
+void ShuntResistorPad(Worksheet& w, CalcContext& ctx);
+void ReflectionPadLow(Worksheet& w, CalcContext& ctx);
+void ReflectionPadHigh(Worksheet& w, CalcContext& ctx);
 
 }  // namespace worksheets

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/networks/bridged_t.h"
+#include "core/networks/reflection_pad.h"
 #include "core/networks/splitter.h"
 
 namespace worksheets {
@@ -65,6 +66,23 @@ Achieved AchievedSplitter(const NetworkInfo&, const BuiltValues& r, const Worksh
   return a;
 }
 
+Achieved AchievedInsertion(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w) {
+  Achieved a = AchievedLadder(row, r, w);
+  a.pad.LossDb = InsertionLossDb(a.pad);
+  return a;
+}
+
+Achieved AchievedReflection(const NetworkInfo&, const BuiltValues& r, const Worksheet& w) {
+  Achieved a;
+  a.pad = AnalyseReflectionPad({r[0], r[1]}, w.Z);
+  return a;
+}
+
+PadPowers ReflectionPowers(const NetworkInfo&, const BuiltValues& r, const Worksheet& w,
+                           double inputWatts) {
+  return ReflectionPadPowersAt({r[0], r[1]}, w.Z, inputWatts);
+}
+
 PadPowers LadderPowers(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                        double inputWatts) {
   return PadPowersAt(row.kind, r[0], r[1], r[2], w.*row.analysis.load, inputWatts);
@@ -98,6 +116,13 @@ Spread SplitterSpread(const NetworkInfo&, const BuiltValues& r, const Worksheet&
                       double fraction) {
   Spread spread;
   spread.pad = SplitterWorstCase(r[0], static_cast<int>(w.Ways), w.Z, fraction);
+  return spread;
+}
+
+Spread ReflectionSpread(const NetworkInfo&, const BuiltValues& r, const Worksheet& w,
+                        double fraction) {
+  Spread spread;
+  spread.pad = ReflectionPadWorstCase({r[0], r[1]}, w.Z, fraction);
   return spread;
 }
 

@@ -106,6 +106,17 @@ enum class Checks { Own, Attenuator };
 // Whether the network runs in one line over ground, or in two.
 enum class Wiring { Unbalanced, Balanced };
 
+// A network that shares its velmor-calc word with others, picked among them by
+// an option: its word and its value ("--first shunt"; "--high", a switch), and
+// how the answers' inputs show the choice (first=shunt, terminations=high).
+// The one picked without the option comes first. Empty for a word of its own.
+struct CalcChoice {
+  std::string_view option;
+  std::string_view value;  // empty for a switch
+  std::string_view key, text;
+  bool byDefault = false;
+};
+
 // velmor-calc: the word of the request (any letter case), where the usage
 // text lists it (0 first), what that text says of the network beside its
 // options, and the options.
@@ -114,6 +125,7 @@ struct CalcFacts {
   int position;
   std::string_view help;
   List<NetworkOption> options;
+  CalcChoice choice = {};
 };
 
 // The design: the formula and its checks, and the resistors in the order the
@@ -126,10 +138,17 @@ struct DesignFacts {
 };
 
 // The circuit, part by part.
+// hybrid: the parts end at the through ("thru") and coupled ("cpl") ports of an
+// ideal 3 dB quadrature hybrid between "in" and "out", which is no part.
 struct CircuitFacts {
   Wiring wiring;
   List<PartInfo> parts;
+  bool hybrid = false;
 };
+
+// The sides of a pad built of its exact values whose resistance is that of
+// their termination: the input's the source's, the output's the load's.
+enum class Matched { Both, Input, Output, Neither };
 
 // The analysis of the built network and its worst case. source, load and
 // askedLoss are the pads' (nullptr for the dividers); ladder is that of the
@@ -143,6 +162,11 @@ struct AnalysisFacts {
   AnalyseFn analyse;
   PowersFn powers;  // nullptr: no --power
   WorstCaseFn worstCase;
+  Matched matched = Matched::Both;
+  // The loss of the figures: the insertion loss, -20 log10 |S21|, or the
+  // power entering over the power reaching the load. The two are the same
+  // where the input is matched.
+  bool insertionLoss = false;
 };
 
 struct NetworkInfo {
@@ -162,6 +186,11 @@ Achieved AchievedRdiv(const NetworkInfo& row, const BuiltValues& r, const Worksh
 Achieved AchievedVdiv(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w);
 Achieved AchievedBridgedT(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w);
 Achieved AchievedSplitter(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w);
+// A ladder's figures with its insertion loss.
+Achieved AchievedInsertion(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w);
+Achieved AchievedReflection(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w);
+PadPowers ReflectionPowers(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
+                           double inputWatts);
 PadPowers LadderPowers(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                        double inputWatts);
 // Widens the member of spread of the row's family by what a corner achieves.
@@ -172,6 +201,9 @@ Spread CornersSpread(const NetworkInfo& row, const BuiltValues& r, const Workshe
 // The splitter's, from the symmetry of its output arms.
 Spread SplitterSpread(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                       double fraction);
+// The reflection pad's, whose loss may have no upper bound.
+Spread ReflectionSpread(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
+                        double fraction);
 }  // namespace rows
 
 namespace rows {
@@ -207,6 +239,13 @@ inline constexpr std::array<NetworkOption, 2> BridgedTOptions = {{
 inline constexpr std::array<NetworkOption, 2> SplitterOptions = {{
     {"--z", "z_ohms", "OHMS", &W::Z},
     {"--ways", "ways", "N", &W::Ways},
+}};
+
+// The pads between Z and Z that velmor-calc has beside the bridged-T pad.
+inline constexpr std::array<NetworkOption, 3> ZPadOptions = {{
+    {"--z", "z_ohms", "OHMS", &W::Z},
+    {"--loss", "loss_db", "DB", &W::LossDb},
+    {"--power", "power_w", "WATTS", nullptr},
 }};
 
 inline constexpr std::array<ResistorInfo, 3> PiResistors = {{
@@ -249,6 +288,21 @@ inline constexpr std::array<ResistorInfo, 4> BridgedTResistors = {{
 }};
 inline constexpr std::array<ResistorInfo, 1> SplitterResistors = {{
     {1, "each arm, the input's and every output's", "each-arm"},
+}};
+
+inline constexpr std::array<ResistorInfo, 2> LPadResistors = {{
+    {1, "series, source side", "series-source"},
+    {2, "shunt, load side", "shunt-load"},
+}};
+inline constexpr std::array<ResistorInfo, 2> LPadShuntFirstResistors = {{
+    {1, "shunt, source side", "shunt-source"},
+    {2, "series, load side", "series-load"},
+}};
+inline constexpr std::array<ResistorInfo, 1> SeriesPadResistors = {{{1, "series", "series"}}};
+inline constexpr std::array<ResistorInfo, 1> ShuntPadResistors = {{{1, "shunt", "shunt"}}};
+inline constexpr std::array<ResistorInfo, 2> ReflectionResistors = {{
+    {1, "termination, through port", "termination-through"},
+    {2, "termination, coupled port", "termination-coupled"},
 }};
 
 inline constexpr std::array<PartInfo, 3> PiParts = {{
@@ -295,11 +349,31 @@ inline constexpr std::array<PartInfo, 2> SplitterParts = {{
     {1, "node", "out#", true},
 }};
 
+inline constexpr std::array<PartInfo, 2> LPadParts = {{
+    {1, "in", "out"},
+    {2, "out", "gnd"},
+}};
+inline constexpr std::array<PartInfo, 2> LPadShuntFirstParts = {{
+    {1, "in", "gnd"},
+    {2, "in", "out"},
+}};
+inline constexpr std::array<PartInfo, 1> SeriesPadParts = {{{1, "in", "out"}}};
+// Input and output are one node.
+inline constexpr std::array<PartInfo, 1> ShuntPadParts = {{{1, "in", "gnd"}}};
+inline constexpr std::array<PartInfo, 2> ReflectionParts = {{
+    {1, "thru", "gnd"},
+    {2, "cpl", "gnd"},
+}};
+
 inline constexpr std::array<LadderStep, 3> PiLadder = {{{true, 1}, {false, 3}, {true, 2}}};
 inline constexpr std::array<LadderStep, 3> OLadder = {{{true, 1}, {false, 3, 2}, {true, 2}}};
 inline constexpr std::array<LadderStep, 3> TLadder = {{{false, 1}, {true, 3}, {false, 2}}};
 inline constexpr std::array<LadderStep, 3> HLadder = {{{false, 1, 2}, {true, 3}, {false, 2, 2}}};
 inline constexpr std::array<LadderStep, 2> MinLadder = {{{false, 1}, {true, 3}}};
+inline constexpr std::array<LadderStep, 2> LPadLadder = {{{false, 1}, {true, 2}}};
+inline constexpr std::array<LadderStep, 2> LPadShuntFirstLadder = {{{true, 1}, {false, 2}}};
+inline constexpr std::array<LadderStep, 1> SeriesPadLadder = {{{false, 1}}};
+inline constexpr std::array<LadderStep, 1> ShuntPadLadder = {{{true, 1}}};
 
 }  // namespace rows
 
@@ -310,6 +384,18 @@ constexpr AnalysisFacts LadderPad(double W::*source, double W::*load, double W::
                                   List<LadderStep> ladder) {
   return {FigureFamily::Pad, source,       load,         askedLoss, ladder,
           AchievedLadder,    LadderPowers, CornersSpread};
+}
+// A pad between Z and Z analysed as a ladder, matched on the sides given,
+// whose loss is its insertion loss.
+constexpr AnalysisFacts UnmatchedPad(List<LadderStep> ladder, Matched matched) {
+  return {FigureFamily::Pad, &W::Z,        &W::Z,         &W::LossDb, ladder,
+          AchievedInsertion, LadderPowers, CornersSpread, matched,    true};
+}
+// The reflection pad, from the model of its hybrid; matched on both sides.
+constexpr AnalysisFacts HybridPad() {
+  return {
+      FigureFamily::Pad, &W::Z,         &W::Z, &W::LossDb, {}, AchievedReflection, ReflectionPowers,
+      ReflectionSpread,  Matched::Both, true};
 }
 constexpr AnalysisFacts Divider(FigureFamily family, AnalyseFn analyse) {
   return {family, nullptr, nullptr, nullptr, {}, analyse, nullptr, CornersSpread};
@@ -396,6 +482,56 @@ inline constexpr std::array<NetworkInfo, NetworkCount> Networks = {{
       rows::AchievedSplitter,
       nullptr,
       rows::SplitterSpread}},
+    {NetworkKind::LPad,
+     "",
+     "L-Pad",
+     {"lpad",
+      9,
+      "L-pad, Z to Z, matched on its series arm's side",
+      rows::ZPadOptions,
+      {"--first", "series", "first", "series", true}},
+     {LPadSeriesFirst, Checks::Attenuator, rows::LPadResistors},
+     {Wiring::Unbalanced, rows::LPadParts},
+     rows::UnmatchedPad(rows::LPadLadder, Matched::Input)},
+    {NetworkKind::LPadShuntFirst,
+     "",
+     "L-Pad, Shunt Arm First",
+     {"lpad", 10, "", rows::ZPadOptions, {"--first", "shunt", "first", "shunt"}},
+     {LPadShuntFirst, Checks::Attenuator, rows::LPadShuntFirstResistors},
+     {Wiring::Unbalanced, rows::LPadShuntFirstParts},
+     rows::UnmatchedPad(rows::LPadShuntFirstLadder, Matched::Output)},
+    {NetworkKind::SeriesPad,
+     "",
+     "Series Resistor Pad",
+     {"series", 11, "one series resistor", rows::ZPadOptions},
+     {SeriesResistorPad, Checks::Attenuator, rows::SeriesPadResistors},
+     {Wiring::Unbalanced, rows::SeriesPadParts},
+     rows::UnmatchedPad(rows::SeriesPadLadder, Matched::Neither)},
+    {NetworkKind::ShuntPad,
+     "",
+     "Shunt Resistor Pad",
+     {"shunt", 12, "one shunt resistor", rows::ZPadOptions},
+     {ShuntResistorPad, Checks::Attenuator, rows::ShuntPadResistors},
+     {Wiring::Unbalanced, rows::ShuntPadParts},
+     rows::UnmatchedPad(rows::ShuntPadLadder, Matched::Neither)},
+    {NetworkKind::Reflection,
+     "",
+     "Reflection Pad",
+     {"reflection",
+      13,
+      "3 dB hybrid, terminations below or above Z",
+      rows::ZPadOptions,
+      {"--low", "", "terminations", "low", true}},
+     {ReflectionPadLow, Checks::Attenuator, rows::ReflectionResistors},
+     {Wiring::Unbalanced, rows::ReflectionParts, true},
+     rows::HybridPad()},
+    {NetworkKind::ReflectionHigh,
+     "",
+     "Reflection Pad, Terminations Above Z",
+     {"reflection", 14, "", rows::ZPadOptions, {"--high", "", "terminations", "high"}},
+     {ReflectionPadHigh, Checks::Attenuator, rows::ReflectionResistors},
+     {Wiring::Unbalanced, rows::ReflectionParts, true},
+     rows::HybridPad()},
 }};
 
 // Each row stands at its kind, and velmor-calc lists every network once.

@@ -159,7 +159,8 @@ TEST_F(CalcInputTest, AFiftyMegabyteBadWordCostsAShortErrorAndLittleMemory) {
       if (json) {
         EXPECT_EQ(run.err, "");
       }
-      EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+      // The quoted start, the word's length and the list of networks.
+      EXPECT_LT(error.size(), 256u) << error.substr(0, 300);
       EXPECT_NE(error.find(c.said), std::string::npos) << error.substr(0, 300);
       EXPECT_EQ(answered.rfind(json ? "{\"network\":\"pi\"" : "request network=pi", 0), 0u)
           << answered.substr(0, 100);

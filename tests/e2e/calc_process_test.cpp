@@ -114,7 +114,8 @@ TEST_F(CalcProcessTest, StatusOfEachOutcome) {
       {{},
        2,
        true,
-       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, rcalc or -\n"},
+       "velmor-calc: no network given; use pi, t, o, h, min, rdiv, vdiv, bt, split, lpad, series, "
+       "shunt, reflection, rcalc or -\n"},
   };
   for (const Case& c : cases) {
     std::string trace;

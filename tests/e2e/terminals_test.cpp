@@ -18,6 +18,8 @@ namespace {
 constexpr int kRiRow = 13, kRoRow = 14, kLossRow = 15, kLossCol = 37;
 constexpr const char* kPasteOn = "\x1b[?2004h";
 constexpr const char* kPasteOff = "\x1b[?2004l";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 struct Terminal {
   const char* term;
@@ -375,8 +377,8 @@ TEST(NoColor, SetAndNotEmptyDrawsWithoutColours) {
   }
 }
 
-// Every way out takes bracketed paste back; Ctrl-Z and the return from it
-// take it back and set it again.
+// Every way out takes bracketed paste and click reporting back; Ctrl-Z and
+// the return from it take them back and set them again.
 TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
   {
     SCOPED_TRACE("Ctrl-Z without a shell, then SIGCONT");
@@ -389,16 +391,22 @@ TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
         kDeadlineMs));
     const std::string& out = s.Received();
     EXPECT_LT(out.find(kPasteOff), out.find(kPasteOn));
+    ASSERT_TRUE(s.WaitFor(
+        [](const PtySession& p) { return p.Received().find(kMouseOn) != std::string::npos; },
+        kDeadlineMs));
+    EXPECT_LT(out.find(kMouseOff), out.find(kMouseOn));
     s.SendFunctionKey(5);
     EXPECT_EQ(ExitCode(s), 0);
+    EXPECT_GT(s.Received().rfind(kMouseOff), s.Received().rfind(kMouseOn));
   }
-  for (int sig : {SIGTERM, SIGINT, SIGQUIT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
     PtySession s;
     ASSERT_TRUE(StartOnWorksheet(s)) << s.ScreenText();
     ASSERT_TRUE(s.Signal(sig));
     EXPECT_EQ(ExitCode(s), 128 + sig);
     EXPECT_GT(s.Received().rfind(kPasteOff), s.Received().rfind(kPasteOn));
+    EXPECT_GT(s.Received().rfind(kMouseOff), s.Received().rfind(kMouseOn));
   }
 }
 

@@ -458,7 +458,7 @@ describe('Velmor in a browser', () => {
     await waitForText(page, "Settings     velmor33.opt in this browser's storage (localStorage)");
     await waitForText(page, 'velmor-calc  the same calculations from a shell, in the native build');
     await press(page, 'Escape');
-    await waitForChange(page, 'Esc closes the help', ' Pi Attenuator ');
+    await waitForChange(page, 'Esc, Enter or F1 closes the help', ' Pi Attenuator ');
     await context.close();
   });
 });

@@ -1,5 +1,7 @@
-// The page around the program: xterm.js for its screen and keyboard, the
-// browser's storage for its settings file, Web Audio for its tones.
+// The page around the program: xterm.js for its screen, keyboard, clicks and
+// taps, the browser's storage for its settings file, Web Audio for its tones;
+// the keys that fit what the program waits for as buttons, its sentences in a
+// live region for screen readers, the worksheet to copy, print and link to.
 (function () {
   'use strict';
 
@@ -10,13 +12,29 @@
 
   // Keys that go to the program, never to the browser (F5 must not reload).
   const ProgramKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'Tab', 'Escape']);
+  // The key that leaves the screen for the page: one the program never uses
+  // and that Chromium and Firefox hand to the page (plain F6 they keep).
+  const LeaveKey = 'F8';
   const Modifiers = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
   // What xterm.js sends for each key, for the buttons of keyboards without them.
-  const Buttons = [
-    ['F1 Help', '\x1bOP'], ['F2 Style', '\x1bOQ'], ['F3 Options', '\x1bOR'],
-    ['F4 Check', '\x1bOS'], ['F5 Quit', '\x1b[15~'], ['Esc', '\x1b'], ['Tab', '\t'],
-    ['Enter', '\r'],
-  ];
+  const Keys = {
+    F1: ['F1 Help', '\x1bOP'], F2: ['F2 Style', '\x1bOQ'], F3: ['F3 Options', '\x1bOR'],
+    F4: ['F4 Check', '\x1bOS'], F5: ['F5 Quit', '\x1b[15~'], Esc: ['Esc', '\x1b'],
+    Tab: ['Tab', '\t'], ShiftTab: ['Shift-Tab', '\x1b[Z'], Enter: ['Enter', '\r'],
+    Backspace: ['Backspace', '\x7f'], Up: ['Up', '\x1b[A'], Down: ['Down', '\x1b[B'],
+    Yes: ['Y', 'y'], No: ['N', 'n'],
+  };
+  // The buttons for what the program waits for, in the order of its Waiting
+  // values; F1 and F5 always.
+  const ButtonsFor = {
+    question: ['Yes', 'No'],
+    worksheet: ['F2', 'F3', 'F4', 'Enter', 'Tab', 'ShiftTab', 'Backspace'],
+    menu: ['Up', 'Down', 'Enter', 'Esc'],
+    calculator: ['Enter', 'Backspace', 'Esc'],
+    window: ['Esc', 'Enter'],
+  };
+  const Waits = ['question', 'worksheet', 'menu', 'calculator', 'window'];
+  const Always = ['F1', 'F5'];
   // VGA colours, PC order mapped to the ANSI slots for anything not drawn in
   // true colour. The cursor is white: the fields it stands on are grey in
   // every scheme, where a grey cursor would not show.
@@ -34,12 +52,44 @@
   const problemBox = document.getElementById('problem');
   const keysBar = document.getElementById('keys');
   const aboutLine = document.getElementById('about');
+  const howtoLine = document.getElementById('howto');
+  const turnLine = document.getElementById('turn');
+  const noticeLine = document.getElementById('notice');
+  const spoken = document.getElementById('spoken');
+  const printed = document.getElementById('printed');
 
   function showProblem(text) {
     problemBox.textContent = text;
     problemBox.hidden = false;
     screenBox.hidden = true;
     keysBar.hidden = true;
+    howtoLine.hidden = true;
+    turnLine.hidden = true;
+  }
+
+  // Said by screen readers; the same text again is said again.
+  function say(text) {
+    spoken.textContent = '';
+    window.setTimeout(() => { spoken.textContent = text; }, 30);
+    spoken.dataset.text = text;
+  }
+
+  function notice(text) {
+    noticeLine.textContent = text;
+    noticeLine.hidden = text === '';
+    if (text) say(text);
+  }
+
+  if (typeof Terminal !== 'function') {
+    showProblem('Velmor\'s screen (xterm.js) could not be loaded, so Velmor cannot run in ' +
+                'this page. Reload it to try again; the description below still holds.');
+    return;
+  }
+  if (typeof createVelmor !== 'function') {
+    showProblem('The Velmor program (velmor.js) could not be loaded, so there is nothing to ' +
+                'run. Reload the page to try again; velmor-calc and the terminal program do ' +
+                'the same calculations outside the browser.');
+    return;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -52,6 +102,16 @@
 
   // The settings file's seven lines as stored text, byte for byte.
   const storage = {
+    // Whether this browser keeps site data here (turned off, or a private
+    // window that refuses it).
+    usable() {
+      try {
+        const probe = SettingsName + '.probe';
+        window.localStorage.setItem(probe, '1');
+        window.localStorage.removeItem(probe);
+        return true;
+      } catch (e) { return false; }
+    },
     load() {
       try { return window.localStorage.getItem(SettingsName); } catch (e) { return null; }
     },
@@ -106,6 +166,7 @@
 
   const term = new Terminal({
     cols: Cols, rows: Rows, scrollback: 0, cursorBlink: true, cursorStyle: 'underline',
+    screenReaderMode: true,
     fontFamily: '"DejaVu Sans Mono", "Cascadia Mono", Consolas, "Liberation Mono", monospace',
     fontSize: 16, lineHeight: 1, letterSpacing: 0, theme: Theme,
     drawBoldTextInBrightColors: false,
@@ -117,44 +178,194 @@
   // over after the first frame, which the DOM renderer shows sooner.
   const wantWebgl = new URLSearchParams(window.location.search).get('renderer') !== 'dom';
   let webglLoaded = false;
+  let webgl = null;
   function useWebgl() {
-    if (webglLoaded || !wantWebgl || typeof WebglAddon !== 'object') return;
+    // A touch screen keeps the DOM renderer: its text stays sharp under
+    // pinch-zoom, where a canvas blurs.
+    if (webglLoaded || !wantWebgl || typeof WebglAddon !== 'object' || coarseOnly.matches) return;
     webglLoaded = true;
     try {
-      const webgl = new WebglAddon.WebglAddon();
-      webgl.onContextLoss(() => webgl.dispose());
-      term.loadAddon(webgl);
+      const addon = new WebglAddon.WebglAddon();
+      addon.onContextLoss(() => {
+        addon.dispose();
+        if (webgl === addon) webgl = null;
+      });
+      term.loadAddon(addon);
+      webgl = addon;
       fit();
     } catch (e) { /* no WebGL2 here: the DOM renderer stays */ }
   }
   term.attachCustomKeyEventHandler((event) => {
+    if (event.type === 'keydown' && event.key === LeaveKey && !event.ctrlKey && !event.altKey &&
+        !event.metaKey) {
+      event.preventDefault();
+      const first = keysBar.querySelector('button');
+      if (first) first.focus();
+      return false;
+    }
+    if (event.ctrlKey && event.shiftKey && (event.key === 'C' || event.key === 'c')) {
+      if (event.type === 'keydown') {
+        event.preventDefault();
+        copyWorksheet();
+      }
+      return false;
+    }
+    if (event.key === LeaveKey) return false;
     if (ProgramKeys.has(event.key)) event.preventDefault();
     return true;
   });
+  // A touch screen raises its keyboard for a focused text box: the last
+  // pointer tells whether the focus may move there.
+  let touching = false;
+  window.addEventListener('pointerdown', (event) => {
+    touching = event.pointerType === 'touch';
+  }, true);
   // A click anywhere on the running page gives the screen the focus back, so
   // that F5 after a click beside the screen still reaches the program and
   // does not reload the page. Beside the screen the click takes no focus.
   document.addEventListener('mousedown', (event) => {
     if (screenBox.hidden || event.target.closest('button, a')) return;
-    if (!screenBox.contains(event.target)) event.preventDefault();
+    if (!screenBox.contains(event.target)) {
+      event.preventDefault();
+      if (touching) return;
+    }
     term.focus();
   });
 
+  // A phone: touch only, or too narrow for the screen beside anything.
+  const coarseOnly = window.matchMedia('(pointer: coarse) and (not (any-pointer: fine))');
+  const isPhone = () => coarseOnly.matches || window.innerWidth < 480;
+  function layOut() {
+    const phone = isPhone();
+    const portrait = window.innerHeight > window.innerWidth;
+    document.body.classList.toggle('phone', phone);
+    document.body.classList.toggle('portrait', phone && portrait);
+    turnLine.hidden = !(phone && portrait) || screenBox.hidden;
+  }
+
   // The largest whole font size at which the 80x25 screen, the buttons and
-  // the line under them fit the window.
+  // the line under them fit the window; on a phone the width alone counts
+  // (the page scrolls under the keys, and pinch-zoom enlarges).
   function fits() {
     const screen = screenBox.getBoundingClientRect();
-    return screen.left >= 0 && screen.right <= window.innerWidth && screen.top >= 0 &&
+    // A phone's layout width: its visual viewport may be zoomed out.
+    if (document.body.classList.contains('phone'))
+      return screen.width <= document.documentElement.clientWidth;
+    const across = screen.left >= 0 && screen.right <= window.innerWidth;
+    return across && screen.top >= 0 &&
            aboutLine.getBoundingClientRect().bottom <= window.innerHeight;
   }
   function fit() {
-    const estimate = Math.floor(Math.min(window.innerWidth / (Cols * 0.6),
-                                         window.innerHeight / (Rows * 1.2)));
+    layOut();
+    const wide = document.documentElement.clientWidth / (Cols * 0.6);
+    const estimate = Math.floor(document.body.classList.contains('phone') ? wide
+      : Math.min(window.innerWidth / (Cols * 0.6), window.innerHeight / (Rows * 1.2)));
     let size = Math.max(6, estimate + 2);
     for (term.options.fontSize = size; size > 6 && !fits(); --size)
       term.options.fontSize = size - 1;
   }
   window.addEventListener('resize', fit);
+
+  // The buttons: those for what the program waits for, and F1 and F5.
+  let waiting = 'question';
+  let signedField = false;
+  function makeButton(label, action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    // Pressed without taking the focus from the terminal, and on a touch
+    // screen without giving it the focus either (its keyboard would rise).
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      action();
+      if (!touching) term.focus();
+    });
+    return button;
+  }
+  // One button for each key, kept from one row to the next: a press is never
+  // lost to a row rebuilt under the finger.
+  const made = new Map();
+  function buttonFor(name) {
+    if (!made.has(name)) {
+      const action = name === 'Copy' ? copyWorksheet : name === 'Link' ? copyLink : () => {
+        if (run) run.push(encoder.encode(Keys[name][1]));
+      };
+      made.set(name, makeButton(Keys[name] ? Keys[name][0] : name, action));
+    }
+    return made.get(name);
+  }
+  function showButtons() {
+    const names = [...(ButtonsFor[waiting] || []), ...Always];
+    if (waiting === 'worksheet') names.push('Copy', 'Link');
+    const buttons = names.map(buttonFor);
+    const focused = keysBar.contains(document.activeElement) ? document.activeElement : null;
+    const rowsMayChange = buttons.length !== keysBar.children.length;
+    keysBar.replaceChildren(...buttons);
+    if (rowsMayChange && !screenBox.hidden) fit();
+    if (focused) (buttons.includes(focused) ? focused : buttons[0]).focus();
+    // The keyboard a tap on the screen raises: digits and the point for a
+    // field without sign, all keys where a minus or text may be typed, none
+    // where only the buttons (or a letter) answer.
+    const mode = waiting === 'worksheet' ? (signedField ? 'text' : 'decimal')
+      : waiting === 'calculator' ? 'text' : 'none';
+    if (term.textarea) term.textarea.setAttribute('inputmode', mode);
+    if (window.velmor) window.velmor.waiting = waiting;
+  }
+
+  // The worksheet as the program last gave it.
+  const decoder = new TextDecoder();
+  let design = { text: '', link: '' };
+  const linkUrl = () => {
+    const here = new URL(window.location.href);
+    here.hash = design.link;
+    return here.href;
+  };
+  function toClipboard(text, done) {
+    const fallback = () => {
+      const box = document.createElement('textarea');
+      box.value = text;
+      box.setAttribute('readonly', '');
+      box.className = 'unseen';
+      document.body.appendChild(box);
+      box.select();
+      let ok = false;
+      try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+      box.remove();
+      if (!touching) term.focus();
+      notice(ok ? done : 'The browser did not allow copying; select the text below instead.');
+    };
+    if (navigator.clipboard && window.isSecureContext) {
+      navigator.clipboard.writeText(text).then(() => notice(done), fallback);
+    } else {
+      fallback();
+    }
+  }
+  function copyWorksheet() {
+    if (design.text) toClipboard(design.text, 'The worksheet is copied as text.');
+  }
+  function copyLink() {
+    if (design.link) toClipboard(linkUrl(), 'A link to this design is copied.');
+  }
+
+  // Printing: the DOM renderer's cells print where a WebGL canvas would
+  // print black; the worksheet as text follows.
+  let printing = false;
+  function beforePrint() {
+    if (printing) return;
+    printing = true;
+    if (webgl) {
+      webgl.dispose();
+      webgl = null;
+    }
+  }
+  function afterPrint() {
+    printing = false;
+    webglLoaded = false;
+    useWebgl();
+  }
+  window.addEventListener('beforeprint', beforePrint);
+  window.addEventListener('afterprint', afterPrint);
 
   // One run of the program: its input queue and what it calls in the page.
   let run = null;
@@ -213,6 +424,23 @@
         term.write(bytes);
       },
       tone(hertz, milliseconds) { audio.tone(hertz, milliseconds); },
+      link: linkAsked,
+      announce(bytes) { say(decoder.decode(bytes)); },
+      waiting(what, signed) {
+        const now = Waits[what] || 'worksheet';
+        if (now === waiting && signed === signedField) return;
+        waiting = now;
+        signedField = signed;
+        showButtons();
+      },
+      design(text, link) {
+        design = { text: decoder.decode(text), link: decoder.decode(link) };
+        printed.textContent = design.text;
+      },
+      linkRefused(bytes) {
+        notice(`This link's design could not be opened (${decoder.decode(bytes)}), so Velmor ` +
+               'opened as it was left.');
+      },
       ended(status) {
         host.finished = true;
         persist(host);
@@ -237,6 +465,9 @@
     endedBox.hidden = false;
     screenBox.hidden = true;
     keysBar.hidden = true;
+    howtoLine.hidden = true;
+    turnLine.hidden = true;
+    printed.textContent = '';
     document.getElementById('again').focus();
   }
 
@@ -260,20 +491,31 @@
     compiled.then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance), (error) => {
           compiled = null;  // a later start tries again
-          showProblem('Velmor could not start: ' + error);
+          showProblem('The Velmor program (velmor.wasm) could not be loaded or started (' +
+                      error + '). Reload the page to try again; velmor-calc and the terminal ' +
+                      'program do the same calculations outside the browser.');
         });
     return {};
   }
+
+  // The design in the address's fragment opens at the first start only.
+  let linkAsked = window.location.hash.replace(/^#/, '');
 
   function start() {
     endedBox.hidden = true;
     screenBox.hidden = false;
     keysBar.hidden = false;
+    howtoLine.hidden = false;
     term.reset();
+    waiting = 'question';
+    signedField = false;
+    showButtons();
     const host = makeHost();
+    linkAsked = '';
     run = host;
     const exited = new Promise((resolve) => { host.resolveExit = resolve; });
-    window.velmor = { terminal: term, exited };
+    window.velmor = { terminal: term, exited, waiting, spoken: () => spoken.dataset.text || '',
+                      design: () => design };
     fit();
     term.focus();
     createVelmor({
@@ -297,17 +539,10 @@
   term.onData((data) => { if (run) run.push(encoder.encode(data)); });
   term.onBinary((data) => { if (run) run.push(bytesOf(data)); });
 
-  for (const [label, bytes] of Buttons) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = label;
-    // Pressed without taking the focus from the terminal.
-    button.addEventListener('mousedown', (event) => event.preventDefault());
-    button.addEventListener('click', () => {
-      if (run) run.push(encoder.encode(bytes));
-      term.focus();
-    });
-    keysBar.appendChild(button);
+  if (!storage.usable()) {
+    notice('This browser keeps no data for this page (storage is turned off), so the colours, ' +
+           'tolerance and worksheet last for this visit only and the colour question comes ' +
+           'every time. Everything else works.');
   }
 
   document.getElementById('again').addEventListener('click', start);
