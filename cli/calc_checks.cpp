@@ -9,6 +9,7 @@
 
 #include "cli/value_sets.h"
 #include "core/networks/divider_search.h"
+#include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worst_case.h"
 
@@ -87,19 +88,16 @@ void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w) {
                                               request.withinPct, request.top, set);
   const double fraction =
       request.toleranceClass == 0 ? 0 : worksheets::ToleranceFraction(request.toleranceText);
+  const worksheets::NetworkInfo& network = worksheets::NetworkOf(request.networkKind);
   for (const worksheets::DividerPair& pair : pairs) {
     CalcAnswer::SearchRow row;
     row.pair = pair;
-    if (fraction > 0 && rdiv) {
-      const worksheets::ResistorDividerSpread s =
-          worksheets::ResistorDividerWorstCase(pair.r1, pair.r3, fraction);
-      row.figureSpread = s.LossDb;
-      row.sizeSpread = s.RsOhms;
-    } else if (fraction > 0) {
-      const worksheets::VoltageDividerSpread s =
-          worksheets::VoltageDividerWorstCase(pair.r1, pair.r3, w.Vplus, w.Vminus, fraction);
-      row.figureSpread = s.VoutVolts;
-      row.sizeSpread = s.CurrentMa;
+    if (fraction > 0) {
+      // The divider's own worst case, as its row gives it, of the pair built.
+      const worksheets::Spread s =
+          network.analysis.worstCase(network, {pair.r1, 0, pair.r3, 0}, w, fraction);
+      row.figureSpread = rdiv ? s.resistorDivider.LossDb : s.voltageDivider.VoutVolts;
+      row.sizeSpread = rdiv ? s.resistorDivider.RsOhms : s.voltageDivider.CurrentMa;
     }
     answer.searchRows.push_back(row);
   }

@@ -672,9 +672,14 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   if (positionalCount == 0)
     return Fail(error, "no network given; use " + NetworkWords(", ") + " or -");
   const NetworkEntry* network = FindNetwork(positionals[0]);
-  if (network == nullptr)
+  if (network == nullptr) {
+    // A word too long to quote whole is no misspelt network: the list of
+    // networks would only lengthen the error past a line's worth.
+    if (!StartOf(positionals[0]).whole)
+      return Fail(error, "unknown network " + Quoted(positionals[0]) + "; see --help");
     return Fail(error,
                 "unknown network " + Quoted(positionals[0]) + "; use " + NetworkWords(" or "));
+  }
   request.network = LowerWordOf(*network);
   request.kind = network->row != nullptr ? RequestKind::Network : RequestKind::Rcalc;
   if (network->row != nullptr) request.networkKind = network->row->kind;

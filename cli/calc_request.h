@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/networks/network_table.h"
+#include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
 
 namespace cli {
@@ -34,8 +35,8 @@ struct CalcRequest {
   int parts = 0;          // --parts: 1 single, 2 pairs, 3 triples; 0 not given
   bool netlist = false;   // --netlist: a SPICE subcircuit of the network as built
   std::string words;      // the request's words, for the netlist's comment
-  std::string toleranceText = "1%";
-  int toleranceClass = 2;
+  std::string toleranceText = std::string(worksheets::DefaultTolerance.text);
+  int toleranceClass = worksheets::DefaultTolerance.toleranceClass;
   bool json = false;
   bool help = false;
   bool version = false;

@@ -58,8 +58,8 @@ bool Unreadable(ui::Attr attr) {
 // The choices of a first run answered Y (colour) or N.
 void TakeFirstRunChoices(bool colour) {
   UseScheme(*FindSchemeByTag(colour ? "Yel" : "Mon"));
-  worksheets::ToleranceText = "1%";
-  worksheets::NetworkTag = "Pi";
+  worksheets::ToleranceText = std::string(worksheets::DefaultTolerance.text);
+  worksheets::NetworkTag = std::string(worksheets::NetworkTagOf(worksheets::NetworkKind::Pi));
 }
 
 }  // namespace

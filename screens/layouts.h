@@ -9,6 +9,7 @@
 
 #include "core/networks/network_kind.h"
 #include "core/networks/worksheet.h"
+#include "ui/cp437.h"
 
 namespace worksheets {
 
@@ -25,7 +26,9 @@ constexpr Run Txt(std::string_view text) {
   return Run{0, 0, text};
 }
 
-constexpr std::uint8_t Wire = 196, TeeDown = 194, TeeUp = 193, Branch = 179, Body = 219, Blank = 32;
+// The schematics' cells: wires, their tees and branches, resistor bodies.
+constexpr std::uint8_t Wire = ui::BoxHorizontal, TeeDown = ui::BoxTeeDown, TeeUp = ui::BoxTeeUp,
+                       Branch = ui::BoxVertical, Body = ui::SolidBlock, Blank = ' ';
 
 struct SchematicRow {
   int from = 0;  // column offset of the first cell

@@ -7,7 +7,9 @@ Includes are written from the repository's root, so the first folders of an
 include name its library. The libraries, lowest first:
     core (base < values < networks; settings beside them) < ui < screens
     < terminal, web;  cli on the core alone.
-tests/, bench/ and fuzz/ may include anything.
+The system headers of a backend belong to it: curses only in terminal/,
+emscripten only in web/, so that the toolkit and the screens stay free of
+both. tests/, bench/ and fuzz/ may include anything.
 """
 import os
 import re
@@ -27,6 +29,21 @@ ALLOWED = {
     "cli": {*CORE_PARTS, "cli"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+# System headers that only one library may include, by their first name.
+BACKEND_HEADERS = {
+    "curses": "terminal",
+    "ncurses": "terminal",
+    "ncursesw": "terminal",
+    "term.h": "terminal",
+    "emscripten": "web",
+}
+
+
+def backend_of(header):
+    """The library a system header is kept to, or None for any library."""
+    first = re.split(r"[/.]", header)[0]
+    return BACKEND_HEADERS.get(header) or BACKEND_HEADERS.get(first)
 
 
 def library_of(path):
@@ -52,6 +69,13 @@ def check(root):
                     continue
                 with open(full, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
+                        system = SYSTEM_INCLUDE.match(line)
+                        if system:
+                            backend = backend_of(system.group(1))
+                            if backend is not None and backend != own:
+                                faults.append(f"{path}:{number}: includes <{system.group(1)}>, "
+                                              f"which only {backend} may include")
+                            continue
                         match = INCLUDE.match(line)
                         if not match:
                             continue

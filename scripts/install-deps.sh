@@ -37,6 +37,7 @@ present() {
     libvterm-dev) has_module vterm ;;
     libgtest-dev) has_header gtest/gtest.h ;;
     ncurses-term) has_terminfo putty ;;
+    kitty-terminfo) has_terminfo xterm-kitty ;;
     *-dev) has_module "${1%-dev}" || dpkg_has "$1" ;;
     *) has_tool "$1" || dpkg_has "$1" ;;
   esac
@@ -53,8 +54,9 @@ dpkg_has() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
-# ncurses-term holds terminfo entries the end-to-end tests run under (putty among them).
-PACKAGES="$PACKAGES ncurses-term"
+# ncurses-term holds terminfo entries the end-to-end tests run under (putty among them),
+# kitty-terminfo kitty's own xterm-kitty.
+PACKAGES="$PACKAGES ncurses-term kitty-terminfo"
 missing=""
 for p in $PACKAGES; do
   present "$p" || missing="$missing $p"

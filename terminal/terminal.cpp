@@ -312,15 +312,9 @@ void OwnShape() {
 // cursor.
 void ShowCursorAs(bool visible, bool overwrite) {
   const int shape = overwrite ? 1 : 0;
-  if (visible && shape != shownCursorShape && shapeSet != nullptr) {
-    if (overwrite)
-      Put(OverwriteShape());
-    else
-      OwnShape();
-    shownCursorShape = shape;
-  }
   int visibility = visible ? 1 : 0;
   if (visible && overwrite && shapeSet == nullptr) visibility = 2;
+  bool normalSent = false;
   if (visibility != shownCursorVisibility) {
     // A cursor shown is always terminfo's cnorm first: under screen and tmux
     // the "very visible" cvvis only changes the shape and leaves a hidden
@@ -332,9 +326,19 @@ void ShowCursorAs(bool visible, bool overwrite) {
       if (shownCursorVisibility < 0) Put(Capability("cnorm"));
       if (shownCursorVisibility != 1 || visibility == 1) curs_set(1);
       if (visibility == 2) curs_set(2);
+      normalSent = true;
     }
     shownCursorVisibility = visibility;
     if (shapeSet == nullptr && visible) shownCursorShape = shape;
+  }
+  // The shape comes after cnorm, which on xterm also stops the cursor
+  // blinking: the blinking block is set again each time the cursor is shown.
+  if (visible && shapeSet != nullptr && (shape != shownCursorShape || (normalSent && shape == 1))) {
+    if (overwrite)
+      Put(OverwriteShape());
+    else
+      OwnShape();
+    shownCursorShape = shape;
   }
 }
 
@@ -654,10 +658,26 @@ void LookUpModes(std::string_view term) {
   shapeDefault = Capability("Se");
 }
 
+// The cursor's strings of the entry set up last, which a direct-colour entry
+// must share with TERM's own to stand in for it.
+constexpr const char* CursorCapabilities[] = {"cnorm", "civis", "cvvis", "Ss", "Se"};
+
+std::vector<std::string> CursorStrings() {
+  std::vector<std::string> strings;
+  for (const char* name : CursorCapabilities) {
+    const char* value = Capability(name);
+    strings.push_back(value != nullptr ? value : "");
+  }
+  return strings;
+}
+
 // The terminfo entry to run on: TERM's, or where COLORTERM says the terminal
 // takes 24-bit colour, the direct-colour entry of its family (xterm-direct for
 // xterm*), so that the VGA colours are sent exactly. Not under screen, which
-// garbles 24-bit colour, and not where the family has no such entry.
+// garbles 24-bit colour, and not where the family has no such entry. Nor where
+// that entry shows the cursor otherwise than TERM's (kitty's own xterm-kitty
+// against xterm-direct): its cursor-shape strings would leave a steady block
+// on the user's terminal at the end, and its cnorm stops the cursor blinking.
 std::string EntryName(const std::string& term) {
   const char* colourTerm = std::getenv("COLORTERM");
   const bool direct = colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 ||
@@ -666,12 +686,14 @@ std::string EntryName(const std::string& term) {
   int lookup = 0;
   if (setupterm(term.c_str(), STDOUT_FILENO, &lookup) != OK) return term;
   const int known = tigetnum("colors");
+  const std::vector<std::string> cursor = CursorStrings();
   del_curterm(cur_term);
   if (known > 256) return term;
   const std::string family = term.substr(0, term.find('-')) + "-direct";
   if (setupterm(family.c_str(), STDOUT_FILENO, &lookup) != OK) return term;
+  const bool sameCursor = CursorStrings() == cursor;
   del_curterm(cur_term);
-  return family;
+  return sameCursor ? family : term;
 }
 
 // Ctrl-S and Ctrl-Q reach the program as keys instead of stopping and

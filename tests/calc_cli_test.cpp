@@ -637,9 +637,14 @@ TEST(CalcUsageTest, ALongBadWordIsQuotedByItsStart) {
     const CalcRun run = Calc({c.word});
     EXPECT_EQ(run.status, 2);
     const std::string quoted = c.quoted.empty() ? "'" + c.word + "'" : c.quoted;
-    EXPECT_EQ(run.err.rfind("velmor-calc: unknown network " + quoted + "; use ", 0), 0u) << run.err;
-    // The quoted start, the word's length and the list of networks.
-    EXPECT_LT(run.err.size(), 256u + (c.quoted.empty() ? 64u : 0u));
+    // A word quoted whole may be a misspelt network, and the error lists them;
+    // a cut one is not, and the error stays short.
+    const std::string hint =
+        c.quoted.empty() || c.quoted == "'" + start64 + "'" ? "; use " : "; see --help\n";
+    EXPECT_EQ(run.err.rfind("velmor-calc: unknown network " + quoted + hint, 0), 0u) << run.err;
+    if (hint != "; use ") {
+      EXPECT_LT(run.err.size(), 200u) << run.err;
+    }
     const CalcRun option = Calc({"pi", "--tolerance", c.word});
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.err.find(", not " + quoted + "\n"), std::string::npos) << option.err;

@@ -27,6 +27,19 @@ TEST(Cp437, LineDrawingAndBlocks) {
   for (const Case& c : cases) EXPECT_EQ(ui::Cp437ToUnicode(c.code), c.glyph) << int(c.code);
 }
 
+// The named codes the frames and the schematics are drawn with.
+TEST(Cp437, TheNamedBoxCodesAreTheirGlyphs) {
+  struct Case {
+    std::uint8_t code;
+    char32_t glyph;
+  };
+  const Case cases[] = {
+      {ui::BoxVertical, U'│'},   {ui::BoxHorizontal, U'─'}, {ui::BoxUpperLeft, U'┌'},
+      {ui::BoxUpperRight, U'┐'}, {ui::BoxLowerLeft, U'└'},  {ui::BoxLowerRight, U'┘'},
+      {ui::BoxTeeDown, U'┬'},    {ui::BoxTeeUp, U'┴'},      {ui::SolidBlock, U'█'}};
+  for (const Case& c : cases) EXPECT_EQ(ui::Cp437ToUnicode(c.code), c.glyph) << int(c.code);
+}
+
 // Where the terminal has only the VT100 line-drawing set, each box-drawing
 // code stands for the line its glyph draws, single and double lines alike; the
 // classes are told here by the glyphs, so that a row out of step shows.

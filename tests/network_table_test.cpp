@@ -185,13 +185,17 @@ TEST(NetworkTable, EveryResistorHasARoleAPlaceAndItsParts) {
       const int parts = PartCount(row, r.number, 3);
       EXPECT_GE(parts, 1);
       EXPECT_EQ(IsPair(row, r.number), balanced && parts == 2);
-      // On a worksheet its text has a field of the layout.
+      // On a worksheet its text has a field of the layout, on the side the
+      // row pads it for: a text right of its resistor does not grow left.
       if (HasWorksheet(row)) {
         const WorksheetLayout& layout = *LayoutOf(row.kind);
         bool shown = false;
-        for (int i = 0; i < layout.resultCount; ++i)
-          shown =
-              shown || layout.results[static_cast<std::size_t>(i)].text == SlotOf(r.number).field;
+        for (int i = 0; i < layout.resultCount; ++i) {
+          const ResultSpec& result = layout.results[static_cast<std::size_t>(i)];
+          if (result.text != SlotOf(r.number).field) continue;
+          shown = true;
+          EXPECT_EQ(result.growLeft, !r.textRight) << "result field " << i;
+        }
         EXPECT_TRUE(shown);
       }
     }

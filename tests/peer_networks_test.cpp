@@ -7,12 +7,21 @@
 #include <vector>
 
 #include "core/networks/bridged_t.h"
+#include "core/networks/network_table.h"
 #include "core/networks/splitter.h"
 #include "core/networks/worksheet.h"
 #include "tests/expect_digits.h"
 
 namespace worksheets {
 namespace {
+
+// The bridged-T pad's worst case as velmor-calc takes it, from its row.
+PadSpread BridgedTWorstCase(const BridgedTValues& r, double z, double fraction) {
+  const NetworkInfo& row = NetworkOf(NetworkKind::BridgedT);
+  Worksheet w;
+  w.Z = z;
+  return row.analysis.worstCase(row, r, w, fraction).pad;
+}
 
 double Par(double a, double b) {
   return a * b / (a + b);

@@ -7,10 +7,37 @@
 #include <vector>
 
 #include "core/networks/achieved.h"
+#include "core/networks/network_table.h"
 #include "core/networks/worksheet.h"
 
 namespace worksheets {
 namespace {
+
+// The worst case as the program takes it, from the network's row: the
+// resistors as the worksheet stores them (see AnalysePad), the two resistors
+// of a balanced pair apart from each other.
+PadSpread PadWorstCase(NetworkKind kind, double r1, double r2, double r3, double ri, double ro,
+                       double fraction) {
+  const NetworkInfo& row = NetworkOf(kind);
+  Worksheet w;
+  w.*row.analysis.source = ri;
+  w.*row.analysis.load = ro;
+  return row.analysis.worstCase(row, {r1, r2, r3, 0}, w, fraction).pad;
+}
+
+ResistorDividerSpread ResistorDividerWorstCase(double r1, double r3, double fraction) {
+  const NetworkInfo& row = NetworkOf(NetworkKind::Rdiv);
+  return row.analysis.worstCase(row, {r1, 0, r3, 0}, Worksheet{}, fraction).resistorDivider;
+}
+
+VoltageDividerSpread VoltageDividerWorstCase(double r1, double r3, double vplus, double vminus,
+                                             double fraction) {
+  const NetworkInfo& row = NetworkOf(NetworkKind::Vdiv);
+  Worksheet w;
+  w.Vplus = vplus;
+  w.Vminus = vminus;
+  return row.analysis.worstCase(row, {r1, 0, r3, 0}, w, fraction).voltageDivider;
+}
 
 double Par(double a, double b) {
   return a * b / (a + b);

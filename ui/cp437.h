@@ -5,9 +5,11 @@
 
 namespace ui {
 
-// The single-line box codes every frame is drawn with, and the solid block.
+// The single-line box codes every frame and schematic is drawn with (tees
+// named by the way their stem points), and the solid block.
 constexpr std::uint8_t BoxVertical = 0xB3, BoxHorizontal = 0xC4, BoxUpperLeft = 0xDA,
-                       BoxUpperRight = 0xBF, BoxLowerLeft = 0xC0, BoxLowerRight = 0xD9;
+                       BoxUpperRight = 0xBF, BoxLowerLeft = 0xC0, BoxLowerRight = 0xD9,
+                       BoxTeeDown = 0xC2, BoxTeeUp = 0xC1;
 constexpr std::uint8_t SolidBlock = 0xDB;
 
 // What a box-drawing code is drawn as where a terminal has only ASCII and the

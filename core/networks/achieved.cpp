@@ -49,12 +49,14 @@ Element Series(double ohms, int resistor, double share = 1) {
 // resistor taking half its power.
 Ladder LadderOf(NetworkKind kind, double r1, double r2, double r3) {
   const std::array<double, 3> ohms{r1, r2, r3};
+  const NetworkInfo& row = NetworkOf(kind);
   Ladder ladder;
-  for (const LadderStep& step : NetworkOf(kind).analysis.ladder) {
-    const double value = step.factor * ohms[static_cast<std::size_t>(step.resistor - 1)];
+  for (const LadderStep& step : row.analysis.ladder) {
+    const double parts = PartCount(row, step.resistor, 1);
+    const double value = parts * ohms[static_cast<std::size_t>(step.resistor - 1)];
     ladder.parts[static_cast<std::size_t>(ladder.count++)] =
-        step.shunt ? Shunt(value, step.resistor, 1 / step.factor)
-                   : Series(value, step.resistor, 1 / step.factor);
+        step.shunt ? Shunt(value, step.resistor, 1 / parts)
+                   : Series(value, step.resistor, 1 / parts);
   }
   return ladder;
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/networks/formulas.h"
-#include "core/networks/network_table.h"
 
 namespace worksheets {
 
@@ -32,15 +31,6 @@ PadFigures AnalyseBridgedT(const BridgedTValues& r, double z) {
   const Precise across = Over(s, PreciseOf(r[3]));
   return AnalyseThreeArms(true, Over(s, PreciseOf(r[1])), Parallel(across, PreciseOf(r[2])),
                           Over(s, PreciseOf(r[0])), z, z);
-}
-
-PadSpread BridgedTWorstCase(const BridgedTValues& r, double z, double fraction) {
-  PadSpread spread;
-  ForEachCorner(NetworkOf(NetworkKind::BridgedT), r, 1, fraction,
-                [&](const BuiltValues& built, bool first) {
-                  WidenSpread(spread, AnalyseBridgedT(built, z), first);
-                });
-  return spread;
 }
 
 }  // namespace worksheets

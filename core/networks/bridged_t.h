@@ -1,12 +1,12 @@
 #pragma once
 // The bridged-T attenuator between equal impedances: two series arms of Z,
 // a bridge across them of Z(K - 1) and a shunt from their middle of
-// Z / (K - 1), K = 10^(dB / 20). Its design, what a built one achieves and its
-// spread over the tolerance. Pure arithmetic, like the pads'.
+// Z / (K - 1), K = 10^(dB / 20). Its design and what a built one achieves;
+// its spread is the network table's, corner by corner. Pure arithmetic, like
+// the pads'.
 #include <array>
 
 #include "core/networks/achieved.h"
-#include "core/networks/worst_case.h"
 
 namespace worksheets {
 
@@ -18,7 +18,5 @@ BridgedTValues DesignBridgedT(double z, double lossDb);
 
 // Between a source and a load of z each.
 PadFigures AnalyseBridgedT(const BridgedTValues& r, double z);
-
-PadSpread BridgedTWorstCase(const BridgedTValues& r, double z, double fraction);
 
 }  // namespace worksheets

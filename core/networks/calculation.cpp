@@ -80,7 +80,7 @@ const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceCl
 
 namespace {
 
-// RoundToTolerance and ShownValueText into a text whose buffer they reuse.
+// The rounded and the shown text into a text whose buffer they reuse.
 void SetRounded(std::string& rounded, const std::string& engText, int toleranceClass,
                 double& roundedOhms) {
   const int series = SeriesOfClass(toleranceClass);
@@ -94,6 +94,9 @@ void SetRounded(std::string& rounded, const std::string& engText, int toleranceC
   rounded = engText;
 }
 
+// The text a resistor of ohms is shown with, from its engineering text: the
+// standard value of toleranceClass, or the engineering text itself at exact
+// tolerance, and marked "*" where there is no standard value to round to.
 void SetShown(std::string& shown, double ohms, const std::string& engText, int toleranceClass,
               double& shownOhms) {
   shownOhms = 0;
@@ -114,13 +117,6 @@ std::string testing::RoundToTolerance(const std::string& engText, int toleranceC
   double ohms = 0;
   SetRounded(rounded, engText, toleranceClass, ohms);
   return rounded;
-}
-
-std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass) {
-  std::string shown;
-  double shownOhms = 0;
-  SetShown(shown, ohms, engText, toleranceClass, shownOhms);
-  return shown;
 }
 
 namespace {

@@ -29,11 +29,6 @@ void CalculateSheet(Worksheet& w, NetworkKind networkKind, int toleranceClass, C
 // that show no worksheet: the texts of the network's own resistors only.
 void CalculateResults(Worksheet& w, NetworkKind networkKind, int toleranceClass, CalcContext& ctx);
 
-// The text a resistor of ohms is shown with, from its engineering text: the
-// standard value of toleranceClass, or the engineering text itself at exact
-// tolerance, and marked "*" where there is no standard value to round to.
-std::string ShownValueText(double ohms, const std::string& engText, int toleranceClass);
-
 // The text of set that toleranceClass rounds to: E192 for 1, E96 for 2, E24 for
 // 3, E12 for 4; nullptr for 0 (exact), which rounds to none.
 const std::string* SeriesValueOf(const values::StdValueSet& set, int toleranceClass);

@@ -22,13 +22,6 @@ const ResistorInfo* ResistorOf(const NetworkInfo& row, int number) {
   return nullptr;
 }
 
-int PartCount(const NetworkInfo& row, int number, int ways) {
-  int count = 0;
-  for (const PartInfo& part : row.circuit.parts)
-    if (part.resistor == number) count += part.eachOutput ? ways : 1;
-  return count;
-}
-
 bool IsPair(const NetworkInfo& row, int number) {
   return row.circuit.wiring == Wiring::Balanced && PartCount(row, number, 1) == 2;
 }

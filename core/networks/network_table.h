@@ -62,13 +62,13 @@ struct PartInfo {
   bool eachOutput = false;
 };
 
-// A step of a pad's ladder from source to load, its unbalanced equivalent:
-// factor 2 for a balanced pair, one in each line, which add up in series
-// and each take half the power.
+// A step of a pad's ladder from source to load, its unbalanced equivalent.
+// A resistor built of several parts (a balanced pair, one in each line)
+// stands as their sum in series, each part taking its share of the power;
+// the count comes from the circuit (PartCount).
 struct LadderStep {
   bool shunt = false;
   int resistor = 0;
-  double factor = 1;
 };
 constexpr std::size_t MaxLadderSteps = 3;
 
@@ -366,9 +366,9 @@ inline constexpr std::array<PartInfo, 2> ReflectionParts = {{
 }};
 
 inline constexpr std::array<LadderStep, 3> PiLadder = {{{true, 1}, {false, 3}, {true, 2}}};
-inline constexpr std::array<LadderStep, 3> OLadder = {{{true, 1}, {false, 3, 2}, {true, 2}}};
+inline constexpr std::array<LadderStep, 3> OLadder = {{{true, 1}, {false, 3}, {true, 2}}};
 inline constexpr std::array<LadderStep, 3> TLadder = {{{false, 1}, {true, 3}, {false, 2}}};
-inline constexpr std::array<LadderStep, 3> HLadder = {{{false, 1, 2}, {true, 3}, {false, 2, 2}}};
+inline constexpr std::array<LadderStep, 3> HLadder = {{{false, 1}, {true, 3}, {false, 2}}};
 inline constexpr std::array<LadderStep, 2> MinLadder = {{{false, 1}, {true, 3}}};
 inline constexpr std::array<LadderStep, 2> LPadLadder = {{{false, 1}, {true, 2}}};
 inline constexpr std::array<LadderStep, 2> LPadShuntFirstLadder = {{{true, 1}, {false, 2}}};
@@ -572,7 +572,12 @@ const ResistorInfo* ResistorOf(const NetworkInfo& row, int number);
 
 // How many physical parts build resistor number, with ways outputs for a
 // part that stands at each output.
-int PartCount(const NetworkInfo& row, int number, int ways);
+constexpr int PartCount(const NetworkInfo& row, int number, int ways) {
+  int count = 0;
+  for (const PartInfo& part : row.circuit.parts)
+    if (part.resistor == number) count += part.eachOutput ? ways : 1;
+  return count;
+}
 
 // Whether resistor number is a balanced pair: two parts, one in each line.
 bool IsPair(const NetworkInfo& row, int number);

@@ -25,6 +25,10 @@ inline constexpr std::array<ToleranceEntry, 8> Tolerances = {{
     {"0.1%", 1, "E192", 0.1},
 }};
 
+// The tolerance of a first run and of a velmor-calc request that names none.
+inline constexpr const ToleranceEntry& DefaultTolerance = Tolerances[4];
+static_assert(Tolerances[4].text == "1%", "the default tolerance is 1%");
+
 // The entry of a tolerance text; nullptr for an unknown text.
 const ToleranceEntry* FindTolerance(std::string_view text);
 

@@ -1,10 +1,9 @@
 #pragma once
 // The spread of a built network over the tolerance of its resistors: every
-// corner, each physical resistor at its lower or upper limit. Pure arithmetic
-// on plain values, as the achieved figures are.
+// corner, each physical resistor at its lower or upper limit (the network
+// table walks the corners of each row). Pure arithmetic on plain values, as
+// the achieved figures are.
 #include <string_view>
-
-#include "core/networks/network_kind.h"
 
 namespace worksheets {
 
@@ -36,13 +35,5 @@ struct ResistorDividerFigures;
 struct VoltageDividerFigures;
 void WidenSpread(ResistorDividerSpread& spread, const ResistorDividerFigures& figures, bool first);
 void WidenSpread(VoltageDividerSpread& spread, const VoltageDividerFigures& figures, bool first);
-
-// The resistors as the worksheet stores them (see AnalysePad); the two
-// resistors of a balanced pair vary apart from each other.
-PadSpread PadWorstCase(NetworkKind kind, double r1, double r2, double r3, double ri, double ro,
-                       double fraction);
-ResistorDividerSpread ResistorDividerWorstCase(double r1, double r3, double fraction);
-VoltageDividerSpread VoltageDividerWorstCase(double r1, double r3, double vplus, double vminus,
-                                             double fraction);
 
 }  // namespace worksheets

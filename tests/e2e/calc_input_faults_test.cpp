@@ -139,7 +139,7 @@ TEST_F(CalcInputTest, AFiftyMegabyteBadWordCostsAShortErrorAndLittleMemory) {
   // The first is refused as a line too long, the second by its word.
   const std::vector<Case> cases = {
       {"50 MB", kFiftyMegabytes, "line too long (52428800 bytes, at most 1048576)"},
-      {"1,000,000 bytes", 1000000, "...' (1000000 bytes); use "},
+      {"1,000,000 bytes", 1000000, "...' (1000000 bytes); see --help"},
   };
   const std::string peak = dir_ / "peak";
   for (const Case& c : cases) {
@@ -159,8 +159,7 @@ TEST_F(CalcInputTest, AFiftyMegabyteBadWordCostsAShortErrorAndLittleMemory) {
       if (json) {
         EXPECT_EQ(run.err, "");
       }
-      // The quoted start, the word's length and the list of networks.
-      EXPECT_LT(error.size(), 256u) << error.substr(0, 300);
+      EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
       EXPECT_NE(error.find(c.said), std::string::npos) << error.substr(0, 300);
       EXPECT_EQ(answered.rfind(json ? "{\"network\":\"pi\"" : "request network=pi", 0), 0u)
           << answered.substr(0, 100);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,40 @@ TEST(EightColours, EveryInputFieldReadsInXtermsPalette) {
       const double pc = Contrast(vga(attr & 15), vga((attr >> 4) & 7));
       EXPECT_GE(shown, std::min(pc, 4.5) - 0.005) << "colours " << fg << " on " << bg;
     }
+  }
+}
+
+// COLORTERM=truecolor or 24bit: the VGA colours exactly (the input field's
+// grey is 170,170,170), through the direct-colour entry of the terminal's
+// family. Not where that entry shows the cursor otherwise: kitty's own
+// xterm-kitty has no cursor-shape strings, and xterm-direct's would leave a
+// steady block on the user's kitty at the end. Never under screen, and not
+// for other values.
+TEST(DirectColour, ColortermTakesTheDirectEntryOfTheTerminalsFamily) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    bool rgb;     // the VGA grey is sent as RGB
+    bool shapes;  // the entry in use sets the cursor's shape
+  };
+  const Case cases[] = {
+      {"xterm", "truecolor", true, true},         {"xterm-256color", "24bit", true, true},
+      {"xterm-kitty", "truecolor", false, false}, {"xterm-256color", "yes", false, true},
+      {"screen", "truecolor", false, false},      {"screen-256color", "24bit", false, false}};
+  const std::regex grey("8[:;]2[:;]+170[:;]170[:;]170");
+  const std::regex shape("\x1b\\[[0-9]* q");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + ", COLORTERM=" + c.colorterm);
+    SessionOptions options = WithSettings(kYellowSettings);
+    options.env.push_back({"TERM", c.term});
+    options.env.push_back({"COLORTERM", c.colorterm});
+    PtySession s;
+    // On the loss field, which overwrites: the block where a shape can be set.
+    ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+    s.WriteRaw("\x1b[15~");
+    ASSERT_EQ(ExitCode(s), 0);
+    EXPECT_EQ(std::regex_search(s.Received(), grey), c.rgb);
+    EXPECT_EQ(std::regex_search(s.Received(), shape), c.shapes);
   }
 }
 

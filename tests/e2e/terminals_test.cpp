@@ -410,6 +410,35 @@ TEST(TerminalModes, BracketedPasteIsTakenBackOnEveryWayOut) {
   }
 }
 
+// Where the cursor's shape can be set (xterm's Ss), the loss field's
+// blinking block comes after every cnorm, whose ?12l stops the blinking on
+// xterm and left a steady block, the insert cursor's own shape, once a menu
+// had hidden the cursor.
+TEST(TerminalModes, TheOverwriteBlockIsSetAgainOnceTheCursorIsShownAgain) {
+  for (const char* term : {"xterm", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    SessionOptions options = WithSettings(kYellowSettings);
+    options.env.push_back({"TERM", term});
+    PtySession s;
+    ASSERT_TRUE(StartOnWorksheet(s, options)) << s.ScreenText();
+    s.WriteRaw("\x1bOR");
+    ASSERT_TRUE(WaitForCells(s, 4, 57, " Options ")) << s.ScreenText();
+    s.ResetReceived();
+    s.WriteRaw("\x1b");
+    ASSERT_TRUE(s.WaitFor([](const PtySession& p) { return p.Text(4, 57, 9) != " Options "; },
+                          kDeadlineMs));
+    ASSERT_TRUE(s.WaitForSettled(kDeadlineMs, 50));
+    ASSERT_EQ(s.CursorRow(), kLossRow);
+    const std::string& out = s.Received();
+    const std::size_t normal = out.rfind("\x1b[?12l");
+    ASSERT_NE(normal, std::string::npos) << "no cnorm";
+    const std::size_t block = out.rfind("\x1b[1 q");
+    EXPECT_TRUE(block != std::string::npos && block > normal) << "the block's blinking is lost";
+    s.WriteRaw("\x1b[15~");
+    EXPECT_EQ(ExitCode(s), 0);
+  }
+}
+
 // Whatever cursor the overwrite mode asked for (the loss fields always
 // overwrite; Insert switches the others) is given back on every way out.
 TEST(TerminalModes, TheCursorIsGivenItsOwnShapeOnEveryWayOut) {
