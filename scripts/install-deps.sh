@@ -8,8 +8,9 @@ set -eu
 # Extra needs for one target (clang for the fuzzers, lintian for the package
 # check) come as arguments, by their Debian package names.
 # groff-base and man-db check the manual pages, python3 runs the pages' examples,
-# clang-format (Debian's, whose layout the format check holds the sources to).
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 clang-format $*"
+# clang-format (Debian's, whose layout the format check holds the sources to),
+# ngspice simulates the netlists velmor-calc writes.
+PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 clang-format ngspice $*"
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }
 has_module() { has_tool pkg-config && pkg-config --exists "$1"; }
