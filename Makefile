@@ -137,11 +137,12 @@ CLANG_FORMAT ?= $(if $(wildcard /usr/bin/clang-format),/usr/bin/clang-format,cla
 # it answers now; read the diff, and say in the commit which answers changed.
 # The batch holds usage errors on purpose, so velmor-calc ends with status 2.
 .PHONY: calc-references
+# In tests/data, where the batch's stock lists are.
 calc-references: build
-	./$(BUILD)/velmor-calc - < tests/data/calc_batch.txt \
-	  > tests/data/calc_batch.text.out 2> tests/data/calc_batch.text.err; test $$? -eq 2
-	./$(BUILD)/velmor-calc --json - < tests/data/calc_batch.txt \
-	  > tests/data/calc_batch.json.out; test $$? -eq 2
+	cd tests/data && $(abspath $(BUILD))/velmor-calc - < calc_batch.txt \
+	  > calc_batch.text.out 2> calc_batch.text.err; test $$? -eq 2
+	cd tests/data && $(abspath $(BUILD))/velmor-calc --json - < calc_batch.txt \
+	  > calc_batch.json.out; test $$? -eq 2
 
 format: deps
 	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

@@ -33,6 +33,13 @@ constexpr double CalcCpuRateBefore = 45000;
 // per request, for the largest series and a small one.
 constexpr int PairsRuns = 5;
 constexpr int PairsRequests = 40;
+// CPU per request: --pairs over E192 and E24, a Pi pad of triples over E192,
+// and the heaviest worst case over parts (16 ways of triples, 2^51 corners).
+constexpr double PairsE192GoalMs = 3, PairsE24GoalMs = 0.1;
+constexpr double PartsPiGoalMs = 10, PartsSpreadGoalMs = 1000;
+// Before the search fixed the weightiest values and bisected for the last
+// (2026-12-25, --calc-only on that build), ms of CPU per request.
+constexpr double PairsE192BeforeMs = 18.48, PairsE24BeforeMs = 0.33;
 constexpr double KeyBytesGoal = 64;
 constexpr double RatioGoal = 1.5;
 // "Well under a full frame": at most half of one.
@@ -212,39 +219,84 @@ bool CalcTable(const std::string& calc) {
   return true;
 }
 
-// PairsRequests values spread over the decades, each asked with --pairs.
+// PairsRequests values spread over the decades, each asked with --pairs;
+// awkward ones (17.615, with four digits) beside the plain (4.7k).
 std::string PairsBatch(const char* options) {
   std::string all;
-  char line[96];
+  char line[128];
   for (int i = 0; i < PairsRequests; ++i) {
-    std::snprintf(line, sizeof line, "rcalc %d.%dk --pairs %s\n", 1 + i % 9, i % 10, options);
+    if (i % 2 == 0) {
+      std::snprintf(line, sizeof line, "rcalc %d.%dk --pairs %s\n", 1 + i % 9, i % 10, options);
+    } else {
+      std::snprintf(line, sizeof line, "rcalc %d%d.%d%d5 --pairs %s\n", 1 + i % 9, i % 7, i % 10,
+                    (3 * i) % 10, options);
+    }
     all += line;
   }
   return all;
 }
 
-bool PairsRows(const std::string& calc) {
-  struct Series {
-    const char* name;
-    const char* options;
-  };
-  for (const Series& series :
-       {Series{"E192", "--tolerance Exact"}, Series{"E24", "--tolerance 5%"}}) {
-    const std::string requests = PairsBatch(series.options);
-    std::vector<double> perRequest;
-    for (int i = 0; i < PairsRuns; ++i) {
-      const CalcRun run = TimeRequests(calc, requests, PairsRequests);
-      if (!run.ok) {
-        Failed(run.error);
-        return false;
-      }
-      perRequest.push_back(run.cpuMs / PairsRequests);
+// Pi pads of triples over E192, and splitters of 16 ways of triples with
+// the worst case over every part.
+std::string PartsBatch(bool spread) {
+  std::string all;
+  char line[128];
+  for (int i = 0; i < PairsRequests; ++i) {
+    if (spread) {
+      std::snprintf(line, sizeof line,
+                    "split --ways 16 --z %d --parts triples --spread --tolerance 0.1%%\n",
+                    50 + 13 * i);
+    } else {
+      std::snprintf(line, sizeof line, "pi --loss %d.%d --parts triples --tolerance Exact\n",
+                    1 + i % 40, i % 10);
     }
-    Row(std::string("velmor-calc rcalc --pairs over ") + series.name,
-        WithRange(perRequest, "%.2f", " ms CPU"));
+    all += line;
   }
-  std::printf("(rcalc --pairs: medians of %d batches of %d requests, per request)\n", PairsRuns,
-              PairsRequests);
+  return all;
+}
+
+// The median CPU per request of PairsRuns batches; false when a run failed.
+bool PerRequest(const std::string& calc, const std::string& requests, double& median,
+                std::vector<double>& perRequest) {
+  for (int i = 0; i < PairsRuns; ++i) {
+    const CalcRun run = TimeRequests(calc, requests, PairsRequests);
+    if (!run.ok) {
+      Failed(run.error);
+      return false;
+    }
+    perRequest.push_back(run.cpuMs / PairsRequests);
+  }
+  median = Median(perRequest);
+  return true;
+}
+
+bool PairsRows(const std::string& calc) {
+  struct Batch {
+    std::string figure;
+    std::string requests;
+    double goalMs;
+    double beforeMs;  // 0: no figure before
+  };
+  const Batch batches[] = {
+      {"velmor-calc rcalc --pairs over E192", PairsBatch("--tolerance Exact"), PairsE192GoalMs,
+       PairsE192BeforeMs},
+      {"velmor-calc rcalc --pairs over E24", PairsBatch("--tolerance 5%"), PairsE24GoalMs,
+       PairsE24BeforeMs},
+      {"velmor-calc pi --parts triples, E192", PartsBatch(false), PartsPiGoalMs, 0},
+      {"velmor-calc split 16 triples --spread", PartsBatch(true), PartsSpreadGoalMs, 0},
+  };
+  for (const Batch& batch : batches) {
+    double median = 0;
+    std::vector<double> perRequest;
+    if (!PerRequest(calc, batch.requests, median, perRequest)) return false;
+    Row(batch.figure, WithRange(perRequest, "%.2f", " ms CPU"), Format("<= %g ms", batch.goalMs),
+        Verdict(median <= batch.goalMs));
+    if (batch.beforeMs > 0)
+      Row("  before the search (2026-12-25)", Format("%.2f ms CPU", batch.beforeMs));
+  }
+  std::printf(
+      "(velmor-calc --pairs and --parts: medians of %d batches of %d requests, per request)\n",
+      PairsRuns, PairsRequests);
   return true;
 }
 

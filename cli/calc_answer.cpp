@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/calc_checks.h"
+#include "cli/calc_parts.h"
 
 namespace cli {
 
@@ -142,6 +143,9 @@ void Clear(CalcAnswer& answer) {
   answer.combinationSeries.clear();
   answer.askedOhms = 0;
   answer.combinations.clear();
+  answer.searchSet.clear();
+  answer.searchRows.clear();
+  answer.netlist.clear();
   answer.context.Messages.clear();
 }
 
@@ -185,6 +189,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
   for (const ResistorInfo& role : row->design.resistors) {
     answer.resistors.emplace_back();
     SetResistor(answer.resistors.back(), w, role, request.toleranceClass);
+    BuildResistor(request, answer.resistors.back());
     // A difference of two nearly equal quotients (the voltage divider's R1 when
     // V+ and Vo lie within rounding of each other beside V+ - V-) can come out
     // at 0: no resistor to build.
@@ -212,6 +217,9 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     return;
   }
   AddSpread(answer, *row, built, w);
+  AddPartsFigures(answer, *row, w);
+  AddDividerSearch(answer, w);
+  AddNetlist(answer, *row, w);
   RefuseUnlessFinite(answer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The answer to one velmor-calc request: the worksheet's own calculation of
 // the network, and what the network built from the shown values achieves.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "cli/calc_request.h"
 #include "core/networks/achieved.h"
 #include "core/networks/calculation.h"
+#include "core/networks/divider_search.h"
 #include "core/networks/worst_case.h"
 #include "core/values/resistor_combinations.h"
 #include "core/values/resistor_values.h"
@@ -31,6 +33,9 @@ struct ResistorAnswer {
   std::string eng;           // FormatEng text
   std::string shown;         // as the worksheet shows it, "*" mark included
   double builtOhms = 0;      // the value the achieved figures use
+  // --parts: the combination each physical resistor of this number is built of.
+  std::optional<values::Combination> build;
+  std::array<double, 3> partWatts{};  // with --power: in each part of one physical resistor
 };
 
 struct CalcAnswer {
@@ -53,6 +58,15 @@ struct CalcAnswer {
   std::string combinationSeries;
   double askedOhms = 0;
   std::vector<values::Combination> combinations;
+  // rdiv and vdiv --search: the set searched and the best pairs, each with
+  // its worst case over the tolerance (none at Exact).
+  std::string searchSet;
+  struct SearchRow {
+    worksheets::DividerPair pair;
+    std::optional<worksheets::Range> figureSpread, sizeSpread;
+  };
+  std::vector<SearchRow> searchRows;
+  std::string netlist;  // --netlist: the SPICE subcircuit
   // The worksheet's calculation context, kept so that a batch reuses its buffers.
   worksheets::CalcContext context;
 };

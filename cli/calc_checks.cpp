@@ -7,7 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/value_sets.h"
+#include "core/networks/divider_search.h"
+#include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
+#include "core/networks/worst_case.h"
 
 namespace cli {
 
@@ -20,22 +24,6 @@ double SpreadFraction(const CalcAnswer& answer) {
              : worksheets::ToleranceFraction(answer.request.toleranceText);
 }
 
-// The value of an rcalc text in full, as the calculator reads it: digits with
-// a point and a final k (kilo) or m, M (mega); nullopt for what else it takes.
-std::optional<double> AskedOhms(std::string text) {
-  // The prefix as an exponent of the text, so that strtod rounds once: 1.001k
-  // is 1001, where 1.001 times 1000 would be the double below it.
-  const char* exponent = "";
-  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) exponent = "e3";
-  if (!text.empty() && (text.back() == 'm' || text.back() == 'M')) exponent = "e6";
-  if (*exponent != '\0') text.pop_back();
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
-      text.find('.') != text.rfind('.'))
-    return std::nullopt;
-  text += exponent;
-  return std::strtod(text.c_str(), nullptr);
-}
-
 }  // namespace
 
 void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
@@ -43,7 +31,11 @@ void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   if (answer.status != StatusResults) return;
   const double fraction = SpreadFraction(answer);
   if (fraction <= 0) return;
-  const worksheets::Spread spread = row.analysis.worstCase(row, built, w, fraction);
+  SetSpread(answer, row, row.analysis.worstCase(row, built, w, fraction));
+}
+
+void SetSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+               const worksheets::Spread& spread) {
   switch (row.analysis.family) {
     case worksheets::FigureFamily::ResistorDivider:
       answer.resistorDividerSpread = spread.resistorDivider;
@@ -62,13 +54,14 @@ void AddCombinations(CalcAnswer& answer) {
   if (!request.pairs || answer.status != StatusResults) return;
   // The series the tolerance rounds to; E192, the finest, at Exact.
   const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
-  answer.combinationSeries = !request.series.empty() ? request.series
+  answer.combinationSeries = request.stockValues       ? std::string(RequestSetName(request))
+                             : !request.series.empty() ? request.series
                              : tolerance != nullptr && !tolerance->series.empty()
                                  ? std::string(tolerance->series)
                                  : std::string(values::SeriesNames.back());
   // A text the calculator reads but not in full (a second point) stands for
   // the three digits it keeps: the resistance its noise is that of.
-  const std::optional<double> asked = AskedOhms(request.value);
+  const std::optional<double> asked = OhmsOfText(request.value);
   if (asked) {
     answer.askedOhms = *asked;
   } else {
@@ -77,8 +70,37 @@ void AddCombinations(CalcAnswer& answer) {
                   answer.calculator.noiseVolts * answer.calculator.noiseVolts / values::FourKT);
     answer.askedOhms = std::strtod(digits, nullptr);
   }
-  answer.combinations =
-      values::BestCombinations(answer.askedOhms, values::SeriesValues(answer.combinationSeries));
+  const std::vector<double>* set = RequestSet(request);
+  answer.combinations = values::BestCombinations(
+      answer.askedOhms, set != nullptr ? *set : values::SeriesValues(answer.combinationSeries));
+}
+
+void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w) {
+  const CalcRequest& request = answer.request;
+  if (!request.search || answer.status != StatusResults) return;
+  answer.searchSet = BuildSetName(request);
+  const std::vector<double>& set = BuildSet(request);
+  const bool rdiv = request.networkKind == worksheets::NetworkKind::Rdiv;
+  std::vector<worksheets::DividerPair> pairs =
+      rdiv ? worksheets::SearchResistorDivider({w.LossDb, w.Rs * 1000}, request.withinPct,
+                                               request.top, set)
+           : worksheets::SearchVoltageDivider({w.Vplus, w.Vminus, w.Vout, w.Ibias},
+                                              request.withinPct, request.top, set);
+  const double fraction =
+      request.toleranceClass == 0 ? 0 : worksheets::ToleranceFraction(request.toleranceText);
+  const worksheets::NetworkInfo& network = worksheets::NetworkOf(request.networkKind);
+  for (const worksheets::DividerPair& pair : pairs) {
+    CalcAnswer::SearchRow row;
+    row.pair = pair;
+    if (fraction > 0) {
+      // The divider's own worst case, as its row gives it, of the pair built.
+      const worksheets::Spread s =
+          network.analysis.worstCase(network, {pair.r1, 0, pair.r3, 0}, w, fraction);
+      row.figureSpread = rdiv ? s.resistorDivider.LossDb : s.voltageDivider.VoutVolts;
+      row.sizeSpread = rdiv ? s.resistorDivider.RsOhms : s.voltageDivider.CurrentMa;
+    }
+    answer.searchRows.push_back(row);
+  }
 }
 
 WorstList WorstRanges(const CalcAnswer& answer) {

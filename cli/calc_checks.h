@@ -17,6 +17,13 @@ namespace cli {
 void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
                const worksheets::BuiltValues& built, const worksheets::Worksheet& w);
 
+// rdiv and vdiv --search, for an answer with results; w holds the inputs.
+void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w);
+
+// Sets the answer's spread of the row's family.
+void SetSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
+               const worksheets::Spread& spread);
+
 // The best combinations for an rcalc answer that was not refused.
 void AddCombinations(CalcAnswer& answer);
 

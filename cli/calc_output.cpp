@@ -1,5 +1,6 @@
 #include "cli/calc_output.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -75,6 +76,64 @@ void AppendTextLine(OutputBuffer& out, std::string_view head, const FigureList& 
   out += '\n';
 }
 
+// The values of a combination, each written by append, between commas.
+template <typename Append>
+void AppendValues(OutputBuffer& out, const values::Combination& c, Append append) {
+  for (int k = 0; k < c.count; ++k) {
+    if (k > 0) out += ',';
+    append(out, c.values[static_cast<std::size_t>(k)]);
+  }
+}
+
+// --parts: what one physical resistor of this number is built of.
+FigureList PartsFigures(const values::Combination& c) {
+  FigureList list;
+  list.Number("ohms", c.ohms);
+  list.Number("error_pct", c.errorPct);
+  return list;
+}
+
+void AppendWatts(OutputBuffer& out, const ResistorAnswer& r,
+                 void (*append)(OutputBuffer&, double)) {
+  for (int k = 0; k < r.build->count; ++k) {
+    if (k > 0) out += ',';
+    append(out, r.partWatts[static_cast<std::size_t>(k)]);
+  }
+}
+
+void AppendJsonParts(OutputBuffer& out, const CalcAnswer& answer, const ResistorAnswer& r) {
+  const values::Combination& c = *r.build;
+  out += ",\"parts\":{\"form\":";
+  AppendJsonString(out, values::FormName(c.form));
+  out += ",\"values\":[";
+  AppendValues(out, c, AppendJsonNumber);
+  out += ']';
+  AppendJsonMembers(out, PartsFigures(c));
+  if (answer.padPowers) {
+    out += ",\"power_w\":[";
+    AppendWatts(out, r, AppendJsonNumber);
+    out += ']';
+  }
+  out += '}';
+}
+
+void AppendTextParts(OutputBuffer& out, const CalcAnswer& answer, const ResistorAnswer& r) {
+  const values::Combination& c = *r.build;
+  out += "parts ";
+  out += r.name;
+  out += " form=";
+  out += values::FormName(c.form);
+  out += " values=";
+  AppendValues(out, c, AppendSevenDigits);
+  AppendTextLine(out, "", PartsFigures(c));
+  if (answer.padPowers) {
+    out.pop_back();
+    out += " power_w=";
+    AppendWatts(out, r, AppendSevenDigits);
+    out += '\n';
+  }
+}
+
 void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
   out += ",\"resistors\":[";
   bool first = true;
@@ -85,6 +144,7 @@ void AppendJsonResistors(OutputBuffer& out, const CalcAnswer& answer) {
     out.AppendWithin("{\"name\":\"", r.name, "\"");
     out.AppendWithin(",\"role\":\"", r.role, "\"");
     AppendJsonMembers(out, ResistorFigures(r));
+    if (r.build) AppendJsonParts(out, answer, r);
     out += '}';
   }
   out += ']';
@@ -142,15 +202,6 @@ FigureList CombinationFigures(const values::Combination& c) {
   return list;
 }
 
-// The values of a combination, each written by append, between commas.
-template <typename Append>
-void AppendValues(OutputBuffer& out, const values::Combination& c, Append append) {
-  for (int k = 0; k < c.count; ++k) {
-    if (k > 0) out += ',';
-    append(out, c.values[static_cast<std::size_t>(k)]);
-  }
-}
-
 void AppendJsonCombinations(OutputBuffer& out, const CalcAnswer& answer) {
   if (!answer.request.pairs) return;
   const bool ok = answer.status == StatusResults;
@@ -200,6 +251,118 @@ void AppendTextCombinations(OutputBuffer& out, const CalcAnswer& answer) {
     out += " values=";
     AppendValues(out, c, AppendSevenDigits);
     AppendTextLine(out, "", CombinationFigures(c));
+  }
+}
+
+// The set a request names, only when it names one: "series" of a network
+// (rcalc's own goes with its combinations), "stock" of any request.
+void AppendJsonSet(OutputBuffer& out, const CalcRequest& request) {
+  if (!request.stock.empty()) {
+    out += ",\"stock\":";
+    AppendJsonString(out, request.stock);
+  } else if (!request.series.empty() && request.kind != RequestKind::Rcalc) {
+    out += ",\"series\":";
+    AppendJsonString(out, request.series);
+  }
+}
+
+void AppendTextSet(OutputBuffer& out, const CalcRequest& request) {
+  if (!request.stock.empty()) {
+    out += " stock=";
+    out += request.stock;
+  } else if (!request.series.empty() && request.kind != RequestKind::Rcalc) {
+    out += " series=";
+    out += request.series;
+  }
+}
+
+// A searched divider pair: its values, what it achieves and how far off.
+FigureList SearchPairFigures(const CalcAnswer& answer, const worksheets::DividerPair& pair) {
+  const bool rdiv = answer.request.networkKind == worksheets::NetworkKind::Rdiv;
+  FigureList list;
+  list.Number("r1_ohms", pair.r1);
+  list.Number("r3_ohms", pair.r3);
+  list.Number(rdiv ? "loss_db" : "vout_volts", pair.figure);
+  list.Number(rdiv ? "rs_ohms" : "current_ma", pair.size);
+  list.Number(rdiv ? "loss_error_db" : "vout_error_volts", pair.figureError);
+  list.Number(rdiv ? "rs_error_pct" : "current_error_pct", pair.sizeErrorPct);
+  return list;
+}
+
+std::array<std::string_view, 2> SearchSpreadKeys(const CalcAnswer& answer) {
+  if (answer.request.networkKind == worksheets::NetworkKind::Rdiv) return {"loss_db", "rs_ohms"};
+  return {"vout_volts", "current_ma"};
+}
+
+void AppendJsonSearch(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.search) return;
+  out += ",\"search\":";
+  if (answer.status != StatusResults) {
+    out += "null";
+    return;
+  }
+  out += "{\"series\":";
+  AppendJsonString(out, answer.searchSet);
+  out += ",\"within_pct\":";
+  AppendJsonNumber(out, answer.request.withinPct);
+  out += ",\"top\":";
+  AppendJsonNumber(out, answer.request.top);
+  out += ",\"pairs\":[";
+  const auto keys = SearchSpreadKeys(answer);
+  bool first = true;
+  for (const CalcAnswer::SearchRow& row : answer.searchRows) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonObject(out, SearchPairFigures(answer, row.pair));
+    out.pop_back();
+    out += ",\"worst\":";
+    if (!row.figureSpread) {
+      out += "null}";
+      continue;
+    }
+    const worksheets::Range* ranges[2] = {&*row.figureSpread, &*row.sizeSpread};
+    for (int k = 0; k < 2; ++k) {
+      out += k == 0 ? '{' : ',';
+      AppendJsonKey(out, keys[static_cast<std::size_t>(k)]);
+      out += '[';
+      AppendJsonNumber(out, ranges[k]->lo);
+      out += ',';
+      AppendJsonNumber(out, ranges[k]->hi);
+      out += ']';
+    }
+    out += "}}";
+  }
+  out += "]}";
+}
+
+void AppendTextSearch(OutputBuffer& out, const CalcAnswer& answer) {
+  if (!answer.request.search) return;
+  out += "search series=";
+  out += answer.searchSet;
+  out += " within_pct=";
+  AppendSevenDigits(out, answer.request.withinPct);
+  out += " top=";
+  AppendSevenDigits(out, answer.request.top);
+  out += " found=";
+  AppendSevenDigits(out, static_cast<double>(answer.searchRows.size()));
+  out += '\n';
+  const auto keys = SearchSpreadKeys(answer);
+  for (const CalcAnswer::SearchRow& row : answer.searchRows) {
+    FigureList list = SearchPairFigures(answer, row.pair);
+    out += "pair";
+    AppendTextLine(out, "", list);
+    if (!row.figureSpread) continue;
+    out.pop_back();  // the line end: the worst case follows on the same line
+    const worksheets::Range* ranges[2] = {&*row.figureSpread, &*row.sizeSpread};
+    for (int k = 0; k < 2; ++k) {
+      out += " worst_";
+      out += keys[static_cast<std::size_t>(k)];
+      out += '=';
+      AppendSevenDigits(out, ranges[k]->lo);
+      out += "..";
+      AppendSevenDigits(out, ranges[k]->hi);
+    }
+    out += '\n';
   }
 }
 
@@ -291,6 +454,7 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   AppendJsonString(out, request.network);
   out += ",\"tolerance\":";
   AppendJsonString(out, request.toleranceText);
+  AppendJsonSet(out, request);
   out += ",\"status\":";
   out += static_cast<char>('0' + answer.status);
   out += ",\"inputs\":";
@@ -306,6 +470,15 @@ void AppendJsonAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   const FigureList padLoss = PadLossFigures(answer);
   if (padLoss.present) AppendJsonMembers(out, padLoss);
   AppendJsonAchieved(out, answer);
+  AppendJsonSearch(out, answer);
+  if (request.netlist) {
+    out += ",\"netlist\":";
+    if (answer.status == StatusResults) {
+      AppendJsonString(out, answer.netlist);
+    } else {
+      out += "null";
+    }
+  }
   out += ",\"error\":";
   if (answer.status == StatusResults) {
     out += "null";
@@ -322,6 +495,7 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
   out += request.network;
   out += " tolerance=";
   out += request.toleranceText;
+  AppendTextSet(out, request);
   AppendTextLine(out, "", InputFigures(answer));
   if (request.kind == RequestKind::Rcalc) {
     AppendTextLine(out, "series", SeriesFigures(answer));
@@ -335,12 +509,23 @@ void AppendTextAnswer(OutputBuffer& out, const CalcAnswer& answer) {
     out += r.name;
     out += ' ';
     AppendTextLine(out, r.roleTag, ResistorFigures(r));
+    if (r.build) AppendTextParts(out, answer, r);
   }
   const FigureList achieved = AchievedFigures(answer);
   if (achieved.present) AppendTextLine(out, "achieved", achieved);
   const FigureList power = PowerFigures(answer);
   if (power.present) AppendTextLine(out, "power", power);
   AppendTextWorst(out, answer);
+  AppendTextSearch(out, answer);
+  if (request.netlist) {
+    // The subcircuit as it is, after a line that says how many lines it has.
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(answer.netlist.begin(), answer.netlist.end(), '\n'));
+    out += "netlist lines=";
+    AppendSevenDigits(out, static_cast<double>(lines));
+    out += '\n';
+    out += answer.netlist;
+  }
 }
 
 void AppendErrorLine(OutputBuffer& out, int line, std::string_view message) {

@@ -12,6 +12,7 @@
 
 #include "cli/number_text.h"
 #include "cli/text_ref.h"
+#include "cli/value_sets.h"
 #include "core/base/utf8.h"
 #include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
@@ -99,14 +100,20 @@ const ChoiceWord* FindChoice(std::string_view name) {
 // word's choice option, found once by the caller).
 bool IsSwitch(std::string_view name, const ChoiceWord* choice) {
   if (choice != nullptr) return choice->isSwitch;
-  return name == "--json" || name == "--spread" || name == "--pairs";
+  return name == "--json" || name == "--spread" || name == "--pairs" || name == "--search" ||
+         name == "--netlist";
 }
 
 // Options whose value is a word, read apart from the numbers.
 bool IsTextOption(std::string_view name, const ChoiceWord* choice) {
   if (choice != nullptr) return !choice->isSwitch;
-  return name == "--tolerance" || name == "--series";
+  return name == "--tolerance" || name == "--series" || name == "--stock" || name == "--within" ||
+         name == "--top" || name == "--parts";
 }
+
+// Divider search limits.
+constexpr double MostWithinPct = 100;
+constexpr int MostTop = 50;
 
 // Request words are compared in ASCII, whatever the locale.
 char Lower(char c) {
@@ -537,8 +544,16 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   worksheets::CopyInputs(request.inputs, StartValues);
   request.powerWatts.reset();
   request.value.clear();
-  request.spread = request.pairs = false;
+  static const CalcRequest Defaults;
+  request.spread = request.pairs = request.search = request.netlist = false;
+  request.parts = 0;
+  request.words.clear();
   request.series.clear();
+  request.stock.clear();
+  request.stockValues.reset();
+  request.withinPct = Defaults.withinPct;
+  request.top = Defaults.top;
+  bool withinGiven = false, topGiven = false;
   request.json = base.json;
   request.toleranceText = base.toleranceText;
   request.toleranceClass = base.toleranceClass;
@@ -577,9 +592,11 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         if (!TakeChoice(choice, option.name, {}, error)) return;
         continue;
       }
-      (option.name == "--json"     ? request.json
-       : option.name == "--spread" ? request.spread
-                                   : request.pairs) = true;
+      (option.name == "--json"      ? request.json
+       : option.name == "--spread"  ? request.spread
+       : option.name == "--search"  ? request.search
+       : option.name == "--netlist" ? request.netlist
+                                    : request.pairs) = true;
       continue;
     }
     const std::string_view name = option.name;
@@ -603,6 +620,39 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
         return Fail(error, "--series takes " + SeriesWords() + ", not " + Quoted(option.value));
       continue;
     }
+    if (name == "--stock") {
+      request.stock.assign(option.value);
+      auto stock = std::make_shared<std::vector<double>>();
+      if (!ReadStockFile(request.stock, *stock, error)) return;
+      request.stockValues = std::move(stock);
+      continue;
+    }
+    if (name == "--parts") {
+      constexpr std::array<std::string_view, 3> PartsWords = {"single", "pairs", "triples"};
+      request.parts = 0;
+      for (std::size_t k = 0; k < PartsWords.size(); ++k)
+        if (SameLetters(option.value, PartsWords[k])) request.parts = static_cast<int>(k) + 1;
+      if (request.parts == 0)
+        return Fail(error, "--parts takes single, pairs or triples, not " + Quoted(option.value));
+      continue;
+    }
+    if (name == "--within") {
+      const std::optional<double> pct = ReadNumber(option.value);
+      if (!pct || !(*pct > 0 && *pct <= MostWithinPct))
+        return Fail(error, "--within takes a percentage above 0 and up to 100, not " +
+                               Quoted(option.value));
+      request.withinPct = *pct;
+      withinGiven = true;
+      continue;
+    }
+    if (name == "--top") {
+      const std::optional<double> top = ReadNumber(option.value);
+      if (!top || *top != std::floor(*top) || *top < 1 || *top > MostTop)
+        return Fail(error, "--top takes a whole number from 1 to 50, not " + Quoted(option.value));
+      request.top = static_cast<int>(*top);
+      topGiven = true;
+      continue;
+    }
     if (option.choice != nullptr) {
       if (!TakeChoice(choice, name, option.value, error)) return;
       continue;
@@ -614,7 +664,8 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
 
   if (request.fromStdin) {
     if (positionalCount > 0 || numberCount > 0 || request.spread || request.pairs ||
-        !request.series.empty() || !choice.option.empty())
+        !request.series.empty() || !choice.option.empty() || !request.stock.empty() ||
+        request.search || withinGiven || topGiven || request.parts != 0 || request.netlist)
       Fail(error, "- reads the requests from standard input and takes only --json and --tolerance");
     return;
   }
@@ -644,12 +695,34 @@ void ParseRequest(const std::vector<std::string_view>& words, const CalcRequest&
   const bool rcalc = request.kind == RequestKind::Rcalc;
   if (request.spread && rcalc) return Fail(error, "--spread does not apply to rcalc");
   if (request.pairs && !rcalc) return Fail(error, "--pairs does not apply to " + request.network);
-  if (!request.series.empty() && !request.pairs) return Fail(error, "--series goes with --pairs");
+  if (!request.stock.empty() && !request.series.empty())
+    return Fail(error,
+                "--stock and --series do not go together: the stock list replaces the series");
+  if (rcalc && !request.series.empty() && !request.pairs)
+    return Fail(error, "--series goes with --pairs");
+  if (rcalc && !request.stock.empty() && !request.pairs)
+    return Fail(error, "--stock goes with --pairs");
+  if (request.parts != 0 && rcalc)
+    return Fail(error, "--parts does not apply to rcalc; use --pairs");
+  if (request.netlist && rcalc) return Fail(error, "--netlist does not apply to rcalc");
+  if (request.netlist) {
+    // The words as given, for the comment of the netlist: the network's word first.
+    for (const std::string_view word : words) {
+      if (!request.words.empty()) request.words += ' ';
+      request.words += word;
+    }
+  }
+  if ((withinGiven || topGiven) && !request.search)
+    return Fail(error, std::string(withinGiven ? "--within" : "--top") + " goes with --search");
   if (!choice.option.empty()) {
     network = ChosenNetwork(*network, choice, request, error);
     if (network == nullptr) return;
     request.networkKind = network->row->kind;
   }
+  const bool divider = !rcalc && (request.networkKind == worksheets::NetworkKind::Rdiv ||
+                                  request.networkKind == worksheets::NetworkKind::Vdiv);
+  if (request.search && !divider)
+    return Fail(error, "--search does not apply to " + request.network + "; use rdiv or vdiv");
   if (numberCount > numbers.size()) return ReadNumbers(words, *network, request, error);
   for (std::size_t k = 0; k < numberCount; ++k)
     if (!SetNumber(numbers[k].index, numbers[k].name, numbers[k].value, *network, request, error))
@@ -772,7 +845,7 @@ std::string NetworkUsageLines() {
 const std::string& CalcUsageText() {
   static const std::string text =
       "Usage: velmor-calc NETWORK [OPTION]...\n"
-      "       velmor-calc rcalc VALUE [--pairs [--series S]] [OPTION]...\n"
+      "       velmor-calc rcalc VALUE [--pairs [--series S | --stock F]] [OPTION]...\n"
       "       velmor-calc [--json] [--tolerance T] -\n"
       "Runs the calculations of the Velmor worksheets and shows what the network\n"
       "built from the shown (rounded) values achieves.\n"
@@ -787,6 +860,25 @@ const std::string& CalcUsageText() {
       "                 " +
       std::string(values::SeriesNames.back()) +
       " at Exact)\n"
+      "    --stock FILE the values of FILE for --pairs in place of a series\n"
+      "\n"
+      "Divider search (rdiv and vdiv):\n"
+      "  --search       the best pairs of values for the loss or Vo, with Rs or the\n"
+      "                 bias current within --within PCT (10) of the asked one: the\n"
+      "                 best --top N (5, at most 50), with their worst case\n"
+      "\n"
+      "Building options (not for rcalc):\n"
+      "  --series S     build from " +
+      SeriesWords() +
+      ",\n"
+      "                 not the tolerance's series\n"
+      "  --stock FILE   build from the values of FILE, one a line (# comments)\n"
+      "  --parts P      single (the default), pairs or triples: each resistor built\n"
+      "                 of the best combination of the set (the tolerance's series,\n"
+      "                 " +
+      std::string(values::SeriesNames.back()) +
+      " at Exact); --spread then varies every part\n"
+      "  --netlist      add a SPICE subcircuit of the network as built\n"
       "\n"
       "Common options:\n"
       "  --tolerance T  " +
@@ -808,6 +900,8 @@ const std::string& CalcUsageText() {
       "  velmor-calc shunt --loss 20 --tolerance 5%\n"
       "  velmor-calc reflection --high --loss 20 --json\n"
       "  velmor-calc rcalc 3.6k --pairs --tolerance 10%\n"
+      "  velmor-calc pi --loss 20 --parts pairs --spread --netlist\n"
+      "  velmor-calc vdiv --vplus 12 --vout 3.3 --ibias 0.1 --search --series E24\n"
       "\n"
       "Exit status: 0 results, 1 calculation refused, 2 usage error, 3 input not read\n"
       "or output not written (also for --help and --version).\n";

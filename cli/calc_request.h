@@ -1,6 +1,7 @@
 #pragma once
 // One request of velmor-calc, read from the words of a command line or of a
 // line of standard input.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,15 @@ struct CalcRequest {
   bool spread = false;  // --spread: the worst case over the tolerance
   std::string value;    // of rcalc
   bool pairs = false;   // --pairs: the best combinations of rcalc
-  std::string series;   // --series of --pairs; empty for the tolerance's
+  std::string series;   // --series: the set to build from; empty for the tolerance's
+  std::string stock;    // --stock FILE: the path as given, empty for none
+  std::shared_ptr<const std::vector<double>> stockValues;  // its values, ascending
+  bool search = false;    // --search: the divider search of rdiv and vdiv
+  double withinPct = 10;  // --within: how far Rs or the bias current may stray
+  int top = 5;            // --top: how many divider pairs to list
+  int parts = 0;          // --parts: 1 single, 2 pairs, 3 triples; 0 not given
+  bool netlist = false;   // --netlist: a SPICE subcircuit of the network as built
+  std::string words;      // the request's words, for the netlist's comment
   std::string toleranceText = std::string(worksheets::DefaultTolerance.text);
   int toleranceClass = worksheets::DefaultTolerance.toleranceClass;
   bool json = false;

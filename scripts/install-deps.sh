@@ -17,9 +17,10 @@ else
   # libvterm and GoogleTest build the tests; groff-base and man-db check the
   # manual pages, python3 runs the pages' examples and sums up the suites;
   # clang-format is Debian's, whose layout the format check holds the sources
-  # to; ncurses-term holds terminfo entries the end-to-end tests run under
-  # (putty among them), kitty-terminfo kitty's own xterm-kitty.
-  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 clang-format ncurses-term kitty-terminfo $*"
+  # to; ngspice simulates the netlists velmor-calc writes; ncurses-term holds
+  # terminfo entries the end-to-end tests run under (putty among them),
+  # kitty-terminfo kitty's own xterm-kitty.
+  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 clang-format ngspice ncurses-term kitty-terminfo $*"
 fi
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }

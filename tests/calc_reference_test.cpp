@@ -1,8 +1,10 @@
 // A fixed mixed batch answered byte for byte as the reference files hold it:
 // a change to the writers or the arithmetic that alters any answer shows here.
-// After a change meant to alter answers, `make calc-references` rewrites
-// them; say in the commit which answers changed.
+// The batch runs in tests/data, beside its stock lists. After a change meant
+// to alter answers, `make calc-references` rewrites them; say in the commit
+// which answers changed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -38,6 +40,26 @@ std::string FirstDifference(const std::string& got, const std::string& want) {
   }
 }
 
+// In the folder of the batch's own files for as long as it lives.
+class InDataFolder {
+ public:
+  InDataFolder() {
+    char here[4096];
+    if (getcwd(here, sizeof here) != nullptr) before_ = here;
+    EXPECT_EQ(chdir((std::string(VELMOR_SOURCE_DIR) + "/tests/data").c_str()), 0);
+  }
+  ~InDataFolder() {
+    if (!before_.empty()) {
+      EXPECT_EQ(chdir(before_.c_str()), 0);
+    }
+  }
+  InDataFolder(const InDataFolder&) = delete;
+  InDataFolder& operator=(const InDataFolder&) = delete;
+
+ private:
+  std::string before_;
+};
+
 TEST(CalcReferenceTest, MixedBatchAnswersByteForByte) {
   struct Case {
     std::vector<std::string> args;
@@ -49,6 +71,7 @@ TEST(CalcReferenceTest, MixedBatchAnswersByteForByte) {
       {{"--json", "-"}, "calc_batch.json.out", nullptr},
   };
   const std::string batch = DataFile("calc_batch.txt");
+  const InDataFolder inData;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     const testutil::CalcOutput run = testutil::RunCalc(c.args, batch);

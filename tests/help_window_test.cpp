@@ -21,7 +21,10 @@
 // The tests are the backend here: lines that say where they came from.
 namespace ui::terminal {
 std::vector<std::string> HelpLines(const std::string& settingsFileName) {
-  return {"Settings     test folder/" + settingsFileName, "velmor-calc  test line"};
+  // As long as a backend may make it, as a long settings path makes it.
+  std::string settings = "Settings     test folder/" + settingsFileName;
+  settings.insert(25, std::string(static_cast<std::size_t>(HelpLineWidth) - settings.size(), 'x'));
+  return {settings, "velmor-calc  test line"};
 }
 }  // namespace ui::terminal
 
@@ -42,11 +45,13 @@ std::string Interior() {
 
 TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
   ASSERT_TRUE(velmor_screen::StartWithSettings(velmor_screen::SchemeSettings("Yel", "1%", "T")));
-  std::string shown, title;
+  std::string shown, title, lastColumn;
   Keys({ui::KeyF1});
   Probe([&] {
     shown = Interior();
     title = Text(shell::HelpTop, shell::HelpLeft, shell::HelpRight - shell::HelpLeft + 1);
+    for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
+      lastColumn += static_cast<char>(ui::testing::CellAt(shell::HelpRight - 1, row).ch);
   });
   Keys({ui::KeyEsc});
   shell::CommandLoop();
@@ -75,13 +80,14 @@ TEST(HelpWindow, ListsKeysTolerancesAndTheBackendsLines) {
                            "E12",
                            "Exact",
                            "*  ",
-                           "Settings     test folder/velmor33.opt",
+                           "Settings     test folder/xxx",
+                           "xxvelmor33.opt",
                            "velmor-calc  test line",
                            "Esc, Enter or F1 closes the help"})
     EXPECT_NE(shown.find(word), std::string::npos) << word;
-  // No line runs into the frame: the last column of the interior stays blank.
-  for (int row = shell::HelpTop + 1; row < shell::HelpBottom; ++row)
-    EXPECT_EQ(ui::testing::CellAt(shell::HelpRight - 1, row).ch, ' ') << "row " << row;
+  // No line runs into the frame: the last column of the interior stays blank
+  // while the window is up, the longest settings line too.
+  EXPECT_EQ(lastColumn, std::string(shell::HelpBottom - shell::HelpTop - 1, ' '));
 }
 
 // The Tolerance row names every tolerance of the menu, each followed by the

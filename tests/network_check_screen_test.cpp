@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/networks/calculation.h"
 #include "core/networks/worksheet.h"
 #include "core/values/format_eng.h"
+#include "core/values/resistor_combinations.h"
 #include "screen_script.h"
 #include "screens/check_window.h"
 #include "ui/colour_slots.h"
@@ -38,8 +41,19 @@ double Par(double a, double b) {
 std::string Fixed(double value, int decimals) {
   return base::RealToText(value, 1, decimals);
 }
+// Four significant digits, the prefix joined to the unit: "49.92 ohm", "1.031 kohm".
+std::string Eng(double value, const std::string& unit) {
+  const char* prefixes[] = {"u", "m", "", "k", "M"};
+  int p = 2;
+  while (value >= 1000 && p < 4) value /= 1000, ++p;
+  while (value < 1 && p > 0 && unit != "ohm") value *= 1000, --p;
+  const int decimals = value >= 100 ? 1 : value >= 10 ? 2 : 3;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*f %s%s", decimals, value, prefixes[p], unit.c_str());
+  return text;
+}
 std::string Ohm(double ohms) {
-  return values::FormatEng(ohms) + " ohm";
+  return Eng(ohms, "ohm");
 }
 std::string ReturnLoss(double z, double r) {
   return Fixed(20 * std::log10(std::fabs((z + r) / (z - r))), 1) + " dB";
@@ -162,13 +176,13 @@ std::vector<FigureCase> FigureCases() {
     cases.push_back({worksheets::NetworkKind::Rdiv,
                      "5%",
                      {{"Loss", {"3.00 dB", Fixed(20 * std::log10(4800.0 / 3300), 2) + " dB"}},
-                      {"Rs", {Ohm(1000), Ohm(Par(1500, 3300))}}}});
+                      {"Rs", {"1.000 kohm", Ohm(Par(1500, 3300))}}}});
   }
   {  // Vdiv 15 V to 0 V, 5 V at 10 mA at 5%: 1.0k and 510.
     cases.push_back({worksheets::NetworkKind::Vdiv,
                      "5%",
                      {{"Vo", {"5.0000 V", Fixed(15 * 510.0 / 1510, 4) + " V"}},
-                      {"Current", {"10.00mA", values::FormatEng(15.0 / 1510) + "A"}}}});
+                      {"Current", {"10.00 mA", Eng(15.0 / 1510, "A")}}}});
   }
   {  // Exact: the designed network itself, matched, and no spread.
     cases.push_back({worksheets::NetworkKind::Pi,
@@ -210,8 +224,128 @@ TEST(NetworkCheckScreen, TheSpreadBracketsTheAchievedFigure) {
   // At 10% the T pad is 8.2, 8.2 and 150: all high or all low bound Rin.
   auto rin = [](double f) { return 8.2 * f + Par(150 * f, 8.2 * f + 50); };
   const std::string spread = LineOf(lines, "Rin", "Worst");
-  EXPECT_NE(spread.find(values::FormatEng(rin(0.9)) + " to " + Ohm(rin(1.1))), std::string::npos)
+  const std::string lo = Ohm(rin(0.9));
+  EXPECT_NE(spread.find(lo.substr(0, lo.find(' ')) + " to " + Ohm(rin(1.1))), std::string::npos)
       << spread;
+}
+
+// The best of a single value and the pairs of set for ohms, by brute force:
+// the smaller error, the one below on a tie, then fewer parts, then smaller values.
+struct Build {
+  std::string text;
+  double ohms = 0;
+};
+Build BestPairOf(double ohms, const std::vector<double>& set) {
+  Build best;
+  double bestError = 0;
+  int bestParts = 0;
+  const auto offer = [&](double value, int parts, const std::string& text) {
+    const double error = value - ohms;
+    const double tie = 1e-12 * ohms;
+    bool better = best.text.empty() || std::fabs(error) < std::fabs(bestError) - tie;
+    if (!better && std::fabs(std::fabs(error) - std::fabs(bestError)) <= tie)
+      better =
+          error < bestError - tie || (std::fabs(error - bestError) <= tie && parts < bestParts);
+    if (!better) return;
+    best = {text, value};
+    bestError = error;
+    bestParts = parts;
+  };
+  const auto name = [](double v) {
+    char text[32];
+    if (v >= 1e6)
+      std::snprintf(text, sizeof text, "%gM", v / 1e6);
+    else if (v >= 1e3)
+      std::snprintf(text, sizeof text, "%gK", v / 1e3);
+    else
+      std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  for (std::size_t i = 0; i < set.size(); ++i) offer(set[i], 1, name(set[i]));
+  for (std::size_t i = 0; i < set.size(); ++i)
+    for (std::size_t j = i; j < set.size(); ++j) {
+      offer(set[i] + set[j], 2, name(set[i]) + " + " + name(set[j]));
+      offer(Par(set[i], set[j]), 2, name(set[i]) + " || " + name(set[j]));
+    }
+  return best;
+}
+
+// The number before the unit in a column of a figure line ("Loss  3.00 dB  2.99998 dB").
+double Figure(const std::string& line, int column) {
+  std::istringstream words(line.substr(12 + 15 * static_cast<std::size_t>(column)));
+  double value = 0;
+  words >> value;
+  return value;
+}
+// Within half the last shown decimal of the text at that column.
+double ShownStep(const std::string& line, int column) {
+  std::istringstream words(line.substr(12 + 15 * static_cast<std::size_t>(column)));
+  std::string number;
+  words >> number;
+  const std::size_t point = number.find('.');
+  return point == std::string::npos
+             ? 0.5
+             : 0.5 * std::pow(10.0, -static_cast<double>(number.size() - point - 1));
+}
+
+TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
+  for (const std::string tolerance : {"5%", "Exact"}) {
+    SCOPED_TRACE(tolerance);
+    ASSERT_TRUE(Start(worksheets::NetworkKind::Pi, tolerance));
+    std::vector<std::string> first, second, back;
+    std::string hintFirst, hintSecond;
+    const int hintRow = shell::CheckBottom - 1;
+    Keys({ui::KeyF4});
+    Probe([&] {
+      hintFirst = Text(hintRow, shell::CheckLeft + 1, shell::CheckRight - shell::CheckLeft - 1);
+    });
+    Keys({ui::KeyPgDn});
+    Probe([&] {
+      second = WindowLines();
+      hintSecond = Text(hintRow, shell::CheckLeft + 1, shell::CheckRight - shell::CheckLeft - 1);
+    });
+    Keys({ui::KeyPgUp});
+    Probe([&] { back = WindowLines(); });
+    Keys({ui::KeyEsc});
+    const double r1 = Sheet.R1, r3 = Sheet.R3;  // the exact design, as the worksheet keeps it
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    EXPECT_NE(hintFirst.find("PgDn"), std::string::npos) << hintFirst;
+    EXPECT_NE(hintSecond.find("PgUp"), std::string::npos) << hintSecond;
+    EXPECT_EQ(LineOf(back, "Built"),
+              LineOf(CheckedLines(worksheets::NetworkKind::Pi, tolerance), "Built"));
+
+    const std::string series = tolerance == "5%" ? "E24" : "E192";
+    EXPECT_EQ(second[0], "Built from pairs of " + series + " values:");
+    const std::vector<double>& set = values::SeriesValues(series);
+    const Build b1 = BestPairOf(r1, set), b3 = BestPairOf(r3, set);
+    EXPECT_EQ(LineOf(second, "R1").rfind("R1  " + b1.text + "  (", 0), 0u) << LineOf(second, "R1");
+    EXPECT_EQ(LineOf(second, "R3").rfind("R3  " + b3.text + "  (", 0), 0u) << LineOf(second, "R3");
+    // The pad as built, by plain arithmetic: R1 across the input, R3 on to R2 || 50.
+    const double rx = Par(b1.ohms, 50), rin = Par(b1.ohms, b3.ohms + rx);
+    const double v2 = rx / (b3.ohms + rx);
+    const double loss = 10 * std::log10((1 / rin) / (v2 * v2 / 50));
+    const std::string lossLine = LineOf(second, "Loss"), rinLine = LineOf(second, "Rin");
+    EXPECT_NEAR(Figure(lossLine, 1), loss, ShownStep(lossLine, 1)) << lossLine;
+    EXPECT_NEAR(Figure(rinLine, 1), rin, ShownStep(rinLine, 1)) << rinLine;
+    EXPECT_NE(LineOf(second, "Rout").find(" ohm"), std::string::npos);
+  }
+}
+
+// A share of a few hundredths of a percent: more decimals, never 0.0%.
+TEST(NetworkCheckScreen, SmallSharesAreShownAndSaidWhatTheyAre) {
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Pi, "1%"));
+  std::vector<std::string> lines;
+  screen_script::Type("40");
+  Keys({ui::KeyF4});
+  Probe([&] { lines = WindowLines(); });
+  Keys({ui::KeyEsc});
+  shell::CommandLoop();
+  ASSERT_TRUE(velmor_screen::PlayedOut());
+  EXPECT_EQ(LineOf(lines, "Share"), "Share of the power entering the pad:");
+  const std::string shares = LineOf(lines, "R1", "Share");
+  EXPECT_EQ(shares.find(" 0.0%"), std::string::npos) << shares;
+  EXPECT_NE(shares.find("load 0.01"), std::string::npos) << shares;
 }
 
 struct RefusedCase {

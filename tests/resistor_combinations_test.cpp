@@ -188,3 +188,69 @@ TEST(BestCombinationsTest, AnExactCombinationHasNoError) {
 
 }  // namespace
 }  // namespace values
+
+namespace values {
+namespace {
+
+// The whole rule, ties included, against every combination in the form's
+// own order of values (ascending where the form is symmetric in them): the
+// search must give the same values, not only as near a value. Over E12 from
+// 1 ohm to 1 kilohm and over a stock-like list, for values that many
+// combinations hit exactly and values between.
+TEST(BestCombinationsTest, TheSameCombinationAsEveryCombinationGives) {
+  std::vector<double> upToOneKilohm;
+  for (double v : SeriesValues("E12"))
+    if (v <= 1000) upToOneKilohm.push_back(v);
+  const std::vector<double> e12 = upToOneKilohm;
+  const std::vector<double> stock = {1, 2.2, 4.7, 10, 15, 22, 33, 47, 68, 100, 150, 330, 470};
+  for (const std::vector<double>* set : {&e12, &stock})
+    for (double asked :
+         {1.0, 1.5, 2.2, 3.3, 7.5, 47.5, 100.0, 150.0, 220.0, 333.0, 999.0, 1234.5}) {
+      for (int f = 0; f < CombinationFormCount; ++f) {
+        const Form form = static_cast<Form>(f);
+        SCOPED_TRACE(std::string(FormName(form)) + " for " + std::to_string(asked));
+        const std::size_t n = set->size();
+        const auto& v = *set;
+        Combination best;
+        bool found = false;
+        const auto offer = [&](double a, double b, double c) {
+          Combination k;
+          k.form = form;
+          k.count = FormValueCount(form);
+          k.values = {a, b, c};
+          k.ohms = CombinedOhms(form, k.values);
+          if (!found || BetterCombination(k, best, asked)) best = k;
+          found = true;
+        };
+        const bool symmetric = form == Form::Series3 || form == Form::Parallel3;
+        for (std::size_t i = 0; i < n; ++i) {
+          if (FormValueCount(form) == 1) {
+            offer(v[i], 0, 0);
+            continue;
+          }
+          for (std::size_t j = form == Form::ParallelSeries ? 0 : i; j < n; ++j) {
+            if (FormValueCount(form) == 2) {
+              offer(v[i], v[j], 0);
+              continue;
+            }
+            // ParallelSeries: a is v[i] unordered, b <= c; the others a <= b.
+            for (std::size_t k = symmetric ? j : 0; k < n; ++k) {
+              if (form == Form::ParallelSeries) {
+                if (j <= k) offer(v[i], v[j], v[k]);
+              } else {
+                offer(v[i], v[j], v[k]);
+              }
+            }
+          }
+        }
+        const Combination c = BestOfForm(form, asked, v);
+        EXPECT_EQ(c.count, best.count);
+        for (int k = 0; k < c.count; ++k)
+          EXPECT_EQ(c.values[static_cast<std::size_t>(k)], best.values[static_cast<std::size_t>(k)])
+              << k;
+      }
+    }
+}
+
+}  // namespace
+}  // namespace values

@@ -19,8 +19,9 @@ int PendingSignal();
 
 // The last lines of the help window, true for this backend: where the settings
 // file lives and what else comes with the program. At most HelpLineWidth
-// characters each.
-constexpr int HelpLineWidth = 70;
+// characters each: written from the window's second column, they keep a
+// blank before its frame.
+constexpr int HelpLineWidth = 69;
 std::vector<std::string> HelpLines(const std::string& settingsFileName);
 
 // Restores the terminal on every way out of a scope.

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/base/text.h"
 #include "core/networks/achieved.h"
+#include "core/networks/check_text.h"
 #include "core/networks/network_table.h"
+#include "core/networks/tolerances.h"
 #include "core/networks/worst_case.h"
-#include "core/values/format_eng.h"
+#include "core/values/resistor_combinations.h"
 
 namespace worksheets {
 
@@ -25,36 +28,36 @@ std::string Columns(std::string_view label, const std::string& asked, const std:
   return line;
 }
 
-std::string Decimals(double value, int decimals) {
-  return base::RealToText(value, 1, decimals);
+using Texts = std::array<std::string, 2>;
+
+Texts Db(double a, double b) {
+  return FixedUnitPair(a, b, 2, "dB");
 }
-std::string Db(double value) {
-  return Decimals(value, 2) + " dB";
+Texts Ohms(double a, double b) {
+  return EngUnitPair(a, b, "ohm");
 }
-std::string Ohms(double value) {
-  return values::FormatEng(value) + " ohm";
+// No "-0.0000" for an output that sits at 0 V up to rounding.
+double Settled(double volts) {
+  return std::fabs(volts) < 5e-5 ? 0.0 : volts;
 }
-std::string Volts(double value) {
-  // No "-0.0000" for an output that sits at 0 V up to rounding.
-  return Decimals(std::fabs(value) < 5e-5 ? 0.0 : value, 4) + " V";
+Texts Volts(double a, double b) {
+  return FixedUnitPair(Settled(a), Settled(b), 4, "V");
 }
-std::string Amperes(double milliamperes) {
-  return values::FormatEng(milliamperes / 1000) + "A";
+Texts Amperes(double milliA, double milliB) {
+  return EngUnitPair(milliA / 1000, milliB / 1000, "A");
 }
 std::string ReturnLoss(const std::optional<double>& db) {
-  return db ? Decimals(*db, 1) + " dB" : "matched";
+  return db ? FixedUnitText(*db, 1, "dB") : "matched";
 }
-std::string Percent(double part, double whole) {
-  return Decimals(100 * part / whole, 1) + "%";
+
+// Asked and achieved side by side, after the label.
+std::string Compared(std::string_view label, const Texts& texts, const std::string& last = {}) {
+  return Columns(label, texts[0], texts[1], last);
 }
 
 template <typename Format>
-std::string Spread(std::string_view label, const Range& range, Format format,
-                   std::string_view unit) {
-  std::string lo = format(range.lo), hi = format(range.hi);
-  // The unit once, after the upper end, where the prefix letter allows.
-  lo.resize(lo.size() - unit.size());
-  return Columns(label, lo + " to " + hi, "");
+std::string Spread(std::string_view label, const Range& range, Format format) {
+  return Columns(label, RangeText(format(range.lo, range.hi)), "");
 }
 
 // The network as it is built from the values on screen.
@@ -92,26 +95,50 @@ constexpr const char* NoSpread = "Worst case: none, at Exact the values have no 
 
 using Lines = std::vector<std::string>;
 
-Lines PadLines(const Worksheet& w, const Built& built, double fraction,
-               std::string_view toleranceText) {
+// The asked and achieved figures of a built network, under their heading.
+void AddPadFigures(Lines& lines, const Worksheet& w, const Built& built) {
   const NetworkInfo& row = *built.row;
   const double ri = w.*row.analysis.source;
   const double ro = w.*row.analysis.load;
-  const std::string asked = row.analysis.askedLoss != nullptr ? Db(w.*row.analysis.askedLoss) : "";
   const PadFigures f = row.analysis.analyse(row, built.ohms, w).pad;
-  Lines lines{BuiltLine(w, built),
-              "",
-              Columns("", "Asked", "Achieved", "Return loss"),
-              Columns("Loss", asked, Db(f.LossDb)),
-              Columns("Rin", Ohms(ri), Ohms(f.RinOhms), ReturnLoss(f.ReturnLossInDb)),
-              Columns("Rout", Ohms(ro), Ohms(f.RoutOhms), ReturnLoss(f.ReturnLossOutDb)),
-              ""};
+  // A network that is asked no loss (the splitter's follows from its ways).
+  const Texts loss = row.analysis.askedLoss != nullptr
+                         ? Db(w.*row.analysis.askedLoss, f.LossDb)
+                         : Texts{"", FixedUnitText(f.LossDb, 2, "dB")};
+  lines.insert(lines.end(),
+               {Columns("", "Asked", "Achieved", "Return loss"), Compared("Loss", loss),
+                Compared("Rin", Ohms(ri, f.RinOhms), ReturnLoss(f.ReturnLossInDb)),
+                Compared("Rout", Ohms(ro, f.RoutOhms), ReturnLoss(f.ReturnLossOutDb))});
+}
+
+void AddResistorDividerFigures(Lines& lines, const Worksheet& w, const Built& built) {
+  const NetworkInfo& row = *built.row;
+  const ResistorDividerFigures f = row.analysis.analyse(row, built.ohms, w).resistorDivider;
+  lines.insert(lines.end(),
+               {Columns("", "Asked", "Achieved"), Compared("Loss", Db(w.LossDb, f.LossDb)),
+                Compared("Rs", Ohms(w.Rs * 1000, f.RsOhms))});
+}
+
+void AddVoltageDividerFigures(Lines& lines, const Worksheet& w, const Built& built) {
+  const NetworkInfo& row = *built.row;
+  const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
+  lines.insert(lines.end(),
+               {Columns("", "Asked", "Achieved"), Compared("Vo", Volts(w.Vout, f.VoutVolts)),
+                Compared("Current", Amperes(w.Ibias, f.CurrentMa))});
+}
+
+Lines PadLines(const Worksheet& w, const Built& built, double fraction,
+               std::string_view toleranceText) {
+  const NetworkInfo& row = *built.row;
+  Lines lines{BuiltLine(w, built), ""};
+  AddPadFigures(lines, w, built);
+  lines.push_back("");
   if (fraction > 0) {
     const PadSpread s = row.analysis.worstCase(row, built.ohms, w, fraction).pad;
     lines.push_back(SpreadHeading(toleranceText));
-    lines.push_back(Spread("Loss", s.LossDb, Db, " dB"));
-    lines.push_back(Spread("Rin", s.RinOhms, Ohms, " ohm"));
-    lines.push_back(Spread("Rout", s.RoutOhms, Ohms, " ohm"));
+    lines.push_back(Spread("Loss", s.LossDb, Db));
+    lines.push_back(Spread("Rin", s.RinOhms, Ohms));
+    lines.push_back(Spread("Rout", s.RoutOhms, Ohms));
   } else {
     lines.insert(lines.end(), {NoSpread, "", "", ""});
   }
@@ -121,30 +148,26 @@ Lines PadLines(const Worksheet& w, const Built& built, double fraction,
   std::string shares;
   for (const ResistorInfo& r : row.design.resistors) {
     shares += "R" + std::to_string(r.number) + " " +
-              Percent(watts[static_cast<std::size_t>(r.number - 1)], p.InputWatts) +
+              ShareText(watts[static_cast<std::size_t>(r.number - 1)], p.InputWatts) +
               (IsPair(row, r.number) ? " each  " : "  ");
   }
-  shares += "load " + Percent(p.LoadWatts, p.InputWatts);
-  lines.insert(lines.end(), {"", "Share of the input power, matched source:", shares});
+  shares += "load " + ShareText(p.LoadWatts, p.InputWatts);
+  lines.insert(lines.end(), {"", "Share of the power entering the pad:", shares});
   return lines;
 }
 
 Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fraction,
                            std::string_view toleranceText) {
   const NetworkInfo& row = *built.row;
-  const ResistorDividerFigures f = row.analysis.analyse(row, built.ohms, w).resistorDivider;
-  Lines lines{BuiltLine(w, built),
-              "",
-              Columns("", "Asked", "Achieved"),
-              Columns("Loss", Db(w.LossDb), Db(f.LossDb)),
-              Columns("Rs", Ohms(w.Rs * 1000), Ohms(f.RsOhms)),
-              ""};
+  Lines lines{BuiltLine(w, built), ""};
+  AddResistorDividerFigures(lines, w, built);
+  lines.push_back("");
   if (fraction > 0) {
     const ResistorDividerSpread s =
         row.analysis.worstCase(row, built.ohms, w, fraction).resistorDivider;
     lines.push_back(SpreadHeading(toleranceText));
-    lines.push_back(Spread("Loss", s.LossDb, Db, " dB"));
-    lines.push_back(Spread("Rs", s.RsOhms, Ohms, " ohm"));
+    lines.push_back(Spread("Loss", s.LossDb, Db));
+    lines.push_back(Spread("Rs", s.RsOhms, Ohms));
   } else {
     lines.push_back(NoSpread);
   }
@@ -155,24 +178,50 @@ Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fractio
                           std::string_view toleranceText) {
   const NetworkInfo& row = *built.row;
   const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
-  Lines lines{BuiltLine(w, built),
-              "",
-              Columns("", "Asked", "Achieved"),
-              Columns("Vo", Volts(w.Vout), Volts(f.VoutVolts)),
-              Columns("Current", Amperes(w.Ibias), Amperes(f.CurrentMa)),
-              ""};
+  Lines lines{BuiltLine(w, built), ""};
+  AddVoltageDividerFigures(lines, w, built);
+  lines.push_back("");
   if (fraction > 0) {
     const VoltageDividerSpread s =
         row.analysis.worstCase(row, built.ohms, w, fraction).voltageDivider;
     lines.push_back(SpreadHeading(toleranceText));
-    lines.push_back(Spread("Vo", s.VoutVolts, Volts, " V"));
-    lines.push_back(Spread("Current", s.CurrentMa, Amperes, ""));
+    lines.push_back(Spread("Vo", s.VoutVolts, Volts));
+    lines.push_back(Spread("Current", s.CurrentMa, Amperes));
   } else {
     lines.insert(lines.end(), {NoSpread, "", ""});
   }
-  lines.insert(lines.end(), {"", "Power in the resistors:",
-                             "R1 " + values::FormatEng(f.R1Watts) + "W  R3 " +
-                                 values::FormatEng(f.R3Watts) + "W"});
+  lines.insert(lines.end(),
+               {"", "Power in the resistors:",
+                "R1 " + EngUnitText(f.R1Watts, "W") + "  R3 " + EngUnitText(f.R3Watts, "W")});
+  return lines;
+}
+
+// A build's error in percent with its sign, never reading 0.000% when it is not 0.
+std::string ErrorText(double pct) {
+  if (pct == 0) return "exact";
+  return (pct < 0 ? "-" : "+") + ShareText(std::fabs(pct), 100);
+}
+
+// Every resistor built from the best single value or pair of the series.
+Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
+  const std::vector<double>& set = values::SeriesValues(series);
+  Lines lines{"Built from pairs of " + series + " values:"};
+  for (const ResistorInfo& r : built.row->design.resistors) {
+    double& ohms = built.ohms[static_cast<std::size_t>(r.number - 1)];
+    const bool pair = IsPair(*built.row, r.number);
+    std::string line = "R" + std::to_string(r.number) + "  ";
+    if (ohms >= 1 && ohms < 1e7) {
+      const values::Combination c = values::BestBuild(ohms, 2, set);
+      line += values::CombinationText(c) + (pair ? " each" : "") + "  (" +
+              EngUnitPair(ohms, c.ohms, "ohm")[1] + ", " + ErrorText(c.errorPct) + ")";
+      ohms = c.ohms;
+    } else {
+      // No value of the series to build it from, as the worksheet marks it.
+      line += base::Trim(ShownText(w, r.number)) + (pair ? " each" : "") + "  exact";
+    }
+    lines.push_back(line);
+  }
+  lines.push_back("");
   return lines;
 }
 
@@ -194,6 +243,35 @@ std::vector<std::string> NetworkCheckLines(const Worksheet& w, NetworkKind netwo
       break;
     case FigureFamily::Pad:
       lines = PadLines(w, built, fraction, toleranceText);
+      break;
+  }
+  lines.resize(CheckLineCount);
+  for (std::string& line : lines) line = base::Cut(line, CheckLineWidth);
+  return lines;
+}
+
+std::vector<std::string> NetworkPairsLines(const Worksheet& w, NetworkKind networkKind,
+                                           std::string_view toleranceText) {
+  const NetworkInfo* row = FindNetwork(networkKind);
+  if (row == nullptr) return {};
+  const ToleranceEntry* tolerance = FindTolerance(toleranceText);
+  const std::string series = tolerance != nullptr && !tolerance->series.empty()
+                                 ? std::string(tolerance->series)
+                                 : std::string(values::SeriesNames.back());
+  Built built;
+  built.row = row;
+  for (int i = 1; i <= static_cast<int>(built.ohms.size()); ++i)
+    built.ohms[static_cast<std::size_t>(i - 1)] = w.*SlotOf(i).ohms;
+  Lines lines = PairLines(w, built, series);
+  switch (row->analysis.family) {
+    case FigureFamily::ResistorDivider:
+      AddResistorDividerFigures(lines, w, built);
+      break;
+    case FigureFamily::VoltageDivider:
+      AddVoltageDividerFigures(lines, w, built);
+      break;
+    case FigureFamily::Pad:
+      AddPadFigures(lines, w, built);
       break;
   }
   lines.resize(CheckLineCount);

@@ -20,4 +20,10 @@ constexpr int CheckLineCount = 15;
 std::vector<std::string> NetworkCheckLines(const Worksheet& w, NetworkKind networkKind,
                                            int toleranceClass, std::string_view toleranceText);
 
+// The second page: the network built from the best single value or pair of
+// the tolerance's series (E192 at Exact) for each resistor, and what it
+// achieves against what was asked.
+std::vector<std::string> NetworkPairsLines(const Worksheet& w, NetworkKind networkKind,
+                                           std::string_view toleranceText);
+
 }  // namespace worksheets

@@ -81,23 +81,26 @@ PadPowers LadderPowers(const NetworkInfo& row, const BuiltValues& r, const Works
   return PadPowersAt(row.kind, r[0], r[1], r[2], w.*row.analysis.load, inputWatts);
 }
 
+void WidenSpread(Spread& spread, const NetworkInfo& row, const Achieved& a, bool first) {
+  switch (row.analysis.family) {
+    case FigureFamily::Pad:
+      WidenSpread(spread.pad, a.pad, first);
+      break;
+    case FigureFamily::ResistorDivider:
+      WidenSpread(spread.resistorDivider, a.resistorDivider, first);
+      break;
+    case FigureFamily::VoltageDivider:
+      WidenSpread(spread.voltageDivider, a.voltageDivider, first);
+      break;
+  }
+}
+
 Spread CornersSpread(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                      double fraction) {
   Spread spread;
   ForEachCorner(row, r, static_cast<int>(w.Ways), fraction,
                 [&](const BuiltValues& built, bool first) {
-                  const Achieved a = row.analysis.analyse(row, built, w);
-                  switch (row.analysis.family) {
-                    case FigureFamily::Pad:
-                      WidenSpread(spread.pad, a.pad, first);
-                      break;
-                    case FigureFamily::ResistorDivider:
-                      WidenSpread(spread.resistorDivider, a.resistorDivider, first);
-                      break;
-                    case FigureFamily::VoltageDivider:
-                      WidenSpread(spread.voltageDivider, a.voltageDivider, first);
-                      break;
-                  }
+                  WidenSpread(spread, row, row.analysis.analyse(row, built, w), first);
                 });
   return spread;
 }

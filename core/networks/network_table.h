@@ -193,6 +193,8 @@ PadPowers ReflectionPowers(const NetworkInfo& row, const BuiltValues& r, const W
                            double inputWatts);
 PadPowers LadderPowers(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                        double inputWatts);
+// Widens the member of spread of the row's family by what a corner achieves.
+void WidenSpread(Spread& spread, const NetworkInfo& row, const Achieved& achieved, bool first);
 // Every part at either end of the tolerance, apart from the others.
 Spread CornersSpread(const NetworkInfo& row, const BuiltValues& r, const Worksheet& w,
                      double fraction);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "core/base/float_chars.h"
+#include "core/base/text.h"
 #include "core/values/standard_values.h"
 
 namespace values {
@@ -52,43 +54,74 @@ double Par(double a, double b) {
   return a * b / (a + b);
 }
 
-// The running best of one form.
+// The value that joined to `have` in parallel gives `want`; infinity when
+// even an open circuit is not enough.
+double ParallelPartner(double want, double have) {
+  const double g = 1 / want - 1 / have;
+  return g > 0 ? 1 / g : Infinity;
+}
+
+// The loops below bound each value by the best distance so far; this share
+// of the asked value widens every bound, so that the rounding of the bound's
+// own arithmetic can never drop a candidate that ties.
+constexpr double BoundSlack = 1e-9;
+
+// The running best of one form, over values sorted ascending.
+//
+// Each search fixes the values that weigh most in the combined value, whose
+// range the best distance so far keeps within a factor of two or three of
+// the asked value, and looks the last one up by bisection: the nearest value
+// on either side of what it must be is the best for the others. The seed
+// candidate offered first makes the distance finite before any loop starts.
 class Search {
  public:
   Search(double asked, const std::vector<double>& values) : asked_(asked), v_(values) {}
 
-  // What a candidate must come within to be offered: the best distance so
-  // far and the margin of a tie, so that no tie is pruned unseen.
-  double BestDistance() const {
-    return found_ ? std::fabs(best_.ohms - asked_) + 2 * TieShare * asked_ : Infinity;
+  // How far from the asked value a combined value can be and still be
+  // offered: the best distance so far, the margin of a tie, and BoundSlack.
+  double Reach() const {
+    return found_ ? std::fabs(best_.ohms - asked_) + (2 * TieShare + BoundSlack) * asked_
+                  : Infinity;
   }
   const std::vector<double>& Values() const { return v_; }
   double Asked() const { return asked_; }
+  std::size_t Size() const { return v_.size(); }
+  // The first index whose value is at least x, and the first above x.
+  std::size_t From(double x) const {
+    return static_cast<std::size_t>(std::lower_bound(v_.begin(), v_.end(), x) - v_.begin());
+  }
+  std::size_t Past(double x) const {
+    return static_cast<std::size_t>(std::upper_bound(v_.begin(), v_.end(), x) - v_.begin());
+  }
 
   void Offer(CombinationForm form, double a, double b = 0, double c = 0) {
+    const std::array<double, 3> values = {a, b, c};
+    const double ohms = CombinedOhms(form, values);
+    // Most candidates are farther off than a tie with the best; they go
+    // without the full comparison.
+    if (found_ && std::fabs(ohms - asked_) > std::fabs(best_.ohms - asked_) + 2 * TieShare * asked_)
+      return;
     Combination candidate;
     candidate.form = form;
-    candidate.values = {a, b, c};
+    candidate.values = values;
     candidate.count = FormValueCount(form);
-    candidate.ohms = CombinedOhms(form, candidate.values);
+    candidate.ohms = ohms;
     if (found_ && !BetterCombination(candidate, best_, asked_)) return;
     best_ = candidate;
     found_ = true;
   }
 
-  // Offers make(value) for the values of the series on either side of x,
-  // counting from index from on; x beyond the last value offers the last.
-  // The loops ask for x moving one way for long runs, so the place is found
-  // by walking from where the last call left it.
+  // Offers make(value) for the values of indices lo..hi-1 on either side of
+  // x: the first at or above it and the last below; x beyond them offers the
+  // nearest end.
   template <typename Make>
-  void OfferNear(double x, std::size_t from, Make make) {
-    if (from >= v_.size()) return;
-    std::size_t i = std::max(at_, from);
-    while (i > from && v_[i - 1] >= x) --i;
-    while (i < v_.size() && v_[i] < x) ++i;
-    at_ = i;
-    if (i < v_.size()) make(v_[i]);
-    if (i > from) make(v_[i - 1]);
+  void OfferNear(double x, std::size_t lo, std::size_t hi, Make make) {
+    if (lo >= hi) return;
+    const auto first = v_.begin() + static_cast<std::ptrdiff_t>(lo);
+    const auto last = v_.begin() + static_cast<std::ptrdiff_t>(hi);
+    const std::size_t i = static_cast<std::size_t>(std::lower_bound(first, last, x) - v_.begin());
+    if (i < hi) make(v_[i]);
+    if (i > lo) make(v_[i - 1]);
   }
 
   Combination Result() {
@@ -104,104 +137,179 @@ class Search {
   const std::vector<double>& v_;
   Combination best_;
   bool found_ = false;
-  std::size_t at_ = 0;  // where OfferNear last found its place
 };
 
-// The value that joined to `have` in parallel gives `want`; infinity when
-// even an open circuit is not enough.
-double ParallelPartner(double want, double have) {
-  const double g = 1 / want - 1 / have;
-  return g > 0 ? 1 / g : Infinity;
-}
-
 Combination BestSingle(Search& s) {
-  s.OfferNear(s.Asked(), 0, [&](double a) { s.Offer(CombinationForm::Single, a); });
+  s.OfferNear(s.Asked(), 0, s.Size(), [&](double a) { s.Offer(CombinationForm::Single, a); });
   return s.Result();
 }
 
+// a + b, a <= b: b carries at least half.
 Combination BestSeries(Search& s) {
   const std::vector<double>& v = s.Values();
   const double t = s.Asked();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const double a = v[i];
-    if (2 * a - t > s.BestDistance()) break;  // a <= b, so a + b >= 2a
-    s.OfferNear(t - a, i, [&](double b) { s.Offer(CombinationForm::Series, a, b); });
+  s.OfferNear(t / 2, 0, s.Size(), [&](double x) { s.Offer(CombinationForm::Series, x, x); });
+  for (std::size_t ib = s.From((t - s.Reach()) / 2);
+       ib < v.size() && v[ib] <= t + s.Reach() - v.front(); ++ib) {
+    const double b = v[ib];
+    s.OfferNear(t - b, 0, ib + 1, [&](double a) { s.Offer(CombinationForm::Series, a, b); });
   }
   return s.Result();
 }
 
+// a || b, a <= b: a lies between the whole and twice it.
 Combination BestParallel(Search& s) {
   const std::vector<double>& v = s.Values();
   const double t = s.Asked();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const double a = v[i];
-    if (a < t - s.BestDistance()) continue;   // a || b < a
-    if (a / 2 - t > s.BestDistance()) break;  // a <= b, so a || b >= a / 2
-    s.OfferNear(ParallelPartner(t, a), i,
+  s.OfferNear(2 * t, 0, s.Size(), [&](double x) { s.Offer(CombinationForm::Parallel, x, x); });
+  for (std::size_t ia = s.From(t - s.Reach()); ia < v.size() && v[ia] <= 2 * (t + s.Reach());
+       ++ia) {
+    const double a = v[ia];
+    s.OfferNear(ParallelPartner(t, a), ia, v.size(),
                 [&](double b) { s.Offer(CombinationForm::Parallel, a, b); });
   }
   return s.Result();
 }
 
+// a + b + c, a <= b <= c: c carries a third at least, b half the rest.
 Combination BestSeries3(Search& s) {
   const std::vector<double>& v = s.Values();
   const double t = s.Asked();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const double a = v[i];
-    if (3 * a - t > s.BestDistance()) break;
-    for (std::size_t j = i; j < v.size(); ++j) {
-      const double b = v[j];
-      if (a + 2 * b - t > s.BestDistance()) break;
-      s.OfferNear(t - a - b, j, [&](double c) { s.Offer(CombinationForm::Series3, a, b, c); });
+  s.OfferNear(t / 3, 0, s.Size(), [&](double x) { s.Offer(CombinationForm::Series3, x, x, x); });
+  for (std::size_t ic = s.From((t - s.Reach()) / 3);
+       ic < v.size() && v[ic] <= t + s.Reach() - 2 * v.front(); ++ic) {
+    const double c = v[ic];
+    const double rest = t - c;
+    for (std::size_t ib = s.From((rest - s.Reach()) / 2);
+         ib <= ic && v[ib] <= rest + s.Reach() - v.front(); ++ib) {
+      const double b = v[ib];
+      s.OfferNear(rest - b, 0, ib + 1,
+                  [&](double a) { s.Offer(CombinationForm::Series3, a, b, c); });
     }
   }
   return s.Result();
 }
 
+// a || b || c, a <= b <= c: a lies between the whole and three times it, b
+// carries at least half of the conductance a leaves.
 Combination BestParallel3(Search& s) {
   const std::vector<double>& v = s.Values();
   const double t = s.Asked();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const double a = v[i];
-    if (a < t - s.BestDistance()) continue;   // the whole lies below a
-    if (a / 3 - t > s.BestDistance()) break;  // and above a / 3
-    for (std::size_t j = i; j < v.size(); ++j) {
-      const double b = v[j];
-      if (Par(a, b) < t - s.BestDistance()) continue;         // below a || b
-      if (1 / (1 / a + 2 / b) - t > s.BestDistance()) break;  // above a || b || b
-      s.OfferNear(ParallelPartner(t, Par(a, b)), j,
+  s.OfferNear(3 * t, 0, s.Size(), [&](double x) { s.Offer(CombinationForm::Parallel3, x, x, x); });
+  for (std::size_t ia = s.From(t - s.Reach()); ia < v.size() && v[ia] <= 3 * (t + s.Reach());
+       ++ia) {
+    const double a = v[ia];
+    const double lowest = t > s.Reach() ? 1 / (t - s.Reach()) - 1 / a : Infinity;
+    const double highest = 1 / (t + s.Reach()) - 1 / a;
+    const double bFrom = std::max(a, lowest > 0 ? 1 / lowest : Infinity);
+    const double bUpTo = highest > 0 ? 2 / highest : Infinity;
+    for (std::size_t ib = std::max(ia, s.From(bFrom)); ib < v.size() && v[ib] <= bUpTo; ++ib) {
+      const double b = v[ib];
+      s.OfferNear(ParallelPartner(t, Par(a, b)), ib, v.size(),
                   [&](double c) { s.Offer(CombinationForm::Parallel3, a, b, c); });
     }
   }
   return s.Result();
 }
 
+// (a + b) || c, a <= b. Of the two branches the smaller lies between the
+// whole and twice it: either c, then b carries half of the branch a + b it
+// needs; or the branch, then b lies between half the whole and twice it, and
+// of a and c whichever has fewer values in reach is run through.
 Combination BestSeriesParallel(Search& s) {
   const std::vector<double>& v = s.Values();
   const double t = s.Asked();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    for (std::size_t j = i; j < v.size(); ++j) {
-      const double a = v[i], b = v[j];
-      if (a + b < t - s.BestDistance()) continue;  // the whole lies below a + b
-      s.OfferNear(ParallelPartner(t, a + b), 0,
-                  [&](double c) { s.Offer(CombinationForm::SeriesParallel, a, b, c); });
+  const auto offer = [&](double a, double b, double c) {
+    s.Offer(CombinationForm::SeriesParallel, a, b, c);
+  };
+  s.OfferNear(t, 0, s.Size(), [&](double x) {
+    s.OfferNear(2 * t, 0, s.Size(), [&](double y) { offer(x, x, y); });
+  });
+  for (std::size_t ic = s.From(t - s.Reach()); ic < v.size() && v[ic] <= 2 * (t + s.Reach());
+       ++ic) {
+    const double c = v[ic];
+    const double branch = ParallelPartner(t, c);
+    const double branchFrom = t > s.Reach() ? ParallelPartner(t - s.Reach(), c) : 0;
+    const double branchUpTo = ParallelPartner(t + s.Reach(), c);
+    for (std::size_t ib = s.From(branchFrom / 2); ib < v.size() && v[ib] <= branchUpTo - v.front();
+         ++ib) {
+      const double b = v[ib];
+      s.OfferNear(branch - b, 0, ib + 1, [&](double a) { offer(a, b, c); });
+    }
+  }
+  for (std::size_t ib = s.From((t - s.Reach()) / 2);
+       ib < v.size() && v[ib] <= 2 * (t + s.Reach()) - v.front(); ++ib) {
+    const double b = v[ib];
+    const double r = s.Reach();
+    const std::size_t aFrom = s.From(t - r - b);
+    const std::size_t aPast = std::min(ib + 1, s.Past(2 * (t + r) - b));
+    if (aFrom >= aPast) continue;
+    const double aLeast = v[aFrom], aMost = v[aPast - 1];
+    const std::size_t cFrom = s.From(t > r ? ParallelPartner(t - r, b + aMost) : 0);
+    const std::size_t cPast = s.Past(ParallelPartner(t + r, b + aLeast));
+    if (aPast - aFrom <= cPast - std::min(cFrom, cPast)) {
+      for (std::size_t ia = aFrom; ia < aPast; ++ia) {
+        const double a = v[ia];
+        s.OfferNear(ParallelPartner(t, a + b), 0, v.size(), [&](double c) { offer(a, b, c); });
+      }
+    } else {
+      for (std::size_t ic = cFrom; ic < cPast; ++ic) {
+        const double c = v[ic];
+        s.OfferNear(ParallelPartner(t, c) - b, 0, ib + 1, [&](double a) { offer(a, b, c); });
+      }
     }
   }
   return s.Result();
 }
 
+// a + (b || c), b <= c. Either a carries half the whole, then b lies between
+// the branch b || c it needs and twice that; or the branch does, then b lies
+// between half the whole and twice it, and of a and c whichever has fewer
+// values in reach is run through.
 Combination BestParallelSeries(Search& s) {
   const std::vector<double>& v = s.Values();
   const double t = s.Asked();
-  const double smallest = v.front();
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const double b = v[i];
-    if (smallest + b / 2 - t > s.BestDistance()) break;  // b <= c, so b || c >= b / 2
-    for (std::size_t j = i; j < v.size(); ++j) {
-      const double c = v[j];
-      const double p = Par(b, c);
-      if (smallest + p - t > s.BestDistance()) break;  // b || c grows with c
-      s.OfferNear(t - p, 0, [&](double a) { s.Offer(CombinationForm::ParallelSeries, a, b, c); });
+  const auto offer = [&](double a, double b, double c) {
+    s.Offer(CombinationForm::ParallelSeries, a, b, c);
+  };
+  // The c that joined to b gives the branch t - a, the smallest when none can.
+  const auto partnerOf = [&](double a, double b) {
+    return t - a > 0 ? ParallelPartner(t - a, b) : 0;
+  };
+  s.OfferNear(t / 2, 0, s.Size(),
+              [&](double x) { s.OfferNear(t, 0, s.Size(), [&](double y) { offer(x, y, y); }); });
+  for (std::size_t ia = s.From((t - s.Reach()) / 2); ia < v.size() && v[ia] <= t + s.Reach();
+       ++ia) {
+    const double a = v[ia];
+    const double branchFrom = t - s.Reach() - a, branchUpTo = t + s.Reach() - a;
+    for (std::size_t ib = s.From(branchFrom); ib < v.size() && v[ib] <= 2 * branchUpTo; ++ib) {
+      const double b = v[ib];
+      s.OfferNear(partnerOf(a, b), ib, v.size(), [&](double c) { offer(a, b, c); });
+    }
+  }
+  for (std::size_t ib = s.From((t - s.Reach()) / 2); ib < v.size() && v[ib] <= 2 * (t + s.Reach());
+       ++ib) {
+    const double b = v[ib];
+    const double r = s.Reach();
+    // b || c lies between b / 2 and b.
+    const std::size_t aFrom = s.From(t - r - b);
+    const std::size_t aPast = s.Past(t + r - b / 2);
+    if (aFrom >= aPast) continue;
+    const double aLeast = v[aFrom], aMost = v[aPast - 1];
+    const double branchFrom = t - r - aMost, branchUpTo = t + r - aLeast;
+    const std::size_t cFrom =
+        std::max(ib, s.From(branchFrom > b / 2 ? ParallelPartner(branchFrom, b) : b));
+    const std::size_t cPast = s.Past(ParallelPartner(branchUpTo, b));
+    if (aPast - aFrom <= cPast - std::min(cFrom, cPast)) {
+      for (std::size_t ia = aFrom; ia < aPast; ++ia) {
+        const double a = v[ia];
+        s.OfferNear(partnerOf(a, b), ib, v.size(), [&](double c) { offer(a, b, c); });
+      }
+    } else {
+      for (std::size_t ic = cFrom; ic < cPast; ++ic) {
+        const double c = v[ic];
+        s.OfferNear(t - Par(b, c), 0, v.size(), [&](double a) { offer(a, b, c); });
+      }
     }
   }
   return s.Result();
@@ -285,6 +393,100 @@ std::vector<Combination> BestCombinations(double asked, const std::vector<double
   for (int form = 0; form < CombinationFormCount; ++form)
     best.push_back(BestOfForm(static_cast<CombinationForm>(form), asked, series));
   return best;
+}
+
+Combination BestBuild(double asked, int parts, const std::vector<double>& series) {
+  Combination best;
+  bool found = false;
+  const double tie = asked * TieShare;
+  for (int form = 0; form < CombinationFormCount; ++form) {
+    const auto f = static_cast<CombinationForm>(form);
+    if (FormValueCount(f) > parts) continue;
+    const Combination c = BestOfForm(f, asked, series);
+    const double ec = c.ohms - asked, eb = best.ohms - asked;
+    const bool better = !found || std::fabs(ec) < std::fabs(eb) - tie ||
+                        (!(std::fabs(eb) < std::fabs(ec) - tie) && ec < eb - tie);
+    if (better) best = c;
+    found = true;
+  }
+  return best;
+}
+
+std::vector<double> CornerValues(const Combination& c, double fraction) {
+  std::vector<double> corners;
+  for (unsigned corner = 0; corner < (1u << c.count); ++corner) {
+    std::array<double, 3> values = c.values;
+    for (int k = 0; k < c.count; ++k)
+      values[static_cast<std::size_t>(k)] *= (corner >> k & 1u) != 0 ? 1 + fraction : 1 - fraction;
+    corners.push_back(CombinedOhms(c.form, values));
+  }
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  return corners;
+}
+
+std::array<double, 3> PartWatts(const Combination& c, double watts) {
+  const auto& v = c.values;
+  const double whole = CombinedOhms(c.form, v);
+  switch (c.form) {
+    case CombinationForm::Single:
+      return {watts, 0, 0};
+    case CombinationForm::Series:
+    case CombinationForm::Series3:
+      return {watts * v[0] / whole, watts * v[1] / whole, c.count == 3 ? watts * v[2] / whole : 0};
+    case CombinationForm::Parallel:
+    case CombinationForm::Parallel3:
+      return {watts * whole / v[0], watts * whole / v[1], c.count == 3 ? watts * whole / v[2] : 0};
+    case CombinationForm::SeriesParallel: {
+      // The branch a + b and c share the voltage; a and b the branch's current.
+      const double branch = watts * whole / (v[0] + v[1]);
+      return {branch * v[0] / (v[0] + v[1]), branch * v[1] / (v[0] + v[1]), watts * whole / v[2]};
+    }
+    case CombinationForm::ParallelSeries: {
+      // a and b || c share the current; b and c the branch's voltage.
+      const double branch = watts - watts * v[0] / whole;
+      const double g = 1 / v[1] + 1 / v[2];
+      return {watts * v[0] / whole, branch / v[1] / g, branch / v[2] / g};
+    }
+  }
+  return {};
+}
+
+std::string ValueText(double ohms) {
+  const char* prefix = ohms >= 1e6 ? "M" : ohms >= 1e3 ? "K" : "";
+  // One division, correctly rounded: 1020 / 1000 is the double nearest 1.02.
+  const double scaled = ohms >= 1e6 ? ohms / 1e6 : ohms >= 1e3 ? ohms / 1e3 : ohms;
+  // The fewest decimals that read back as the same double, without the
+  // locale (the web build's library has no std::to_chars for doubles).
+  std::string text;
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    text = base::RealToText(scaled, 1, decimals);
+    double back = 0;
+    base::FromChars(text.data(), text.data() + text.size(), back);
+    if (back == scaled) break;
+  }
+  return text + prefix;
+}
+
+std::string CombinationText(const Combination& c) {
+  const auto v = [&](int i) { return ValueText(c.values[static_cast<std::size_t>(i)]); };
+  switch (c.form) {
+    case CombinationForm::Single:
+      return v(0);
+    case CombinationForm::Series:
+      return v(0) + " + " + v(1);
+    case CombinationForm::Parallel:
+      return v(0) + " || " + v(1);
+    case CombinationForm::Series3:
+      return v(0) + " + " + v(1) + " + " + v(2);
+    case CombinationForm::Parallel3:
+      return v(0) + " || " + v(1) + " || " + v(2);
+    case CombinationForm::SeriesParallel:
+      return "(" + v(0) + " + " + v(1) + ") || " + v(2);
+    case CombinationForm::ParallelSeries:
+      return v(0) + " + (" + v(1) + " || " + v(2) + ")";
+  }
+  return {};
 }
 
 }  // namespace values

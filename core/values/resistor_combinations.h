@@ -3,6 +3,7 @@
 // in series, in parallel and in the two mixed forms, beside the single
 // nearest value. Pure arithmetic on the series tables.
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,5 +58,28 @@ Combination BestOfForm(CombinationForm form, double asked, const std::vector<dou
 // BestOfForm of every form, in the order of CombinationForm; empty when asked
 // is not above 0 or the series is empty.
 std::vector<Combination> BestCombinations(double asked, const std::vector<double>& series);
+
+// The best build of asked from at most parts values (1, 2 or 3): the best of
+// every form of that many values or fewer. Within a form the rules of
+// BetterCombination; between forms the smaller error, on equal errors the
+// one below, then the form of fewer values (the earlier in CombinationForm).
+Combination BestBuild(double asked, int parts, const std::vector<double>& series);
+
+// The values the combination takes with each of its values at 1 - fraction
+// or 1 + fraction of itself, apart from the others: every corner, each
+// distinct value once, ascending.
+std::vector<double> CornerValues(const Combination& c, double fraction);
+
+// How the watts in the whole combination divide among its values, in the
+// order of its values: in series by resistance, in parallel by conductance.
+std::array<double, 3> PartWatts(const Combination& c, double watts);
+
+// A value as the worksheets write a standard value: its shortest digits with
+// K or M, such as 95.3, 1.02K, 17.615, 10M.
+std::string ValueText(double ohms);
+
+// A combination's values in the shape of its formula: "95.3", "2.21 + 15.4",
+// "17.8 || 1.69K", "(4.87 + 1.69K) || 17.8", "2.74 + (25.5 || 35.7)".
+std::string CombinationText(const Combination& c);
 
 }  // namespace values

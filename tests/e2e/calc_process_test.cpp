@@ -212,6 +212,9 @@ TEST_F(CalcProcessTest, MixedBatchAnswersByteForByte) {
   // batch through streams.
   const std::string data = std::string(VELMOR_SOURCE_DIR) + "/tests/data/";
   const std::string batch = ReadFile(data + "calc_batch.txt");
+  // The batch names its stock lists as they stand beside it.
+  for (const char* stock : {"stock_drawer.txt", "stock_bad.txt"})
+    std::ofstream(dir_ / stock, std::ios::binary) << ReadFile(data + stock);
   const Outcome text = Spawn({"-"}, batch);
   EXPECT_EQ(text.status, 2);
   EXPECT_TRUE(text.out == ReadFile(data + "calc_batch.text.out"));

@@ -1,0 +1,97 @@
+#include "core/networks/check_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/float_chars.h"
+#include "core/base/text.h"
+
+namespace worksheets {
+
+namespace {
+
+constexpr int MostDigits = 7;
+constexpr std::array<const char*, 8> Prefixes = {"p", "n", "u", "m", "", "k", "M", "G"};
+constexpr int PlainPrefix = 4;  // index of "" in Prefixes
+
+std::string Fixed(double value, int decimals) {
+  return base::RealToText(value, 1, decimals);
+}
+
+// A number the program wrote, read back without the locale.
+double Read(const std::string& text) {
+  double value = 0;
+  base::FromChars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+}  // namespace
+
+std::string EngUnitText(double value, std::string_view unit, int digits) {
+  if (!std::isfinite(value)) return "- " + std::string(unit);
+  const double whole = std::fabs(value);
+  const int lowest = unit == "ohm" ? PlainPrefix : 0;
+  int prefix =
+      whole == 0 ? PlainPrefix : static_cast<int>(std::floor(std::log10(whole) / 3)) + PlainPrefix;
+  prefix = std::clamp(prefix, lowest, static_cast<int>(Prefixes.size()) - 1);
+  for (;;) {
+    // Exact powers of a thousand, so the one rounding is the division's or the product's.
+    const int k = prefix - PlainPrefix;
+    const double scaled = k >= 0 ? value / base::ExactPowersOfTen[static_cast<std::size_t>(3 * k)]
+                                 : value * base::ExactPowersOfTen[static_cast<std::size_t>(-3 * k)];
+    const double size = std::fabs(scaled);
+    // Significant digits: after the whole digits, or after the zeros that follow the point.
+    const int magnitude = size > 0 ? static_cast<int>(std::floor(std::log10(size))) : 0;
+    int decimals = std::max(0, digits - 1 - magnitude);
+    std::string text = Fixed(scaled, decimals);
+    // Rounding can carry into one more whole digit: 999.96 is 1000.0, the
+    // next prefix's 1.000; 9.99996 is 10.000, one digit too many.
+    if (std::fabs(Read(text)) >= 1000 && prefix + 1 < static_cast<int>(Prefixes.size())) {
+      ++prefix;
+      continue;
+    }
+    if (decimals > 0 && std::fabs(Read(text)) >= std::pow(10.0, magnitude + 1))
+      text = Fixed(scaled, --decimals);
+    return text + " " + Prefixes[static_cast<std::size_t>(prefix)] + std::string(unit);
+  }
+}
+
+std::array<std::string, 2> EngUnitPair(double a, double b, std::string_view unit) {
+  for (int digits = 4; digits <= MostDigits; ++digits) {
+    std::array<std::string, 2> texts = {EngUnitText(a, unit, digits), EngUnitText(b, unit, digits)};
+    if (texts[0] != texts[1]) return texts;
+  }
+  return {EngUnitText(a, unit), EngUnitText(b, unit)};
+}
+
+std::string FixedUnitText(double value, int decimals, std::string_view unit) {
+  return Fixed(value, decimals) + " " + std::string(unit);
+}
+
+std::array<std::string, 2> FixedUnitPair(double a, double b, int decimals, std::string_view unit) {
+  for (int more = 0; more <= 3; ++more) {
+    std::array<std::string, 2> texts = {FixedUnitText(a, decimals + more, unit),
+                                        FixedUnitText(b, decimals + more, unit)};
+    if (texts[0] != texts[1]) return texts;
+  }
+  return {FixedUnitText(a, decimals, unit), FixedUnitText(b, decimals, unit)};
+}
+
+std::string RangeText(const std::array<std::string, 2>& ends) {
+  const std::size_t blank = ends[0].rfind(' ');
+  const std::string unit = blank == std::string::npos ? std::string() : ends[0].substr(blank);
+  const bool sameUnit = !unit.empty() && ends[1].size() >= unit.size() &&
+                        ends[1].compare(ends[1].size() - unit.size(), unit.size(), unit) == 0;
+  return (sameUnit ? ends[0].substr(0, blank) : ends[0]) + " to " + ends[1];
+}
+
+std::string ShareText(double part, double whole) {
+  const double pct = 100 * part / whole;
+  int decimals = 1;
+  while (decimals < 9 && pct != 0 && Read(Fixed(pct, decimals)) == 0) ++decimals;
+  // Two significant digits once it has to go below one decimal.
+  if (decimals > 1 && decimals < 9) ++decimals;
+  return Fixed(pct, decimals) + "%";
+}
+
+}  // namespace worksheets

@@ -1,0 +1,34 @@
+#pragma once
+// The text forms of the figures the network check shows: rounded, never cut;
+// one blank before every unit, the prefix joined to the unit; and enough
+// digits that an asked figure and an achieved one differ where they differ.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace worksheets {
+
+// value rounded to digits significant digits (never fewer than its whole
+// digits), a blank and the unit with its prefix: "991.7 ohm", "1.003 kohm",
+// "10.00 mA", "49.97 mW", "19.98 kW". Ohms below 1 keep the plain unit
+// ("0.5000 ohm"), where "mohm" would read as megohm.
+std::string EngUnitText(double value, std::string_view unit, int digits = 4);
+
+// Two figures as EngUnitText with the fewest digits, 4 to 7, that tell them
+// apart; 4 when even 7 do not.
+std::array<std::string, 2> EngUnitPair(double a, double b, std::string_view unit);
+
+// value in fixed notation with decimals, a blank and the unit: "3.00 dB".
+std::string FixedUnitText(double value, int decimals, std::string_view unit);
+// Two figures so, with decimals up to decimals + 3 to tell them apart.
+std::array<std::string, 2> FixedUnitPair(double a, double b, int decimals, std::string_view unit);
+
+// "lo to hi unit" of a pair of texts of one unit; "lo unit to hi unit" when
+// the prefixes differ.
+std::string RangeText(const std::array<std::string, 2>& ends);
+
+// part as a share of whole in percent, one decimal; a share that is not zero
+// gets the decimals it needs not to read 0.0% ("0.025%").
+std::string ShareText(double part, double whole);
+
+}  // namespace worksheets

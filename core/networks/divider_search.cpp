@@ -1,0 +1,152 @@
+#include "core/networks/divider_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "core/networks/achieved.h"
+
+namespace worksheets {
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+// Figures closer than this share are equal: the same ratio reached by
+// values of different decades or roundings (10 / 20 and 12 / 24).
+constexpr double TieShare = 1e-12;
+// The window's bounds on r1 are widened by this share before the exact
+// check of each pair, so that their own rounding drops no pair.
+constexpr double BoundSlack = 1e-9;
+
+bool Tied(double a, double b) {
+  return std::fabs(a - b) <= TieShare * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The kept best pairs, best first, at most top of them.
+class Ranking {
+ public:
+  explicit Ranking(int top) : top_(static_cast<std::size_t>(top)) {}
+  // Whether a pair of this figure error could still enter.
+  bool Wants(double figureError) const {
+    return best_.size() < top_ ||
+           std::fabs(figureError) <=
+               std::fabs(best_.back().figureError) * (1 + 2 * TieShare) + 1e-300;
+  }
+  void Offer(const DividerPair& pair) {
+    if (!Wants(pair.figureError)) return;
+    const auto at = std::upper_bound(
+        best_.begin(), best_.end(), pair,
+        [](const DividerPair& a, const DividerPair& b) { return BetterPair(a, b); });
+    if (static_cast<std::size_t>(at - best_.begin()) >= top_) return;
+    best_.insert(at, pair);
+    if (best_.size() > top_) best_.pop_back();
+  }
+  std::vector<DividerPair> Result() { return std::move(best_); }
+
+ private:
+  std::size_t top_;
+  std::vector<DividerPair> best_;
+};
+
+// For every r3 of the set: the r1 of the window (from, upTo, by r3), and
+// within it the values nearest on either side of the r1 the ratio asks
+// (ideal, by r3), top of them each way, since the error grows away from it.
+// pairOf(r1, r3) gives the pair's figures, inWindow(pair) the exact check.
+template <typename Ideal, typename From, typename UpTo, typename PairOf, typename InWindow>
+std::vector<DividerPair> Search(int top, const std::vector<double>& set, Ideal ideal, From from,
+                                UpTo upTo, PairOf pairOf, InWindow inWindow) {
+  Ranking ranking(top);
+  const auto index = [&](double x) {
+    return static_cast<std::size_t>(std::lower_bound(set.begin(), set.end(), x) - set.begin());
+  };
+  const auto offer = [&](double r1, double r3) {
+    const DividerPair pair = pairOf(r1, r3);
+    if (inWindow(pair)) ranking.Offer(pair);
+  };
+  for (const double r3 : set) {
+    const std::size_t lo = index(from(r3) * (1 - BoundSlack));
+    const double most = upTo(r3);
+    const std::size_t hi =
+        most == Infinity
+            ? set.size()
+            : static_cast<std::size_t>(
+                  std::upper_bound(set.begin(), set.end(), most * (1 + BoundSlack)) - set.begin());
+    if (lo >= hi) continue;
+    const std::size_t at = std::clamp(index(ideal(r3)), lo, hi);
+    for (std::size_t i = at, n = 0; i < hi && n < static_cast<std::size_t>(top); ++i, ++n) {
+      if (!ranking.Wants(pairOf(set[i], r3).figureError)) break;
+      offer(set[i], r3);
+    }
+    for (std::size_t i = at, n = 0; i > lo && n < static_cast<std::size_t>(top); --i, ++n) {
+      if (!ranking.Wants(pairOf(set[i - 1], r3).figureError)) break;
+      offer(set[i - 1], r3);
+    }
+  }
+  return ranking.Result();
+}
+
+// The r1 that joined to r3 in parallel gives rs; infinity when none can.
+double Partner(double rs, double r3) {
+  const double g = 1 / rs - 1 / r3;
+  return g > 0 ? 1 / g : Infinity;
+}
+
+}  // namespace
+
+bool BetterPair(const DividerPair& a, const DividerPair& b) {
+  const double fa = std::fabs(a.figureError), fb = std::fabs(b.figureError);
+  if (!Tied(fa, fb)) return fa < fb;
+  const double sa = std::fabs(a.sizeErrorPct), sb = std::fabs(b.sizeErrorPct);
+  if (!Tied(sa, sb)) return sa < sb;
+  if (a.r1 != b.r1) return a.r1 < b.r1;
+  return a.r3 < b.r3;
+}
+
+std::vector<DividerPair> SearchResistorDivider(const ResistorDividerGoal& goal, double withinPct,
+                                               int top, const std::vector<double>& set) {
+  const double w = withinPct / 100;
+  const double ratio = std::pow(10.0, goal.lossDb / 20);  // (r1 + r3) / r3
+  return Search(
+      top, set, [&](double r3) { return r3 * (ratio - 1); },
+      [&](double r3) { return w < 1 ? Partner(goal.rsOhms * (1 - w), r3) : 0; },
+      [&](double r3) { return Partner(goal.rsOhms * (1 + w), r3); },
+      [&](double r1, double r3) {
+        const ResistorDividerFigures f = AnalyseResistorDivider(r1, r3);
+        DividerPair pair;
+        pair.r1 = r1;
+        pair.r3 = r3;
+        pair.figure = f.LossDb;
+        pair.size = f.RsOhms;
+        pair.figureError = f.LossDb - goal.lossDb;
+        pair.sizeErrorPct = (f.RsOhms - goal.rsOhms) / goal.rsOhms * 100;
+        return pair;
+      },
+      [&](const DividerPair& pair) { return std::fabs(pair.sizeErrorPct) <= withinPct; });
+}
+
+std::vector<DividerPair> SearchVoltageDivider(const VoltageDividerGoal& goal, double withinPct,
+                                              int top, const std::vector<double>& set) {
+  const double w = withinPct / 100;
+  const double span = goal.vplus - goal.vminus;
+  const double share = (goal.vout - goal.vminus) / span;  // r3 / (r1 + r3)
+  const double total = span / (goal.currentMa / 1000);    // r1 + r3 at the asked current
+  return Search(
+      top, set, [&](double r3) { return r3 * (1 - share) / share; },
+      [&](double r3) { return total / (1 + w) - r3; },
+      [&](double r3) { return w < 1 ? total / (1 - w) - r3 : Infinity; },
+      [&](double r1, double r3) {
+        const VoltageDividerFigures f = AnalyseVoltageDivider(r1, r3, goal.vplus, goal.vminus);
+        DividerPair pair;
+        pair.r1 = r1;
+        pair.r3 = r3;
+        pair.figure = f.VoutVolts;
+        pair.size = f.CurrentMa;
+        pair.figureError = f.VoutVolts - goal.vout;
+        pair.sizeErrorPct = (f.CurrentMa - goal.currentMa) / goal.currentMa * 100;
+        return pair;
+      },
+      [&](const DividerPair& pair) { return std::fabs(pair.sizeErrorPct) <= withinPct; });
+}
+
+}  // namespace worksheets
