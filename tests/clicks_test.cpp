@@ -164,7 +164,7 @@ TEST_F(ClicksTest, ThePageHearsWhatTheScreenShows) {
   EXPECT_NE(heard[5].find("Esc or Enter closes"), std::string::npos);
   const std::vector<ui::Waiting> expected = {ui::Waiting::Worksheet, ui::Waiting::Worksheet,
                                              ui::Waiting::Menu,      ui::Waiting::Worksheet,
-                                             ui::Waiting::Window,    ui::Waiting::Worksheet};
+                                             ui::Waiting::Pages,     ui::Waiting::Worksheet};
   EXPECT_EQ(waits, expected);
 }
 

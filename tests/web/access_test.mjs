@@ -196,7 +196,19 @@ describe('Velmor for every hand', () => {
     await waitingFor(page, 'menu');
     await press(page, 'Escape');
     await waitingFor(page, 'worksheet');
+    // The check window's two pages, turned by its buttons.
     await press(page, 'F4');
+    await waitingFor(page, 'pages');
+    assert.deepEqual(await buttonLabels(page), ['PgUp', 'PgDn', 'Esc', 'F1 Help', 'F5 Quit']);
+    const pressButton = (label) => page.click(`xpath/.//nav[@id="keys"]/button[text()="${label}"]`);
+    await pressButton('PgDn');
+    await waitForText(page, 'PgUp: built from the shown values');
+    await pressButton('PgUp');
+    await waitForText(page, 'PgDn: built from pairs');
+    await pressButton('Esc');
+    await waitingFor(page, 'worksheet');
+    // Help is one page: the keys that close it.
+    await press(page, 'F1');
     await waitingFor(page, 'window');
     assert.deepEqual(await buttonLabels(page), ['Esc', 'Enter', 'F1 Help', 'F5 Quit']);
     await context.close();

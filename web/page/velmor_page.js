@@ -22,6 +22,7 @@
     F4: ['F4 Check', '\x1bOS'], F5: ['F5 Quit', '\x1b[15~'], Esc: ['Esc', '\x1b'],
     Tab: ['Tab', '\t'], ShiftTab: ['Shift-Tab', '\x1b[Z'], Enter: ['Enter', '\r'],
     Backspace: ['Backspace', '\x7f'], Up: ['Up', '\x1b[A'], Down: ['Down', '\x1b[B'],
+    PgUp: ['PgUp', '\x1b[5~'], PgDn: ['PgDn', '\x1b[6~'],
     Yes: ['Y', 'y'], No: ['N', 'n'],
   };
   // The buttons for what the program waits for, in the order of its Waiting
@@ -32,8 +33,9 @@
     menu: ['Up', 'Down', 'Enter', 'Esc'],
     calculator: ['Enter', 'Backspace', 'Esc'],
     window: ['Esc', 'Enter'],
+    pages: ['PgUp', 'PgDn', 'Esc'],
   };
-  const Waits = ['question', 'worksheet', 'menu', 'calculator', 'window'];
+  const Waits = ['question', 'worksheet', 'menu', 'calculator', 'window', 'pages'];
   const Always = ['F1', 'F5'];
   // VGA colours, PC order mapped to the ANSI slots for anything not drawn in
   // true colour. The cursor is white: the fields it stands on are grey in
