@@ -462,6 +462,23 @@ describe('Velmor for every hand', () => {
                scrolls: root.scrollHeight > window.innerHeight || root.scrollWidth > window.innerWidth };
     });
     assert.ok(m.top >= 0 && m.screenLeft >= 0 && m.scrolls, JSON.stringify(m));
+    // Narrower still, where the keys take three rows: they must not stand
+    // over the screen, which then could only be seen through a slit.
+    await page.setViewport({ width: 250, height: 180 });
+    await page.waitForFunction(() => window.innerWidth === 250);
+    await new Promise((r) => setTimeout(r, 100));
+    const covered = await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const rows = [];
+      for (let r = 1; r <= 25; ++r) {
+        const y = box.top + (r - 0.5) * box.height / 25;
+        const hit = y < window.innerHeight && document.elementFromPoint(box.left + box.width / 2, y);
+        if (hit && !document.getElementById('screen').contains(hit)) rows.push(r);
+      }
+      return rows;
+    });
+    assert.deepEqual(covered, [], 'screen rows hidden under the keys');
     await context.close();
   });
 });
