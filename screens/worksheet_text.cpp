@@ -163,7 +163,7 @@ std::string WorksheetSentence(const ShownDesign& d) {
         const std::string exact = said(exactText), shown = said(shownText);
         if (exact.empty() && shown.empty()) return;
         out += " " + std::string(name) + " " + (shown.empty() ? exact : shown) + " ohm";
-        if (!shown.empty() && !exact.empty() && exact != shown) out += ", exact " + exact;
+        if (!shown.empty() && !exact.empty() && exact != shown) out += ", exact " + exact + " ohm";
         out += ".";
       });
   out += " Tolerance " + std::string(d.toleranceText) + ".";

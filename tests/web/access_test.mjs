@@ -254,7 +254,7 @@ describe('Velmor for every hand', () => {
     const { context, page } = await freshPage(browser, server.url);
     await waitingFor(page, 'worksheet');
     const sentences = [
-      /^Pi Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 294 ohm, exact 292\.4\. R2 294 ohm, exact 292\.4\. R3 17\.4 ohm, exact 17\.61\. Tolerance 1%\.$/,
+      /^Pi Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 294 ohm, exact 292\.4 ohm\. R2 294 ohm, exact 292\.4 ohm\. R3 17\.4 ohm, exact 17\.61 ohm\. Tolerance 1%\.$/,
       /^T Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 .* R2 .* R3 .* Tolerance 1%\.$/,
       /^Minimum Loss Pad\. Ri 75 ohm, Ro 50 ohm\. Loss [0-9.]+ dB\. R1 .* R3 .* Tolerance 1%\.$/,
       /^O Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 .* R2 .* R3 .* Tolerance 1%\.$/,
