@@ -376,7 +376,9 @@ describe('Velmor for every hand', () => {
   });
 
   test('printing gives the screen and the worksheet as text', async () => {
-    const { context, page } = await freshPage(browser, server.url);
+    // A wide window, whose screen is wider than paper.
+    const { context, page } = await freshPage(browser, server.url,
+                                              { viewport: { width: 1280, height: 800 } });
     await waitingFor(page, 'worksheet');
     await page.waitForSelector('.xterm-screen canvas', { timeout: 5000 }).catch(() => {});
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
@@ -386,7 +388,15 @@ describe('Velmor for every hand', () => {
     const file = path.join(dir, 'velmor.pdf');
     fs.writeFileSync(file, pdf);
     const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    // The whole screen on the paper: its title row's right end is there, and
+    // no word runs past the page's edge.
+    const boxes = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
     fs.rmSync(dir, { recursive: true, force: true });
+    const pageWidth = Number(/<page width="([0-9.]+)"/.exec(boxes)[1]);
+    const beyond = [...boxes.matchAll(/<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</g)]
+        .filter((m) => Number(m[1]) > pageWidth).map((m) => m[2]);
+    assert.deepEqual(beyond, [], 'words cut at the edge of the page');
+    assert.match(text, /the Velmor developers/, 'the right end of the screen');
     assert.match(text, /F2-Style\s+F3-Options\s+F5-Quit/, 'the screen');
     assert.match(text, /R1\s+exact 292\.4 ohm, shown 294 ohm/, 'the worksheet as text');
     // WebGL is back for the screen afterwards.

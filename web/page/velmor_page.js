@@ -352,10 +352,17 @@
 
   // Printing: the DOM renderer's cells print where a WebGL canvas would
   // print black; the worksheet as text follows.
+  // The screen keeps the size it has in the window, which may be wider than
+  // paper (A4 and Letter give about 700 px inside their margins): the print
+  // stylesheet zooms it down to PrintWidth.
+  const PrintWidth = 680;
   let printing = false;
   function beforePrint() {
     if (printing) return;
     printing = true;
+    const width = screenBox.getBoundingClientRect().width;
+    document.documentElement.style.setProperty('--print-zoom',
+                                               String(width > PrintWidth ? PrintWidth / width : 1));
     if (webgl) {
       webgl.dispose();
       webgl = null;
