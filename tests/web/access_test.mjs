@@ -178,6 +178,13 @@ describe('Velmor for every hand', () => {
       await page.evaluate(() => window.scrollTo(0, 0));
       await page.screenshot({ path: path.join(process.env.VELMOR_SHOTS, 'phone-landscape.png') });
     }
+    // Quit and start again by taps: the new run raises no keyboard either.
+    await tapButton(page, 'F5 Quit');
+    await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
+    const again = await (await page.$('#again')).boundingBox();
+    await page.touchscreen.tap(again.x + again.width / 2, again.y + again.height / 2);
+    await waitingFor(page, 'worksheet');
+    assert.notEqual(await focusedId(page), 'xterm-helper-textarea');
     await context.close();
   });
 

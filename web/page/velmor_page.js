@@ -526,7 +526,8 @@
     window.velmor = { terminal: term, exited, waiting, spoken: () => spoken.dataset.text || '',
                       design: () => design };
     fit();
-    term.focus();
+    // Not after a tap on Start again: the focus would raise the keyboard.
+    if (!touching) term.focus();
     createVelmor({
       velmorHost: host,
       instantiateWasm: wasmBeside ? instantiateWasm : undefined,
