@@ -342,6 +342,18 @@ describe('Velmor for every hand', () => {
     await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
                                { timeout: 5000 });
     assert.equal(await clipboard(), Text);
+    // The same from the buttons, after F8 has left the screen.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.focus('.xterm-helper-textarea');
+    await press(page, 'F8');
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
+                               { timeout: 5000 });
+    assert.equal(await clipboard(), Text);
     await page.click('xpath/.//nav[@id="keys"]/button[text()="Link"]');
     await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('#'),
                                { timeout: 5000 });

@@ -205,17 +205,23 @@
       if (first) first.focus();
       return false;
     }
-    if (event.ctrlKey && event.shiftKey && (event.key === 'C' || event.key === 'c')) {
-      if (event.type === 'keydown') {
-        event.preventDefault();
-        copyWorksheet();
-      }
-      return false;
-    }
+    // Copied by the page's own listener below, wherever the focus is.
+    if (isCopyKey(event)) return false;
     if (event.key === LeaveKey) return false;
     if (ProgramKeys.has(event.key)) event.preventDefault();
     return true;
   });
+  // Ctrl-Shift-C copies the worksheet from the screen and from the buttons
+  // alike (the browser's own use of it gives way while Velmor runs).
+  function isCopyKey(event) {
+    return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey &&
+           (event.key === 'C' || event.key === 'c');
+  }
+  window.addEventListener('keydown', (event) => {
+    if (!isCopyKey(event) || screenBox.hidden) return;
+    event.preventDefault();
+    copyWorksheet();
+  }, true);
   // A touch screen raises its keyboard for a focused text box: the last
   // pointer tells whether the focus may move there.
   let touching = false;
