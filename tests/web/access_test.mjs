@@ -326,6 +326,15 @@ describe('Velmor for every hand', () => {
                                       ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await waitingFor(page, 'worksheet');
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    const copyByKeys = async () => {
+      await page.keyboard.down('Control');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Shift');
+      await page.keyboard.up('Control');
+      await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
+                                 { timeout: 5000 });
+    };
     const Text = 'Pi Attenuator\nRi         50 ohm\nRo         50 ohm\nLoss       3.0 dB\n' +
                  'Tolerance  1%\nR1         exact 292.4 ohm, shown 294 ohm\n' +
                  'R2         exact 292.4 ohm, shown 294 ohm\nR3         exact 17.61 ohm, shown 17.4 ohm\n';
@@ -334,25 +343,13 @@ describe('Velmor for every hand', () => {
     assert.equal(await clipboard(), Text);
     await page.evaluate(() => navigator.clipboard.writeText(''));
     await page.focus('.xterm-helper-textarea');
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('KeyC');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
-    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
-                               { timeout: 5000 });
+    await copyByKeys();
     assert.equal(await clipboard(), Text);
     // The same from the buttons, after F8 has left the screen.
     await page.evaluate(() => navigator.clipboard.writeText(''));
     await page.focus('.xterm-helper-textarea');
     await press(page, 'F8');
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('KeyC');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
-    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
-                               { timeout: 5000 });
+    await copyByKeys();
     assert.equal(await clipboard(), Text);
     await page.click('xpath/.//nav[@id="keys"]/button[text()="Link"]');
     await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('#'),
