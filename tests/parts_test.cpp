@@ -262,6 +262,29 @@ TEST(PartsTest, AnswersGiveThePartsAndTheirFigures) {
               plain["resistors"][i]["shown_ohms"].number);
 }
 
+// The netlist's comment is a request that builds the same network again,
+// also when a batch gave the tolerance for every line.
+TEST(PartsTest, NetlistCommentRepeatsTheRequest) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input, comment;
+  } cases[] = {
+      {{"pi", "--loss", "6", "--netlist"}, "", "* velmor-calc pi --loss 6 --netlist\n"},
+      {{"--tolerance", "5%", "-"},
+       "pi --loss 6 --netlist\n",
+       "* velmor-calc pi --loss 6 --netlist --tolerance 5%\n"},
+      {{"--tolerance", "5%", "-"},
+       "pi --loss 6 --tolerance 2% --netlist\n",
+       "* velmor-calc pi --loss 6 --tolerance 2% --netlist\n"},
+      {{"--tolerance", "1%", "-"}, "t --netlist\n", "* velmor-calc t --netlist\n"},
+  };
+  for (const auto& c : cases) {
+    const testutil::CalcOutput run = testutil::RunCalc(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.input;
+    EXPECT_NE(run.out.find(c.comment), std::string::npos) << c.input << run.out;
+  }
+}
+
 TEST(PartsTest, UsageErrors) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"pi", "--parts", "quads"},
