@@ -13,6 +13,7 @@
 
 #include "core/networks/achieved.h"
 #include "core/networks/bridged_t.h"
+#include "core/networks/netlist.h"
 #include "core/networks/network_table.h"
 #include "core/networks/parts_spread.h"
 #include "core/networks/splitter.h"
@@ -294,6 +295,17 @@ TEST(PartsTest, UsageErrors) {
                                              {"pi", "--netlist=yes"}}) {
     EXPECT_EQ(testutil::RunCalc(args).status, 2) << args.back();
   }
+}
+
+// A comment is one line whatever the user typed: a line end in a stock
+// file's name must not hand the simulator a line of its own.
+TEST(PartsTest, NetlistCommentsStayComments) {
+  const std::string text = worksheets::SubcircuitText(
+      "pi", {"in", "out", "gnd"},
+      {"velmor-calc pi --stock a\n.control\nshell touch x\n.endc\r\x7f.txt"}, {});
+  EXPECT_EQ(text,
+            "* velmor-calc pi --stock a?.control?shell touch x?.endc??.txt\n"
+            ".subckt pi in out gnd\n.ends\n");
 }
 
 }  // namespace
