@@ -71,5 +71,15 @@ TEST(CheckTextTest, ASharePresentNeverReadsZero) {
   EXPECT_EQ(ShareText(0, 1), "0.0%");
 }
 
+// The mirror: a share short of the whole never reads 100.0% beside shares
+// that are not zero.
+TEST(CheckTextTest, AShareShortOfTheWholeNeverReadsAll) {
+  EXPECT_EQ(ShareText(0.99982, 1), "99.982%");
+  EXPECT_EQ(ShareText(0.99951, 1), "99.951%");
+  EXPECT_EQ(ShareText(0.9996, 1), "99.960%");
+  EXPECT_EQ(ShareText(0.9994, 1), "99.9%");
+  EXPECT_EQ(ShareText(1, 1), "100.0%");
+}
+
 }  // namespace
 }  // namespace worksheets

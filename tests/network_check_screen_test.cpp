@@ -348,6 +348,25 @@ TEST(NetworkCheckScreen, SmallSharesAreShownAndSaidWhatTheyAre) {
   EXPECT_NE(shares.find("load 0.01"), std::string::npos) << shares;
 }
 
+// The minimum-loss pad from 1000 to 1 ohm: its series resistor takes all but
+// a few hundredths of a percent, which must not read 100.0% beside them.
+TEST(NetworkCheckScreen, ALargeShareShortOfAllIsNotAHundredPercent) {
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Min, "2%"));
+  std::vector<std::string> lines;
+  screen_script::Type("1000");
+  Keys({ui::KeyDown});
+  screen_script::Type("1");
+  Keys({ui::KeyF4});
+  Probe([&] { lines = WindowLines(); });
+  Keys({ui::KeyEsc});
+  shell::CommandLoop();
+  ASSERT_TRUE(velmor_screen::PlayedOut());
+  const std::string shares = LineOf(lines, "R1", "Share");
+  EXPECT_EQ(shares.find("100.0%"), std::string::npos) << shares;
+  EXPECT_NE(shares.find("R1 99.9"), std::string::npos) << shares;
+  EXPECT_NE(shares.find("R3 0.025%"), std::string::npos) << shares;
+}
+
 struct RefusedCase {
   const char* what;
   NetworkKind kind;

@@ -87,9 +87,15 @@ std::string RangeText(const std::array<std::string, 2>& ends) {
 
 std::string ShareText(double part, double whole) {
   const double pct = 100 * part / whole;
+  // Neither end may read as reached when it is not: a share that is there is
+  // not 0.0%, a share short of the whole is not 100.0%.
+  const bool none = part == 0, all = part == whole;
   int decimals = 1;
-  while (decimals < 9 && pct != 0 && Read(Fixed(pct, decimals)) == 0) ++decimals;
-  // Two significant digits once it has to go below one decimal.
+  while (decimals < 9 && ((!none && Read(Fixed(pct, decimals)) == 0) ||
+                          (!all && Read(Fixed(pct, decimals)) == 100)))
+    ++decimals;
+  // Two significant digits of what is there, or of what is missing, once it
+  // has to go below one decimal.
   if (decimals > 1 && decimals < 9) ++decimals;
   return Fixed(pct, decimals) + "%";
 }

@@ -28,7 +28,8 @@ std::array<std::string, 2> FixedUnitPair(double a, double b, int decimals, std::
 std::string RangeText(const std::array<std::string, 2>& ends);
 
 // part as a share of whole in percent, one decimal; a share that is not zero
-// gets the decimals it needs not to read 0.0% ("0.025%").
+// gets the decimals it needs not to read 0.0% ("0.025%"), and one short of
+// the whole those it needs not to read 100.0% ("99.982%").
 std::string ShareText(double part, double whole);
 
 }  // namespace worksheets
