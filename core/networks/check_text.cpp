@@ -88,15 +88,17 @@ std::string RangeText(const std::array<std::string, 2>& ends) {
 std::string ShareText(double part, double whole) {
   const double pct = 100 * part / whole;
   // Neither end may read as reached when it is not: a share that is there is
-  // not 0.0%, a share short of the whole is not 100.0%.
-  const bool none = part == 0, all = part == whole;
-  int decimals = 1;
-  while (decimals < 9 && ((!none && Read(Fixed(pct, decimals)) == 0) ||
-                          (!all && Read(Fixed(pct, decimals)) == 100)))
-    ++decimals;
-  // Two significant digits of what is there, or of what is missing, once it
-  // has to go below one decimal.
-  if (decimals > 1 && decimals < 9) ++decimals;
+  // not 0.0%, a share short of the whole is not 100.0%. Such a share gets two
+  // significant digits of what is there, or of what is missing.
+  const double rest = 100 * (whole - part) / whole;
+  const bool nearNone = part != 0 && Read(Fixed(pct, 1)) == 0;
+  const bool nearAll = part != whole && Read(Fixed(pct, 1)) == 100;
+  if (!nearNone && !nearAll) return Fixed(pct, 1) + "%";
+  const double small = std::fabs(nearNone ? pct : rest);
+  int decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(small))), 2, 9);
+  // 0.000996 is 0.00100 at five decimals: one too many.
+  const double shown = std::fabs(Read(Fixed(nearNone ? pct : rest, decimals)));
+  if (decimals > 2 && shown >= std::pow(10.0, 2 - decimals)) --decimals;
   return Fixed(pct, decimals) + "%";
 }
 
