@@ -229,6 +229,69 @@ TEST(NetworkCheckScreen, TheSpreadBracketsTheAchievedFigure) {
       << spread;
 }
 
+// Significant digits of the first number in text ("0.0996" 3, "999.99" 5);
+// decimals when decimals is set ("0.0996" 4).
+int DigitsOf(const std::string& text, bool decimals) {
+  std::istringstream words(text);
+  std::string number;
+  words >> number;
+  const std::size_t point = number.find('.');
+  if (decimals) return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+  const std::size_t first = number.find_first_not_of("-0.");
+  int digits = 0;
+  for (std::size_t i = first; i < number.size(); ++i) digits += number[i] != '.';
+  return first == std::string::npos ? 0 : digits;
+}
+
+// A worksheet's inputs, typed from the field the sheet starts on.
+struct SpreadDigitsCase {
+  NetworkKind kind;
+  std::string tolerance;
+  std::vector<std::pair<ui::Key, std::string>> fields;  // key to the field (0: none), text
+  std::string label;
+  bool decimals;  // dB and volts: decimals; ohms and amperes: significant digits
+};
+
+// The worst case is read against the achieved figure above it: its ends are
+// never shown coarser than that figure (a loss of 0.0996 dB whose worst case
+// read "0.099 to 0.100 dB" seemed to reach the asked 0.1000 dB).
+TEST(NetworkCheckScreen, TheSpreadIsShownAsFineAsTheAchievedFigure) {
+  const std::vector<SpreadDigitsCase> cases = {
+      {worksheets::NetworkKind::Rdiv, "0.1%", {{0, "0.1"}, {ui::KeyDown, "0.001"}}, "Loss", true},
+      {worksheets::NetworkKind::H,
+       "5%",
+       {{0, "0.1"}, {ui::KeyUp, "1000"}, {ui::KeyUp, "1000"}},
+       "Loss",
+       true},
+      {worksheets::NetworkKind::Min, "0.2%", {{0, "1000"}, {ui::KeyDown, "999"}}, "Loss", true},
+      {worksheets::NetworkKind::Min, "0.2%", {{0, "1000"}, {ui::KeyDown, "999"}}, "Rin", false},
+  };
+  for (const SpreadDigitsCase& c : cases) {
+    SCOPED_TRACE(std::string(kNetworkTags[worksheets::IndexOf(c.kind)]) + " at " + c.tolerance +
+                 " " + c.label);
+    ASSERT_TRUE(Start(c.kind, c.tolerance));
+    for (const auto& [key, text] : c.fields) {
+      if (key != 0) Keys({key});
+      screen_script::Type(text);
+    }
+    std::vector<std::string> lines;
+    Keys({ui::KeyF4});
+    Probe([&] { lines = WindowLines(); });
+    Keys({ui::KeyEsc});
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    const std::string figures = LineOf(lines, c.label);
+    const std::string spread = LineOf(lines, c.label, "Worst");
+    ASSERT_GT(figures.size(), 27u) << figures;
+    ASSERT_GT(spread.size(), 12u) << spread;
+    const int achieved = DigitsOf(figures.substr(27), c.decimals);
+    const std::size_t to = spread.find(" to ");
+    ASSERT_NE(to, std::string::npos) << spread;
+    EXPECT_GE(DigitsOf(spread.substr(12), c.decimals), achieved) << figures << "\n" << spread;
+    EXPECT_GE(DigitsOf(spread.substr(to + 4), c.decimals), achieved) << figures << "\n" << spread;
+  }
+}
+
 // The best of a single value and the pairs of set for ohms, by brute force:
 // the smaller error, the one below on a tie, then fewer parts, then smaller values.
 struct Build {

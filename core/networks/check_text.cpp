@@ -56,25 +56,30 @@ std::string EngUnitText(double value, std::string_view unit, int digits) {
   }
 }
 
-std::array<std::string, 2> EngUnitPair(double a, double b, std::string_view unit) {
-  for (int digits = 4; digits <= MostDigits; ++digits) {
-    std::array<std::string, 2> texts = {EngUnitText(a, unit, digits), EngUnitText(b, unit, digits)};
-    if (texts[0] != texts[1]) return texts;
-  }
-  return {EngUnitText(a, unit), EngUnitText(b, unit)};
+int EngDigitsApart(double a, double b, std::string_view unit, int fewest) {
+  for (int digits = fewest; digits <= MostDigits; ++digits)
+    if (EngUnitText(a, unit, digits) != EngUnitText(b, unit, digits)) return digits;
+  return fewest;
+}
+
+std::array<std::string, 2> EngUnitPair(double a, double b, std::string_view unit, int fewest) {
+  const int digits = EngDigitsApart(a, b, unit, fewest);
+  return {EngUnitText(a, unit, digits), EngUnitText(b, unit, digits)};
 }
 
 std::string FixedUnitText(double value, int decimals, std::string_view unit) {
   return Fixed(value, decimals) + " " + std::string(unit);
 }
 
+int FixedDecimalsApart(double a, double b, int decimals) {
+  for (int more = 0; more <= 3; ++more)
+    if (Fixed(a, decimals + more) != Fixed(b, decimals + more)) return decimals + more;
+  return decimals;
+}
+
 std::array<std::string, 2> FixedUnitPair(double a, double b, int decimals, std::string_view unit) {
-  for (int more = 0; more <= 3; ++more) {
-    std::array<std::string, 2> texts = {FixedUnitText(a, decimals + more, unit),
-                                        FixedUnitText(b, decimals + more, unit)};
-    if (texts[0] != texts[1]) return texts;
-  }
-  return {FixedUnitText(a, decimals, unit), FixedUnitText(b, decimals, unit)};
+  const int shown = FixedDecimalsApart(a, b, decimals);
+  return {FixedUnitText(a, shown, unit), FixedUnitText(b, shown, unit)};
 }
 
 std::string RangeText(const std::array<std::string, 2>& ends) {
