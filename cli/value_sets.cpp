@@ -1,14 +1,18 @@
 #include "cli/value_sets.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <string_view>
 
 #include "core/networks/calculation.h"
 #include "core/networks/tolerances.h"
 #include "core/values/resistor_combinations.h"
+#include "core/values/standard_values.h"
 
 namespace cli {
 
@@ -107,6 +111,19 @@ const std::vector<double>& BuildSet(const CalcRequest& request) {
   return given != nullptr ? *given : values::SeriesValues(BuildSetName(request));
 }
 
+namespace {
+
+// The series index of StandardValue (0 E192, 1 E96, 2 E24, 3 E12) of a
+// series name; -1 for one it does not round to.
+int StandardSeriesIndex(std::string_view series) {
+  constexpr std::array<std::string_view, 4> names = {"E192", "E96", "E24", "E12"};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == series) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
 std::string SetValueText(double ohms) {
   return values::ValueText(ohms);
 }
@@ -119,6 +136,21 @@ void RoundToSet(const CalcRequest& request, ResistorAnswer& resistor) {
     resistor.shown = resistor.eng + worksheets::ExactMark;
     resistor.builtOhms = ohms;
     return;
+  }
+  // A series the tolerances round to is rounded as they do, from the
+  // engineering text and with their text, so that --series E96 shows what
+  // --tolerance 1% shows; E48 and a stock list take the nearest value.
+  if (!request.stockValues) {
+    const int index = StandardSeriesIndex(request.series);
+    std::string text;
+    if (index >= 0) {
+      if (const std::optional<double> shownOhms =
+              values::StandardValue(resistor.eng, index, text)) {
+        resistor.builtOhms = *shownOhms;
+        resistor.shown = std::move(text);
+        return;
+      }
+    }
   }
   const values::Combination nearest =
       values::BestOfForm(values::CombinationForm::Single, ohms, *set);

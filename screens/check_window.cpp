@@ -29,7 +29,7 @@ void ShowNetworkCheck() {
                    base::PadRight(lines[i], worksheets::CheckLineWidth));
     window.WriteCentred(CheckBottom - CheckTop - 1,
                         base::PadRight(CheckPageHints[page], window.Width() - 2));
-    window.Announce();
+    window.Announce(ui::Waiting::Pages);
     const ui::Key key = ui::WaitForOneOf({ui::KeyEsc, ui::KeyEnter, ui::KeyPgDn, ui::KeyPgUp});
     if (key == ui::KeyPgDn) {
       page = 1;

@@ -102,20 +102,25 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool Unpercent(std::string_view text, std::string& out) {
-  out.clear();
+std::string Unpercent(std::string_view text) {
+  std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
       out.push_back(text[i] == '+' ? ' ' : text[i]);
       continue;
     }
-    if (i + 2 >= text.size()) return false;
-    const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-    if (high < 0 || low < 0) return false;
+    // A % that starts no escape is itself, as browsers read an address:
+    // "tol=1%" typed by hand is 1%.
+    const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+    if (high < 0 || low < 0) {
+      out.push_back('%');
+      continue;
+    }
     out.push_back(static_cast<char>(high * 16 + low));
     i += 2;
   }
-  return true;
+  return out;
 }
 
 std::string Lower(std::string_view text) {
@@ -158,7 +163,7 @@ std::string WorksheetSentence(const ShownDesign& d) {
         const std::string exact = said(exactText), shown = said(shownText);
         if (exact.empty() && shown.empty()) return;
         out += " " + std::string(name) + " " + (shown.empty() ? exact : shown) + " ohm";
-        if (!shown.empty() && !exact.empty() && exact != shown) out += ", exact " + exact;
+        if (!shown.empty() && !exact.empty() && exact != shown) out += ", exact " + exact + " ohm";
         out += ".";
       });
   out += " Tolerance " + std::string(d.toleranceText) + ".";
@@ -221,11 +226,11 @@ bool ReadShareFragment(std::string_view fragment, const Worksheet& from, LinkedD
     if (part.empty()) continue;
     const std::size_t eq = part.find('=');
     const std::string key = Lower(part.substr(0, eq));
-    std::string value;
-    if (eq == std::string_view::npos || !Unpercent(part.substr(eq + 1), value)) {
+    if (eq == std::string_view::npos) {
       why = "\"" + base::Cut(std::string(part), 24) + "\" is not key=value";
       return false;
     }
+    const std::string value = Unpercent(part.substr(eq + 1));
     if (seen.find("&" + key + "&") != std::string::npos) {
       why = key + " given twice";
       return false;

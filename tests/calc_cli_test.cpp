@@ -839,5 +839,42 @@ TEST(JsonOutputTest, UserTextInTheAnswerStaysValid) {
   EXPECT_EQ(answer["value"].text, "4\"7\\k");
 }
 
+// --series naming the series a tolerance rounds to shows what that tolerance
+// shows, value and text, on every network: one rounding, not two.
+TEST(CalcSeriesTest, ATolerancesOwnSeriesShowsWhatTheToleranceShows) {
+  const std::vector<std::vector<std::string>> requests = {
+      {"pi", "--loss", "40"},
+      {"t", "--loss", "3"},
+      {"o", "--loss", "17"},
+      {"h", "--loss", "0.7"},
+      {"min", "--ri", "600"},
+      {"rdiv", "--loss", "6", "--rs", "2.2"},
+      {"vdiv"},
+      {"bt", "--loss", "12"},
+      {"split", "--ways", "3"},
+      {"lpad", "--loss", "9"},
+      {"series", "--loss", "40"},
+      {"shunt", "--z", "270.7", "--loss", "34.19"},
+      {"reflection", "--high"},
+  };
+  const std::vector<std::pair<std::string, std::string>> tolerances = {
+      {"0.1%", "E192"}, {"1%", "E96"}, {"5%", "E24"}, {"10%", "E12"}};
+  for (const auto& request : requests) {
+    for (const auto& [tolerance, series] : tolerances) {
+      Args plain(request.begin(), request.end());
+      plain.insert(plain.end(), {"--tolerance", tolerance});
+      Args named = plain;
+      named.insert(named.end(), {"--series", series});
+      SCOPED_TRACE(request[0] + " " + tolerance);
+      const CalcRun a = Calc(plain);
+      const CalcRun b = Calc(named);
+      ASSERT_EQ(a.status, 0) << a.err;
+      ASSERT_EQ(b.status, 0) << b.err;
+      // Past the request line, which names the series.
+      EXPECT_EQ(a.out.substr(a.out.find('\n')), b.out.substr(b.out.find('\n')));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cli

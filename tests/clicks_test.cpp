@@ -153,8 +153,8 @@ TEST_F(ClicksTest, ThePageHearsWhatTheScreenShows) {
   shell::CommandLoop();
   ASSERT_GE(heard.size(), 5u);
   EXPECT_EQ(heard[0],
-            "Pi Attenuator. Ri 50 ohm, Ro 50 ohm, Loss 3.0 dB. R1 294 ohm, exact 292.4. "
-            "R2 294 ohm, exact 292.4. R3 17.4 ohm, exact 17.61. Tolerance 1%.");
+            "Pi Attenuator. Ri 50 ohm, Ro 50 ohm, Loss 3.0 dB. R1 294 ohm, exact 292.4 ohm. "
+            "R2 294 ohm, exact 292.4 ohm. R3 17.4 ohm, exact 17.61 ohm. Tolerance 1%.");
   EXPECT_EQ(heard[1], heard[0]);  // after Enter
   EXPECT_EQ(heard[2], "Options: Rcalc");
   EXPECT_EQ(heard[3], "Options: Tolerance");
@@ -164,7 +164,7 @@ TEST_F(ClicksTest, ThePageHearsWhatTheScreenShows) {
   EXPECT_NE(heard[5].find("Esc or Enter closes"), std::string::npos);
   const std::vector<ui::Waiting> expected = {ui::Waiting::Worksheet, ui::Waiting::Worksheet,
                                              ui::Waiting::Menu,      ui::Waiting::Worksheet,
-                                             ui::Waiting::Window,    ui::Waiting::Worksheet};
+                                             ui::Waiting::Pages,     ui::Waiting::Worksheet};
   EXPECT_EQ(waits, expected);
 }
 

@@ -55,6 +55,10 @@ TEST(WorksheetText, ALinkSetsItsInputsAsTyped) {
   EXPECT_EQ(d.toleranceText, "");
   ASSERT_TRUE(ReadShareFragment("rdiv&loss=2.5", Worksheet{}, d, why)) << why;
   EXPECT_EQ(d.sheet.LossDb, 2.5);
+  // A percent sign typed into the address as it is, not as %25: a browser
+  // keeps a % that starts no escape, and so does the link.
+  ASSERT_TRUE(ReadShareFragment("t&tol=0.5%", Worksheet{}, d, why)) << why;
+  EXPECT_EQ(d.toleranceText, "0.5%");
 }
 
 // Anything typing could not give opens nothing and says what it was.
@@ -72,7 +76,8 @@ TEST(WorksheetText, ABadLinkIsRefusedWhole) {
       {"pi&rs=1", "no input \"rs\" on the Pi Attenuator"},
       {"pi&tol=3%25", "no tolerance \"3%\""},
       {"pi&ri", "\"ri\" is not key=value"},
-      {"pi&ri=%2", "\"ri=%2\" is not key=value"},
+      {"pi&ri=%2", "ri=%2: Illegal character entered."},
+      {"pi&ri=%35%30%", "ri=50%: Illegal character entered."},
       {"pi&ri=5&ri=6", "ri given twice"},
   };
   for (const auto& c : cases) {

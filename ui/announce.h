@@ -17,6 +17,7 @@ enum class Waiting {
   Menu,        // a menu or a pick list
   Calculator,  // a line of text to type
   Window,      // a window of text that a key closes
+  Pages,       // a window of pages: PgUp and PgDn turn them, a key closes it
 };
 
 // signedField: the field being edited takes a minus sign.

@@ -42,8 +42,8 @@ void PopupWindow::WriteCentred(int row, std::string_view text) const {
   Write(row, 1, base::Center(text, Width()));
 }
 
-void PopupWindow::Announce() const {
-  TellWaiting(Waiting::Window);
+void PopupWindow::Announce(Waiting what) const {
+  TellWaiting(what);
   if (!Announcing()) return;
   ui::Announce(title_ + "\n" +
                AreaText({frame_.x1 + 1, frame_.y1 + 1, frame_.x2 - 1, frame_.y2 - 1}));

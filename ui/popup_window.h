@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/announce.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -26,9 +27,10 @@ class PopupWindow {
   // The text centred on a row of the interior.
   void WriteCentred(int row, std::string_view text) const;
   int Width() const { return frame_.x2 - frame_.x1 - 1; }
-  // Tells a page that a key closes it, and gives screen readers its title
-  // and text as written so far.
-  void Announce() const;
+  // Tells a page that a key closes it (and, for Pages, that PgUp and PgDn
+  // turn its pages), and gives screen readers its title and text as written
+  // so far.
+  void Announce(Waiting what = Waiting::Window) const;
 
  private:
   Rect frame_;

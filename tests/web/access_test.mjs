@@ -178,6 +178,13 @@ describe('Velmor for every hand', () => {
       await page.evaluate(() => window.scrollTo(0, 0));
       await page.screenshot({ path: path.join(process.env.VELMOR_SHOTS, 'phone-landscape.png') });
     }
+    // Quit and start again by taps: the new run raises no keyboard either.
+    await tapButton(page, 'F5 Quit');
+    await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
+    const again = await (await page.$('#again')).boundingBox();
+    await page.touchscreen.tap(again.x + again.width / 2, again.y + again.height / 2);
+    await waitingFor(page, 'worksheet');
+    assert.notEqual(await focusedId(page), 'xterm-helper-textarea');
     await context.close();
   });
 
@@ -196,7 +203,19 @@ describe('Velmor for every hand', () => {
     await waitingFor(page, 'menu');
     await press(page, 'Escape');
     await waitingFor(page, 'worksheet');
+    // The check window's two pages, turned by its buttons.
     await press(page, 'F4');
+    await waitingFor(page, 'pages');
+    assert.deepEqual(await buttonLabels(page), ['PgUp', 'PgDn', 'Esc', 'F1 Help', 'F5 Quit']);
+    const pressButton = (label) => page.click(`xpath/.//nav[@id="keys"]/button[text()="${label}"]`);
+    await pressButton('PgDn');
+    await waitForText(page, 'PgUp: built from the shown values');
+    await pressButton('PgUp');
+    await waitForText(page, 'PgDn: built from pairs');
+    await pressButton('Esc');
+    await waitingFor(page, 'worksheet');
+    // Help is one page: the keys that close it.
+    await press(page, 'F1');
     await waitingFor(page, 'window');
     assert.deepEqual(await buttonLabels(page), ['Esc', 'Enter', 'F1 Help', 'F5 Quit']);
     await context.close();
@@ -242,7 +261,7 @@ describe('Velmor for every hand', () => {
     const { context, page } = await freshPage(browser, server.url);
     await waitingFor(page, 'worksheet');
     const sentences = [
-      /^Pi Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 294 ohm, exact 292\.4\. R2 294 ohm, exact 292\.4\. R3 17\.4 ohm, exact 17\.61\. Tolerance 1%\.$/,
+      /^Pi Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 294 ohm, exact 292\.4 ohm\. R2 294 ohm, exact 292\.4 ohm\. R3 17\.4 ohm, exact 17\.61 ohm\. Tolerance 1%\.$/,
       /^T Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 .* R2 .* R3 .* Tolerance 1%\.$/,
       /^Minimum Loss Pad\. Ri 75 ohm, Ro 50 ohm\. Loss [0-9.]+ dB\. R1 .* R3 .* Tolerance 1%\.$/,
       /^O Attenuator\. Ri 50 ohm, Ro 50 ohm, Loss 3\.0 dB\. R1 .* R2 .* R3 .* Tolerance 1%\.$/,
@@ -307,6 +326,15 @@ describe('Velmor for every hand', () => {
                                       ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await waitingFor(page, 'worksheet');
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    const copyByKeys = async () => {
+      await page.keyboard.down('Control');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Shift');
+      await page.keyboard.up('Control');
+      await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
+                                 { timeout: 5000 });
+    };
     const Text = 'Pi Attenuator\nRi         50 ohm\nRo         50 ohm\nLoss       3.0 dB\n' +
                  'Tolerance  1%\nR1         exact 292.4 ohm, shown 294 ohm\n' +
                  'R2         exact 292.4 ohm, shown 294 ohm\nR3         exact 17.61 ohm, shown 17.4 ohm\n';
@@ -315,13 +343,13 @@ describe('Velmor for every hand', () => {
     assert.equal(await clipboard(), Text);
     await page.evaluate(() => navigator.clipboard.writeText(''));
     await page.focus('.xterm-helper-textarea');
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('KeyC');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
-    await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '',
-                               { timeout: 5000 });
+    await copyByKeys();
+    assert.equal(await clipboard(), Text);
+    // The same from the buttons, after F8 has left the screen.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.focus('.xterm-helper-textarea');
+    await press(page, 'F8');
+    await copyByKeys();
     assert.equal(await clipboard(), Text);
     await page.click('xpath/.//nav[@id="keys"]/button[text()="Link"]');
     await page.waitForFunction(async () => (await navigator.clipboard.readText()).includes('#'),
@@ -364,7 +392,9 @@ describe('Velmor for every hand', () => {
   });
 
   test('printing gives the screen and the worksheet as text', async () => {
-    const { context, page } = await freshPage(browser, server.url);
+    // A wide window, whose screen is wider than paper.
+    const { context, page } = await freshPage(browser, server.url,
+                                              { viewport: { width: 1280, height: 800 } });
     await waitingFor(page, 'worksheet');
     await page.waitForSelector('.xterm-screen canvas', { timeout: 5000 }).catch(() => {});
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
@@ -374,7 +404,15 @@ describe('Velmor for every hand', () => {
     const file = path.join(dir, 'velmor.pdf');
     fs.writeFileSync(file, pdf);
     const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    // The whole screen on the paper: its title row's right end is there, and
+    // no word runs past the page's edge.
+    const boxes = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
     fs.rmSync(dir, { recursive: true, force: true });
+    const pageWidth = Number(/<page width="([0-9.]+)"/.exec(boxes)[1]);
+    const beyond = [...boxes.matchAll(/<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</g)]
+        .filter((m) => Number(m[1]) > pageWidth).map((m) => m[2]);
+    assert.deepEqual(beyond, [], 'words cut at the edge of the page');
+    assert.match(text, /the Velmor developers/, 'the right end of the screen');
     assert.match(text, /F2-Style\s+F3-Options\s+F5-Quit/, 'the screen');
     assert.match(text, /R1\s+exact 292\.4 ohm, shown 294 ohm/, 'the worksheet as text');
     // WebGL is back for the screen afterwards.
@@ -450,6 +488,23 @@ describe('Velmor for every hand', () => {
                scrolls: root.scrollHeight > window.innerHeight || root.scrollWidth > window.innerWidth };
     });
     assert.ok(m.top >= 0 && m.screenLeft >= 0 && m.scrolls, JSON.stringify(m));
+    // Narrower still, where the keys take three rows: they must not stand
+    // over the screen, which then could only be seen through a slit.
+    await page.setViewport({ width: 250, height: 180 });
+    await page.waitForFunction(() => window.innerWidth === 250);
+    await new Promise((r) => setTimeout(r, 100));
+    const covered = await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const rows = [];
+      for (let r = 1; r <= 25; ++r) {
+        const y = box.top + (r - 0.5) * box.height / 25;
+        const hit = y < window.innerHeight && document.elementFromPoint(box.left + box.width / 2, y);
+        if (hit && !document.getElementById('screen').contains(hit)) rows.push(r);
+      }
+      return rows;
+    });
+    assert.deepEqual(covered, [], 'screen rows hidden under the keys');
     await context.close();
   });
 });

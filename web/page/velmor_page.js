@@ -22,6 +22,7 @@
     F4: ['F4 Check', '\x1bOS'], F5: ['F5 Quit', '\x1b[15~'], Esc: ['Esc', '\x1b'],
     Tab: ['Tab', '\t'], ShiftTab: ['Shift-Tab', '\x1b[Z'], Enter: ['Enter', '\r'],
     Backspace: ['Backspace', '\x7f'], Up: ['Up', '\x1b[A'], Down: ['Down', '\x1b[B'],
+    PgUp: ['PgUp', '\x1b[5~'], PgDn: ['PgDn', '\x1b[6~'],
     Yes: ['Y', 'y'], No: ['N', 'n'],
   };
   // The buttons for what the program waits for, in the order of its Waiting
@@ -32,8 +33,9 @@
     menu: ['Up', 'Down', 'Enter', 'Esc'],
     calculator: ['Enter', 'Backspace', 'Esc'],
     window: ['Esc', 'Enter'],
+    pages: ['PgUp', 'PgDn', 'Esc'],
   };
-  const Waits = ['question', 'worksheet', 'menu', 'calculator', 'window'];
+  const Waits = ['question', 'worksheet', 'menu', 'calculator', 'window', 'pages'];
   const Always = ['F1', 'F5'];
   // VGA colours, PC order mapped to the ANSI slots for anything not drawn in
   // true colour. The cursor is white: the fields it stands on are grey in
@@ -203,17 +205,23 @@
       if (first) first.focus();
       return false;
     }
-    if (event.ctrlKey && event.shiftKey && (event.key === 'C' || event.key === 'c')) {
-      if (event.type === 'keydown') {
-        event.preventDefault();
-        copyWorksheet();
-      }
-      return false;
-    }
+    // Copied by the page's own listener below, wherever the focus is.
+    if (isCopyKey(event)) return false;
     if (event.key === LeaveKey) return false;
     if (ProgramKeys.has(event.key)) event.preventDefault();
     return true;
   });
+  // Ctrl-Shift-C copies the worksheet from the screen and from the buttons
+  // alike (the browser's own use of it gives way while Velmor runs).
+  function isCopyKey(event) {
+    return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey &&
+           (event.key === 'C' || event.key === 'c');
+  }
+  window.addEventListener('keydown', (event) => {
+    if (!isCopyKey(event) || screenBox.hidden) return;
+    event.preventDefault();
+    copyWorksheet();
+  }, true);
   // A touch screen raises its keyboard for a focused text box: the last
   // pointer tells whether the focus may move there.
   let touching = false;
@@ -350,10 +358,17 @@
 
   // Printing: the DOM renderer's cells print where a WebGL canvas would
   // print black; the worksheet as text follows.
+  // The screen keeps the size it has in the window, which may be wider than
+  // paper (A4 and Letter give about 700 px inside their margins): the print
+  // stylesheet zooms it down to PrintWidth.
+  const PrintWidth = 680;
   let printing = false;
   function beforePrint() {
     if (printing) return;
     printing = true;
+    const width = screenBox.getBoundingClientRect().width;
+    document.documentElement.style.setProperty('--print-zoom',
+                                               String(width > PrintWidth ? PrintWidth / width : 1));
     if (webgl) {
       webgl.dispose();
       webgl = null;
@@ -517,7 +532,8 @@
     window.velmor = { terminal: term, exited, waiting, spoken: () => spoken.dataset.text || '',
                       design: () => design };
     fit();
-    term.focus();
+    // Not after a tap on Start again: the focus would raise the keyboard.
+    if (!touching) term.focus();
     createVelmor({
       velmorHost: host,
       instantiateWasm: wasmBeside ? instantiateWasm : undefined,
