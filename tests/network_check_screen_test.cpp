@@ -3,6 +3,7 @@
 // refused field, and the screen beneath back cell for cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -298,7 +299,9 @@ struct Build {
   std::string text;
   double ohms = 0;
 };
-Build BestPairOf(double ohms, const std::vector<double>& set) {
+// threeDigits: E96 and E192, whose values the worksheet writes with three
+// digits ("24.0", "3.40k"); E12 and E24 with two ("24", "3.3k").
+Build BestPairOf(double ohms, const std::vector<double>& set, bool threeDigits) {
   Build best;
   double bestError = 0;
   int bestParts = 0;
@@ -314,14 +317,14 @@ Build BestPairOf(double ohms, const std::vector<double>& set) {
     bestError = error;
     bestParts = parts;
   };
-  const auto name = [](double v) {
+  // As the worksheet writes a value it rounded: lower-case k.
+  const auto name = [&](double v) {
+    const char* suffix = v >= 1e6 ? "M" : v >= 1e3 ? "k" : "";
+    const double m = v >= 1e6 ? v / 1e6 : v >= 1e3 ? v / 1e3 : v;
+    const int whole = m >= 100 ? 3 : m >= 10 ? 2 : 1;
     char text[32];
-    if (v >= 1e6)
-      std::snprintf(text, sizeof text, "%gM", v / 1e6);
-    else if (v >= 1e3)
-      std::snprintf(text, sizeof text, "%gK", v / 1e3);
-    else
-      std::snprintf(text, sizeof text, "%g", v);
+    std::snprintf(text, sizeof text, "%.*f%s", std::max(0, (threeDigits ? 3 : 2) - whole), m,
+                  suffix);
     return std::string(text);
   };
   for (std::size_t i = 0; i < set.size(); ++i) offer(set[i], 1, name(set[i]));
@@ -381,7 +384,8 @@ TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
     const std::string series = tolerance == "5%" ? "E24" : "E192";
     EXPECT_EQ(second[0], "Built from pairs of " + series + " values:");
     const std::vector<double>& set = values::SeriesValues(series);
-    const Build b1 = BestPairOf(r1, set), b3 = BestPairOf(r3, set);
+    const bool threeDigits = series == "E192";
+    const Build b1 = BestPairOf(r1, set, threeDigits), b3 = BestPairOf(r3, set, threeDigits);
     EXPECT_EQ(LineOf(second, "R1").rfind("R1  " + b1.text + "  (", 0), 0u) << LineOf(second, "R1");
     EXPECT_EQ(LineOf(second, "R3").rfind("R3  " + b3.text + "  (", 0), 0u) << LineOf(second, "R3");
     // The pad as built, by plain arithmetic: R1 across the input, R3 on to R2 || 50.
@@ -392,6 +396,25 @@ TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
     EXPECT_NEAR(Figure(lossLine, 1), loss, ShownStep(lossLine, 1)) << lossLine;
     EXPECT_NEAR(Figure(rinLine, 1), rin, ShownStep(rinLine, 1)) << rinLine;
     EXPECT_NE(LineOf(second, "Rout").find(" ohm"), std::string::npos);
+  }
+}
+
+// The second page writes the parts as the worksheet writes values of their
+// series, not as rcalc does ("3.4K", "24" for E192's 3.40k and 24.0).
+TEST(NetworkCheckScreen, SecondPageWritesPartsAsTheWorksheetDoes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {{"Exact", "R3  24.0 + 3.40k  ("},
+                                                                  {"1%", "R1  82.5 + 1.33k  ("}};
+  for (const auto& [tolerance, expected] : cases) {
+    SCOPED_TRACE(tolerance);
+    ASSERT_TRUE(Start(worksheets::NetworkKind::Rdiv, tolerance));
+    std::vector<std::string> second;
+    Keys({ui::KeyF4, ui::KeyPgDn});
+    Probe([&] { second = WindowLines(); });
+    Keys({ui::KeyEsc});
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    const std::string line = LineOf(second, expected.substr(0, 2));
+    EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
   }
 }
 

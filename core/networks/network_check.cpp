@@ -11,6 +11,7 @@
 #include "core/networks/tolerances.h"
 #include "core/networks/worst_case.h"
 #include "core/values/resistor_combinations.h"
+#include "core/values/standard_values.h"
 
 namespace worksheets {
 
@@ -231,8 +232,19 @@ std::string ErrorText(double pct) {
   return (pct < 0 ? "-" : "+") + ShareText(std::fabs(pct), 100);
 }
 
-// Every resistor built from the best single value or pair of the series.
-Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
+// A value of the series as the worksheet writes it when it rounds to that
+// series ("3.40k" of E96, "3.3k" of E24), so that both pages read alike;
+// rcalc's form for a value the worksheet cannot round (10 Mohm).
+std::string SeriesValueText(double ohms, int seriesIndex) {
+  std::string text;
+  if (!values::StandardValue(values::ValueText(ohms), seriesIndex, text))
+    return values::ValueText(ohms);
+  return text;
+}
+
+// Every resistor built from the best single value or pair of the series
+// (seriesIndex as the worksheet counts the series: 0 E192 to 3 E12).
+Lines PairLines(const Worksheet& w, Built& built, const std::string& series, int seriesIndex) {
   const std::vector<double>& set = values::SeriesValues(series);
   Lines lines{"Built from pairs of " + series + " values:"};
   for (const ResistorInfo& r : built.row->design.resistors) {
@@ -241,8 +253,8 @@ Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
     std::string line = "R" + std::to_string(r.number) + "  ";
     if (ohms >= 1 && ohms < 1e7) {
       const values::Combination c = values::BestBuild(ohms, 2, set);
-      line += values::CombinationText(c) + (pair ? " each" : "") + "  (" +
-              EngUnitPair(ohms, c.ohms, "ohm")[1] + ", " + ErrorText(c.errorPct) + ")";
+      line += values::CombinationText(c, SeriesValueText, seriesIndex) + (pair ? " each" : "") +
+              "  (" + EngUnitPair(ohms, c.ohms, "ohm")[1] + ", " + ErrorText(c.errorPct) + ")";
       ohms = c.ohms;
     } else {
       // No value of the series to build it from, as the worksheet marks it.
@@ -291,7 +303,10 @@ std::vector<std::string> NetworkPairsLines(const Worksheet& w, NetworkKind netwo
   built.row = row;
   for (int i = 1; i <= static_cast<int>(built.ohms.size()); ++i)
     built.ohms[static_cast<std::size_t>(i - 1)] = w.*SlotOf(i).ohms;
-  Lines lines = PairLines(w, built, series);
+  // E192 at Exact, the first series the worksheet rounds to.
+  const int seriesIndex =
+      tolerance != nullptr && tolerance->toleranceClass > 0 ? tolerance->toleranceClass - 1 : 0;
+  Lines lines = PairLines(w, built, series, seriesIndex);
   switch (row->analysis.family) {
     case FigureFamily::ResistorDivider:
       AddResistorDividerFigures(lines, w, built);
