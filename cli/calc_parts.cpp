@@ -11,6 +11,7 @@
 #include "cli/value_sets.h"
 #include "core/networks/netlist.h"
 #include "core/networks/parts_spread.h"
+#include "core/networks/tolerances.h"
 #include "core/networks/worst_case.h"
 #include "core/values/resistor_combinations.h"
 
@@ -124,7 +125,13 @@ void AddNetlist(CalcAnswer& answer, const worksheets::NetworkInfo& row,
     }
     ports.push_back("gnd");
   }
-  std::vector<std::string> comments = {"velmor-calc " + request.words};
+  // A batch's --tolerance holds for lines that give none: the comment names
+  // it, so that the request it shows builds this network again.
+  std::string words = "velmor-calc " + request.words;
+  if (request.toleranceText != worksheets::DefaultTolerance.text &&
+      (" " + request.words + " ").find(" --tolerance ") == std::string::npos)
+    words += " --tolerance " + request.toleranceText;
+  std::vector<std::string> comments = {words};
   comments.insert(comments.end(), notes.begin(), notes.end());
   // SPICE takes a node named gnd for its ground wherever it stands, so the
   // voltage divider's V- gets a name of its own: it need not be at 0 V.

@@ -63,6 +63,8 @@ bool ReadStockFile(const std::string& path, std::vector<double>& values, std::st
   while (std::getline(in, line)) {
     ++number;
     std::string_view text = line;
+    // A Windows editor may start the file with a UTF-8 byte order mark.
+    if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const std::size_t hash = text.find('#');
     if (hash != std::string_view::npos) text = text.substr(0, hash);
     text = Trimmed(text);

@@ -13,6 +13,7 @@
 
 #include "core/networks/achieved.h"
 #include "core/networks/bridged_t.h"
+#include "core/networks/netlist.h"
 #include "core/networks/network_table.h"
 #include "core/networks/parts_spread.h"
 #include "core/networks/splitter.h"
@@ -262,6 +263,29 @@ TEST(PartsTest, AnswersGiveThePartsAndTheirFigures) {
               plain["resistors"][i]["shown_ohms"].number);
 }
 
+// The netlist's comment is a request that builds the same network again,
+// also when a batch gave the tolerance for every line.
+TEST(PartsTest, NetlistCommentRepeatsTheRequest) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input, comment;
+  } cases[] = {
+      {{"pi", "--loss", "6", "--netlist"}, "", "* velmor-calc pi --loss 6 --netlist\n"},
+      {{"--tolerance", "5%", "-"},
+       "pi --loss 6 --netlist\n",
+       "* velmor-calc pi --loss 6 --netlist --tolerance 5%\n"},
+      {{"--tolerance", "5%", "-"},
+       "pi --loss 6 --tolerance 2% --netlist\n",
+       "* velmor-calc pi --loss 6 --tolerance 2% --netlist\n"},
+      {{"--tolerance", "1%", "-"}, "t --netlist\n", "* velmor-calc t --netlist\n"},
+  };
+  for (const auto& c : cases) {
+    const testutil::CalcOutput run = testutil::RunCalc(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.input;
+    EXPECT_NE(run.out.find(c.comment), std::string::npos) << c.input << run.out;
+  }
+}
+
 TEST(PartsTest, UsageErrors) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"pi", "--parts", "quads"},
@@ -271,6 +295,17 @@ TEST(PartsTest, UsageErrors) {
                                              {"pi", "--netlist=yes"}}) {
     EXPECT_EQ(testutil::RunCalc(args).status, 2) << args.back();
   }
+}
+
+// A comment is one line whatever the user typed: a line end in a stock
+// file's name must not hand the simulator a line of its own.
+TEST(PartsTest, NetlistCommentsStayComments) {
+  const std::string text = worksheets::SubcircuitText(
+      "pi", {"in", "out", "gnd"},
+      {"velmor-calc pi --stock a\n.control\nshell touch x\n.endc\r\x7f.txt"}, {});
+  EXPECT_EQ(text,
+            "* velmor-calc pi --stock a?.control?shell touch x?.endc??.txt\n"
+            ".subckt pi in out gnd\n.ends\n");
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ TEST(StockFileTest, GoodAndBadFiles) {
       {"100\n4.7k\n1M\n", {100, 4700, 1e6}, ""},
       {"# drawer 3\n\n  470  # spare\r\n1k\n470\n1.0k\n", {470, 1000}, ""},  // duplicates once
       {"1\n10M\n10m\n", {1, 1e7}, ""},                                       // both ends, m is mega
+      {"\xEF\xBB\xBF"
+       "470\r\n1k\r\n",
+       {470, 1000},
+       ""},  // saved by a Windows editor
       {"100\n4.7x\n", {}, "line 2: '4.7x' is no resistance"},
       {"100\n\n0.5\n", {}, "line 3: '0.5'"},  // below 1 ohm
       {"10.01M\n", {}, "line 1: '10.01M'"},   // above 10 Mohm

@@ -72,7 +72,17 @@ std::string SubcircuitText(std::string_view name, const std::vector<std::string>
                            const std::vector<std::string>& comments,
                            const std::vector<NetlistResistor>& resistors) {
   std::string out;
-  for (const std::string& comment : comments) out += "* " + comment + "\n";
+  // A comment holds what the user typed (a stock file's name among it): a line
+  // end or other control character there would end the comment and hand the
+  // rest to the simulator as a line of its own, so each stands as '?'.
+  for (const std::string& comment : comments) {
+    out += "* ";
+    for (const char c : comment) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    out += "\n";
+  }
   out += ".subckt ";
   out += name;
   for (const std::string& port : ports) out += " " + port;
