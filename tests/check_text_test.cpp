@@ -69,6 +69,21 @@ TEST(CheckTextTest, ASharePresentNeverReadsZero) {
   EXPECT_EQ(ShareText(0.523, 1), "52.3%");
   EXPECT_EQ(ShareText(0.0004, 1), "0.040%");
   EXPECT_EQ(ShareText(0, 1), "0.0%");
+  // Two significant digits also where the first rounds up: not "0.0008%"
+  // beside "0.0010%".
+  EXPECT_EQ(ShareText(0.0000080, 1), "0.00080%");
+  EXPECT_EQ(ShareText(0.0000004, 1), "0.000040%");
+  EXPECT_EQ(ShareText(0.00000996, 1), "0.0010%");
+}
+
+// The mirror: a share short of the whole never reads 100.0% beside shares
+// that are not zero.
+TEST(CheckTextTest, AShareShortOfTheWholeNeverReadsAll) {
+  EXPECT_EQ(ShareText(0.99982, 1), "99.982%");
+  EXPECT_EQ(ShareText(0.99951, 1), "99.951%");
+  EXPECT_EQ(ShareText(0.9996, 1), "99.960%");
+  EXPECT_EQ(ShareText(0.9994, 1), "99.9%");
+  EXPECT_EQ(ShareText(1, 1), "100.0%");
 }
 
 }  // namespace

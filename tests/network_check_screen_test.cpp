@@ -3,6 +3,7 @@
 // refused field, and the screen beneath back cell for cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -229,13 +230,78 @@ TEST(NetworkCheckScreen, TheSpreadBracketsTheAchievedFigure) {
       << spread;
 }
 
+// Significant digits of the first number in text ("0.0996" 3, "999.99" 5);
+// decimals when decimals is set ("0.0996" 4).
+int DigitsOf(const std::string& text, bool decimals) {
+  std::istringstream words(text);
+  std::string number;
+  words >> number;
+  const std::size_t point = number.find('.');
+  if (decimals) return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+  const std::size_t first = number.find_first_not_of("-0.");
+  int digits = 0;
+  for (std::size_t i = first; i < number.size(); ++i) digits += number[i] != '.';
+  return first == std::string::npos ? 0 : digits;
+}
+
+// A worksheet's inputs, typed from the field the sheet starts on.
+struct SpreadDigitsCase {
+  NetworkKind kind;
+  std::string tolerance;
+  std::vector<std::pair<ui::Key, std::string>> fields;  // key to the field (0: none), text
+  std::string label;
+  bool decimals;  // dB and volts: decimals; ohms and amperes: significant digits
+};
+
+// The worst case is read against the achieved figure above it: its ends are
+// never shown coarser than that figure (a loss of 0.0996 dB whose worst case
+// read "0.099 to 0.100 dB" seemed to reach the asked 0.1000 dB).
+TEST(NetworkCheckScreen, TheSpreadIsShownAsFineAsTheAchievedFigure) {
+  const std::vector<SpreadDigitsCase> cases = {
+      {worksheets::NetworkKind::Rdiv, "0.1%", {{0, "0.1"}, {ui::KeyDown, "0.001"}}, "Loss", true},
+      {worksheets::NetworkKind::H,
+       "5%",
+       {{0, "0.1"}, {ui::KeyUp, "1000"}, {ui::KeyUp, "1000"}},
+       "Loss",
+       true},
+      {worksheets::NetworkKind::Min, "0.2%", {{0, "1000"}, {ui::KeyDown, "999"}}, "Loss", true},
+      {worksheets::NetworkKind::Min, "0.2%", {{0, "1000"}, {ui::KeyDown, "999"}}, "Rin", false},
+  };
+  for (const SpreadDigitsCase& c : cases) {
+    SCOPED_TRACE(std::string(kNetworkTags[worksheets::IndexOf(c.kind)]) + " at " + c.tolerance +
+                 " " + c.label);
+    ASSERT_TRUE(Start(c.kind, c.tolerance));
+    for (const auto& [key, text] : c.fields) {
+      if (key != 0) Keys({key});
+      screen_script::Type(text);
+    }
+    std::vector<std::string> lines;
+    Keys({ui::KeyF4});
+    Probe([&] { lines = WindowLines(); });
+    Keys({ui::KeyEsc});
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    const std::string figures = LineOf(lines, c.label);
+    const std::string spread = LineOf(lines, c.label, "Worst");
+    ASSERT_GT(figures.size(), 27u) << figures;
+    ASSERT_GT(spread.size(), 12u) << spread;
+    const int achieved = DigitsOf(figures.substr(27), c.decimals);
+    const std::size_t to = spread.find(" to ");
+    ASSERT_NE(to, std::string::npos) << spread;
+    EXPECT_GE(DigitsOf(spread.substr(12), c.decimals), achieved) << figures << "\n" << spread;
+    EXPECT_GE(DigitsOf(spread.substr(to + 4), c.decimals), achieved) << figures << "\n" << spread;
+  }
+}
+
 // The best of a single value and the pairs of set for ohms, by brute force:
 // the smaller error, the one below on a tie, then fewer parts, then smaller values.
 struct Build {
   std::string text;
   double ohms = 0;
 };
-Build BestPairOf(double ohms, const std::vector<double>& set) {
+// threeDigits: E96 and E192, whose values the worksheet writes with three
+// digits ("24.0", "3.40k"); E12 and E24 with two ("24", "3.3k").
+Build BestPairOf(double ohms, const std::vector<double>& set, bool threeDigits) {
   Build best;
   double bestError = 0;
   int bestParts = 0;
@@ -251,14 +317,14 @@ Build BestPairOf(double ohms, const std::vector<double>& set) {
     bestError = error;
     bestParts = parts;
   };
-  const auto name = [](double v) {
+  // As the worksheet writes a value it rounded: lower-case k.
+  const auto name = [&](double v) {
+    const char* suffix = v >= 1e6 ? "M" : v >= 1e3 ? "k" : "";
+    const double m = v >= 1e6 ? v / 1e6 : v >= 1e3 ? v / 1e3 : v;
+    const int whole = m >= 100 ? 3 : m >= 10 ? 2 : 1;
     char text[32];
-    if (v >= 1e6)
-      std::snprintf(text, sizeof text, "%gM", v / 1e6);
-    else if (v >= 1e3)
-      std::snprintf(text, sizeof text, "%gK", v / 1e3);
-    else
-      std::snprintf(text, sizeof text, "%g", v);
+    std::snprintf(text, sizeof text, "%.*f%s", std::max(0, (threeDigits ? 3 : 2) - whole), m,
+                  suffix);
     return std::string(text);
   };
   for (std::size_t i = 0; i < set.size(); ++i) offer(set[i], 1, name(set[i]));
@@ -318,7 +384,8 @@ TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
     const std::string series = tolerance == "5%" ? "E24" : "E192";
     EXPECT_EQ(second[0], "Built from pairs of " + series + " values:");
     const std::vector<double>& set = values::SeriesValues(series);
-    const Build b1 = BestPairOf(r1, set), b3 = BestPairOf(r3, set);
+    const bool threeDigits = series == "E192";
+    const Build b1 = BestPairOf(r1, set, threeDigits), b3 = BestPairOf(r3, set, threeDigits);
     EXPECT_EQ(LineOf(second, "R1").rfind("R1  " + b1.text + "  (", 0), 0u) << LineOf(second, "R1");
     EXPECT_EQ(LineOf(second, "R3").rfind("R3  " + b3.text + "  (", 0), 0u) << LineOf(second, "R3");
     // The pad as built, by plain arithmetic: R1 across the input, R3 on to R2 || 50.
@@ -329,6 +396,25 @@ TEST(NetworkCheckScreen, SecondPageBuildsEachResistorFromPairs) {
     EXPECT_NEAR(Figure(lossLine, 1), loss, ShownStep(lossLine, 1)) << lossLine;
     EXPECT_NEAR(Figure(rinLine, 1), rin, ShownStep(rinLine, 1)) << rinLine;
     EXPECT_NE(LineOf(second, "Rout").find(" ohm"), std::string::npos);
+  }
+}
+
+// The second page writes the parts as the worksheet writes values of their
+// series, not as rcalc does ("3.4K", "24" for E192's 3.40k and 24.0).
+TEST(NetworkCheckScreen, SecondPageWritesPartsAsTheWorksheetDoes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {{"Exact", "R3  24.0 + 3.40k  ("},
+                                                                  {"1%", "R1  82.5 + 1.33k  ("}};
+  for (const auto& [tolerance, expected] : cases) {
+    SCOPED_TRACE(tolerance);
+    ASSERT_TRUE(Start(worksheets::NetworkKind::Rdiv, tolerance));
+    std::vector<std::string> second;
+    Keys({ui::KeyF4, ui::KeyPgDn});
+    Probe([&] { second = WindowLines(); });
+    Keys({ui::KeyEsc});
+    shell::CommandLoop();
+    ASSERT_TRUE(velmor_screen::PlayedOut());
+    const std::string line = LineOf(second, expected.substr(0, 2));
+    EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
   }
 }
 
@@ -346,6 +432,25 @@ TEST(NetworkCheckScreen, SmallSharesAreShownAndSaidWhatTheyAre) {
   const std::string shares = LineOf(lines, "R1", "Share");
   EXPECT_EQ(shares.find(" 0.0%"), std::string::npos) << shares;
   EXPECT_NE(shares.find("load 0.01"), std::string::npos) << shares;
+}
+
+// The minimum-loss pad from 1000 to 1 ohm: its series resistor takes all but
+// a few hundredths of a percent, which must not read 100.0% beside them.
+TEST(NetworkCheckScreen, ALargeShareShortOfAllIsNotAHundredPercent) {
+  ASSERT_TRUE(Start(worksheets::NetworkKind::Min, "2%"));
+  std::vector<std::string> lines;
+  screen_script::Type("1000");
+  Keys({ui::KeyDown});
+  screen_script::Type("1");
+  Keys({ui::KeyF4});
+  Probe([&] { lines = WindowLines(); });
+  Keys({ui::KeyEsc});
+  shell::CommandLoop();
+  ASSERT_TRUE(velmor_screen::PlayedOut());
+  const std::string shares = LineOf(lines, "R1", "Share");
+  EXPECT_EQ(shares.find("100.0%"), std::string::npos) << shares;
+  EXPECT_NE(shares.find("R1 99.9"), std::string::npos) << shares;
+  EXPECT_NE(shares.find("R3 0.025%"), std::string::npos) << shares;
 }
 
 struct RefusedCase {

@@ -56,25 +56,30 @@ std::string EngUnitText(double value, std::string_view unit, int digits) {
   }
 }
 
-std::array<std::string, 2> EngUnitPair(double a, double b, std::string_view unit) {
-  for (int digits = 4; digits <= MostDigits; ++digits) {
-    std::array<std::string, 2> texts = {EngUnitText(a, unit, digits), EngUnitText(b, unit, digits)};
-    if (texts[0] != texts[1]) return texts;
-  }
-  return {EngUnitText(a, unit), EngUnitText(b, unit)};
+int EngDigitsApart(double a, double b, std::string_view unit, int fewest) {
+  for (int digits = fewest; digits <= MostDigits; ++digits)
+    if (EngUnitText(a, unit, digits) != EngUnitText(b, unit, digits)) return digits;
+  return fewest;
+}
+
+std::array<std::string, 2> EngUnitPair(double a, double b, std::string_view unit, int fewest) {
+  const int digits = EngDigitsApart(a, b, unit, fewest);
+  return {EngUnitText(a, unit, digits), EngUnitText(b, unit, digits)};
 }
 
 std::string FixedUnitText(double value, int decimals, std::string_view unit) {
   return Fixed(value, decimals) + " " + std::string(unit);
 }
 
+int FixedDecimalsApart(double a, double b, int decimals) {
+  for (int more = 0; more <= 3; ++more)
+    if (Fixed(a, decimals + more) != Fixed(b, decimals + more)) return decimals + more;
+  return decimals;
+}
+
 std::array<std::string, 2> FixedUnitPair(double a, double b, int decimals, std::string_view unit) {
-  for (int more = 0; more <= 3; ++more) {
-    std::array<std::string, 2> texts = {FixedUnitText(a, decimals + more, unit),
-                                        FixedUnitText(b, decimals + more, unit)};
-    if (texts[0] != texts[1]) return texts;
-  }
-  return {FixedUnitText(a, decimals, unit), FixedUnitText(b, decimals, unit)};
+  const int shown = FixedDecimalsApart(a, b, decimals);
+  return {FixedUnitText(a, shown, unit), FixedUnitText(b, shown, unit)};
 }
 
 std::string RangeText(const std::array<std::string, 2>& ends) {
@@ -87,10 +92,18 @@ std::string RangeText(const std::array<std::string, 2>& ends) {
 
 std::string ShareText(double part, double whole) {
   const double pct = 100 * part / whole;
-  int decimals = 1;
-  while (decimals < 9 && pct != 0 && Read(Fixed(pct, decimals)) == 0) ++decimals;
-  // Two significant digits once it has to go below one decimal.
-  if (decimals > 1 && decimals < 9) ++decimals;
+  // Neither end may read as reached when it is not: a share that is there is
+  // not 0.0%, a share short of the whole is not 100.0%. Such a share gets two
+  // significant digits of what is there, or of what is missing.
+  const double rest = 100 * (whole - part) / whole;
+  const bool nearNone = part != 0 && Read(Fixed(pct, 1)) == 0;
+  const bool nearAll = part != whole && Read(Fixed(pct, 1)) == 100;
+  if (!nearNone && !nearAll) return Fixed(pct, 1) + "%";
+  const double small = std::fabs(nearNone ? pct : rest);
+  int decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(small))), 2, 9);
+  // 0.000996 is 0.00100 at five decimals: one too many.
+  const double shown = std::fabs(Read(Fixed(nearNone ? pct : rest, decimals)));
+  if (decimals > 2 && shown >= std::pow(10.0, 2 - decimals)) --decimals;
   return Fixed(pct, decimals) + "%";
 }
 

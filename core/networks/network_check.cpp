@@ -11,6 +11,7 @@
 #include "core/networks/tolerances.h"
 #include "core/networks/worst_case.h"
 #include "core/values/resistor_combinations.h"
+#include "core/values/standard_values.h"
 
 namespace worksheets {
 
@@ -30,21 +31,42 @@ std::string Columns(std::string_view label, const std::string& asked, const std:
 
 using Texts = std::array<std::string, 2>;
 
+// Two figures that a worst case is read against: its ends are shown at
+// least as finely as these, so that an achieved 0.0996 dB does not sit in a
+// worst case of "0.099 to 0.100 dB" that seems to reach the asked 0.1000.
+struct Beside {
+  double asked = 0, achieved = 0;
+};
+
+Texts Db(double a, double b, const Beside& beside) {
+  return FixedUnitPair(a, b, FixedDecimalsApart(beside.asked, beside.achieved, 2), "dB");
+}
 Texts Db(double a, double b) {
-  return FixedUnitPair(a, b, 2, "dB");
+  return Db(a, b, {a, b});
+}
+Texts Ohms(double a, double b, const Beside& beside) {
+  return EngUnitPair(a, b, "ohm", EngDigitsApart(beside.asked, beside.achieved, "ohm"));
 }
 Texts Ohms(double a, double b) {
-  return EngUnitPair(a, b, "ohm");
+  return Ohms(a, b, {a, b});
 }
 // No "-0.0000" for an output that sits at 0 V up to rounding.
 double Settled(double volts) {
   return std::fabs(volts) < 5e-5 ? 0.0 : volts;
 }
+Texts Volts(double a, double b, const Beside& beside) {
+  return FixedUnitPair(Settled(a), Settled(b),
+                       FixedDecimalsApart(Settled(beside.asked), Settled(beside.achieved), 4), "V");
+}
 Texts Volts(double a, double b) {
-  return FixedUnitPair(Settled(a), Settled(b), 4, "V");
+  return Volts(a, b, {a, b});
+}
+Texts Amperes(double milliA, double milliB, const Beside& beside) {
+  return EngUnitPair(milliA / 1000, milliB / 1000, "A",
+                     EngDigitsApart(beside.asked / 1000, beside.achieved / 1000, "A"));
 }
 Texts Amperes(double milliA, double milliB) {
-  return EngUnitPair(milliA / 1000, milliB / 1000, "A");
+  return Amperes(milliA, milliB, {milliA, milliB});
 }
 std::string ReturnLoss(const std::optional<double>& db) {
   return db ? FixedUnitText(*db, 1, "dB") : "matched";
@@ -55,9 +77,11 @@ std::string Compared(std::string_view label, const Texts& texts, const std::stri
   return Columns(label, texts[0], texts[1], last);
 }
 
-template <typename Format>
-std::string Spread(std::string_view label, const Range& range, Format format) {
-  return Columns(label, RangeText(format(range.lo, range.hi)), "");
+using Format = Texts (*)(double, double, const Beside&);
+
+std::string Spread(std::string_view label, const Range& range, Format format,
+                   const Beside& beside) {
+  return Columns(label, RangeText(format(range.lo, range.hi, beside)), "");
 }
 
 // The network as it is built from the values on screen.
@@ -96,7 +120,7 @@ constexpr const char* NoSpread = "Worst case: none, at Exact the values have no 
 using Lines = std::vector<std::string>;
 
 // The asked and achieved figures of a built network, under their heading.
-void AddPadFigures(Lines& lines, const Worksheet& w, const Built& built) {
+PadFigures AddPadFigures(Lines& lines, const Worksheet& w, const Built& built) {
   const NetworkInfo& row = *built.row;
   const double ri = w.*row.analysis.source;
   const double ro = w.*row.analysis.load;
@@ -109,36 +133,43 @@ void AddPadFigures(Lines& lines, const Worksheet& w, const Built& built) {
                {Columns("", "Asked", "Achieved", "Return loss"), Compared("Loss", loss),
                 Compared("Rin", Ohms(ri, f.RinOhms), ReturnLoss(f.ReturnLossInDb)),
                 Compared("Rout", Ohms(ro, f.RoutOhms), ReturnLoss(f.ReturnLossOutDb))});
+  return f;
 }
 
-void AddResistorDividerFigures(Lines& lines, const Worksheet& w, const Built& built) {
+ResistorDividerFigures AddResistorDividerFigures(Lines& lines, const Worksheet& w,
+                                                 const Built& built) {
   const NetworkInfo& row = *built.row;
   const ResistorDividerFigures f = row.analysis.analyse(row, built.ohms, w).resistorDivider;
   lines.insert(lines.end(),
                {Columns("", "Asked", "Achieved"), Compared("Loss", Db(w.LossDb, f.LossDb)),
                 Compared("Rs", Ohms(w.Rs * 1000, f.RsOhms))});
+  return f;
 }
 
-void AddVoltageDividerFigures(Lines& lines, const Worksheet& w, const Built& built) {
+VoltageDividerFigures AddVoltageDividerFigures(Lines& lines, const Worksheet& w,
+                                               const Built& built) {
   const NetworkInfo& row = *built.row;
   const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
   lines.insert(lines.end(),
                {Columns("", "Asked", "Achieved"), Compared("Vo", Volts(w.Vout, f.VoutVolts)),
                 Compared("Current", Amperes(w.Ibias, f.CurrentMa))});
+  return f;
 }
 
 Lines PadLines(const Worksheet& w, const Built& built, double fraction,
                std::string_view toleranceText) {
   const NetworkInfo& row = *built.row;
   Lines lines{BuiltLine(w, built), ""};
-  AddPadFigures(lines, w, built);
+  const PadFigures f = AddPadFigures(lines, w, built);
   lines.push_back("");
   if (fraction > 0) {
     const PadSpread s = row.analysis.worstCase(row, built.ohms, w, fraction).pad;
+    const double askedLoss =
+        row.analysis.askedLoss != nullptr ? w.*row.analysis.askedLoss : f.LossDb;
     lines.push_back(SpreadHeading(toleranceText));
-    lines.push_back(Spread("Loss", s.LossDb, Db));
-    lines.push_back(Spread("Rin", s.RinOhms, Ohms));
-    lines.push_back(Spread("Rout", s.RoutOhms, Ohms));
+    lines.push_back(Spread("Loss", s.LossDb, Db, {askedLoss, f.LossDb}));
+    lines.push_back(Spread("Rin", s.RinOhms, Ohms, {w.*row.analysis.source, f.RinOhms}));
+    lines.push_back(Spread("Rout", s.RoutOhms, Ohms, {w.*row.analysis.load, f.RoutOhms}));
   } else {
     lines.insert(lines.end(), {NoSpread, "", "", ""});
   }
@@ -160,14 +191,14 @@ Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fracti
                            std::string_view toleranceText) {
   const NetworkInfo& row = *built.row;
   Lines lines{BuiltLine(w, built), ""};
-  AddResistorDividerFigures(lines, w, built);
+  const ResistorDividerFigures f = AddResistorDividerFigures(lines, w, built);
   lines.push_back("");
   if (fraction > 0) {
     const ResistorDividerSpread s =
         row.analysis.worstCase(row, built.ohms, w, fraction).resistorDivider;
     lines.push_back(SpreadHeading(toleranceText));
-    lines.push_back(Spread("Loss", s.LossDb, Db));
-    lines.push_back(Spread("Rs", s.RsOhms, Ohms));
+    lines.push_back(Spread("Loss", s.LossDb, Db, {w.LossDb, f.LossDb}));
+    lines.push_back(Spread("Rs", s.RsOhms, Ohms, {w.Rs * 1000, f.RsOhms}));
   } else {
     lines.push_back(NoSpread);
   }
@@ -177,16 +208,15 @@ Lines ResistorDividerLines(const Worksheet& w, const Built& built, double fracti
 Lines VoltageDividerLines(const Worksheet& w, const Built& built, double fraction,
                           std::string_view toleranceText) {
   const NetworkInfo& row = *built.row;
-  const VoltageDividerFigures f = row.analysis.analyse(row, built.ohms, w).voltageDivider;
   Lines lines{BuiltLine(w, built), ""};
-  AddVoltageDividerFigures(lines, w, built);
+  const VoltageDividerFigures f = AddVoltageDividerFigures(lines, w, built);
   lines.push_back("");
   if (fraction > 0) {
     const VoltageDividerSpread s =
         row.analysis.worstCase(row, built.ohms, w, fraction).voltageDivider;
     lines.push_back(SpreadHeading(toleranceText));
-    lines.push_back(Spread("Vo", s.VoutVolts, Volts));
-    lines.push_back(Spread("Current", s.CurrentMa, Amperes));
+    lines.push_back(Spread("Vo", s.VoutVolts, Volts, {w.Vout, f.VoutVolts}));
+    lines.push_back(Spread("Current", s.CurrentMa, Amperes, {w.Ibias, f.CurrentMa}));
   } else {
     lines.insert(lines.end(), {NoSpread, "", ""});
   }
@@ -202,8 +232,19 @@ std::string ErrorText(double pct) {
   return (pct < 0 ? "-" : "+") + ShareText(std::fabs(pct), 100);
 }
 
-// Every resistor built from the best single value or pair of the series.
-Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
+// A value of the series as the worksheet writes it when it rounds to that
+// series ("3.40k" of E96, "3.3k" of E24), so that both pages read alike;
+// rcalc's form for a value the worksheet cannot round (10 Mohm).
+std::string SeriesValueText(double ohms, int seriesIndex) {
+  std::string text;
+  if (!values::StandardValue(values::ValueText(ohms), seriesIndex, text))
+    return values::ValueText(ohms);
+  return text;
+}
+
+// Every resistor built from the best single value or pair of the series
+// (seriesIndex as the worksheet counts the series: 0 E192 to 3 E12).
+Lines PairLines(const Worksheet& w, Built& built, const std::string& series, int seriesIndex) {
   const std::vector<double>& set = values::SeriesValues(series);
   Lines lines{"Built from pairs of " + series + " values:"};
   for (const ResistorInfo& r : built.row->design.resistors) {
@@ -212,8 +253,8 @@ Lines PairLines(const Worksheet& w, Built& built, const std::string& series) {
     std::string line = "R" + std::to_string(r.number) + "  ";
     if (ohms >= 1 && ohms < 1e7) {
       const values::Combination c = values::BestBuild(ohms, 2, set);
-      line += values::CombinationText(c) + (pair ? " each" : "") + "  (" +
-              EngUnitPair(ohms, c.ohms, "ohm")[1] + ", " + ErrorText(c.errorPct) + ")";
+      line += values::CombinationText(c, SeriesValueText, seriesIndex) + (pair ? " each" : "") +
+              "  (" + EngUnitPair(ohms, c.ohms, "ohm")[1] + ", " + ErrorText(c.errorPct) + ")";
       ohms = c.ohms;
     } else {
       // No value of the series to build it from, as the worksheet marks it.
@@ -262,7 +303,10 @@ std::vector<std::string> NetworkPairsLines(const Worksheet& w, NetworkKind netwo
   built.row = row;
   for (int i = 1; i <= static_cast<int>(built.ohms.size()); ++i)
     built.ohms[static_cast<std::size_t>(i - 1)] = w.*SlotOf(i).ohms;
-  Lines lines = PairLines(w, built, series);
+  // E192 at Exact, the first series the worksheet rounds to.
+  const int seriesIndex =
+      tolerance != nullptr && tolerance->toleranceClass > 0 ? tolerance->toleranceClass - 1 : 0;
+  Lines lines = PairLines(w, built, series, seriesIndex);
   switch (row->analysis.family) {
     case FigureFamily::ResistorDivider:
       AddResistorDividerFigures(lines, w, built);

@@ -469,7 +469,12 @@ std::string ValueText(double ohms) {
 }
 
 std::string CombinationText(const Combination& c) {
-  const auto v = [&](int i) { return ValueText(c.values[static_cast<std::size_t>(i)]); };
+  return CombinationText(
+      c, [](double ohms, int) { return ValueText(ohms); }, 0);
+}
+
+std::string CombinationText(const Combination& c, ValueNamer name, int series) {
+  const auto v = [&](int i) { return name(c.values[static_cast<std::size_t>(i)], series); };
   switch (c.form) {
     case CombinationForm::Single:
       return v(0);

@@ -74,12 +74,15 @@ std::vector<double> CornerValues(const Combination& c, double fraction);
 // order of its values: in series by resistance, in parallel by conductance.
 std::array<double, 3> PartWatts(const Combination& c, double watts);
 
-// A value as the worksheets write a standard value: its shortest digits with
-// K or M, such as 95.3, 1.02K, 17.615, 10M.
+// A value as rcalc --pairs writes it: its shortest digits with K or M, such
+// as 95.3, 1.02K, 17.615, 10M.
 std::string ValueText(double ohms);
 
 // A combination's values in the shape of its formula: "95.3", "2.21 + 15.4",
-// "17.8 || 1.69K", "(4.87 + 1.69K) || 17.8", "2.74 + (25.5 || 35.7)".
+// "17.8 || 1.69K", "(4.87 + 1.69K) || 17.8", "2.74 + (25.5 || 35.7)"; each
+// value as name writes it.
+using ValueNamer = std::string (*)(double ohms, int series);
 std::string CombinationText(const Combination& c);
+std::string CombinationText(const Combination& c, ValueNamer name, int series);
 
 }  // namespace values
