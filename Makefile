@@ -3,43 +3,65 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Ninja where it is installed: it compiles the libraries side by side where
+# make's generator waits for each library before the next (7 s against 11 s
+# for the two programs here). A build folder keeps the generator it was made
+# with, so it is given only to a new one.
+GENERATOR ?= $(if $(shell command -v ninja 2>/dev/null),-G Ninja)
+new_folder = $(if $(wildcard $(1)/CMakeCache.txt),,$(GENERATOR))
 
-.PHONY: all deps build run test asan asan-test format clean package package-check doc-examples \
-        web web-deps web-test
+.PHONY: all deps programs-deps programs build run test suites asan asan-test format clean \
+        package package-check doc-examples web web-deps web-test screenshot
 
 all: build
+
+# npm's "new version available" notice is noise in a build's output.
+export NO_UPDATE_NOTIFIER := 1
+export npm_config_update_notifier := false
 
 deps:
 	@sh scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+programs-deps:
+	@sh scripts/install-deps.sh --programs
+
+# `make run`: the two programs and what they need, nothing of the tests, so
+# that a fresh clone shows its first screen seconds after the install.
+programs: programs-deps
+	@sh scripts/build-programs.sh $(BUILD) $(JOBS) $(GENERATOR) $(CMAKE_FLAGS)
+
+run: programs
+	./$(BUILD)/velmor
 
 # Warnings stop the build only under `make test` (and so in CI); the option
 # then stays on in that build folder.
 WERROR :=
 test asan-test web-test: WERROR := -DVELMOR_WERROR=ON
 
-build: deps $(BUILD)/CMakeCache.txt
+# A build folder that `make run` made has the tests left out: they are
+# switched on here.
+build: deps
+	@grep -qs '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) $(call new_folder,$(BUILD)) $(CMAKE_FLAGS) -DBUILD_TESTING=ON
 	$(if $(WERROR),cmake -S . -B $(BUILD) $(WERROR) >/dev/null)
 	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	./$(BUILD)/velmor
 
 # The whole suite twice: as built, then under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the end-to-end tests run the sanitized
 # program and the fuzz corpus is replayed once more. Then the browser build
-# in headless chromium.
+# in headless chromium. Every suite runs even when one before it failed; the
+# last line sums up their own counts, and make fails when any test failed.
+SUITES = native=ctest:$(BUILD) asan=ctest:$(ASAN) web=node:$(WEB):tests/web/
 test: build asan web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
-	VELMOR_SITE=$(WEB) node --test tests/web/
+	@python3 scripts/run_suites.py -j $(JOBS) $(SUITES)
 
-$(ASAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
+# The same suites on what is built already, without building.
+suites:
+	@python3 scripts/run_suites.py -j $(JOBS) $(SUITES)
 
-asan: deps $(ASAN)/CMakeCache.txt
+asan: deps
+	@test -f $(ASAN)/CMakeCache.txt || \
+	  cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVELMOR_SANITIZE=ON
 	$(if $(WERROR),cmake -S . -B $(ASAN) $(WERROR) >/dev/null)
 	cmake --build $(ASAN) -j $(JOBS)
 
@@ -61,7 +83,11 @@ web: web-deps
 web-test: web
 	VELMOR_SITE=$(WEB) node --test tests/web/
 
-package: build
+# The package needs the programs, their manual pages and dpkg-shlibdeps, not
+# the tests; a build folder with the tests builds them too.
+package: programs
+	@sh scripts/install-deps.sh --programs dpkg-dev
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 # The package as Debian's checker sees it; lintian is installed for this only.
@@ -69,10 +95,16 @@ package-check: package
 	@sh scripts/install-deps.sh lintian
 	lintian --fail-on error $(BUILD)/velmor_*.deb
 
-# Rewrites the outputs that README.md and the manual pages show with what the
-# programs print now; read the diff before committing it.
+# Rewrites the outputs that README.md, docs/*.md and the manual pages show
+# with what the programs print now; read the diff before committing it.
 doc-examples: build
 	python3 scripts/doc_examples.py --bin $(BUILD) --update
+
+# README's picture of the program in a real terminal, taken from the program
+# itself in xterm on a virtual X display (xterm, Xvfb, x11-utils and
+# imagemagick, which the set-up does not install); outside `make test`.
+screenshot: programs
+	sh scripts/terminal-screenshot.sh $(BUILD)/velmor docs/velmor-pi.png
 
 # Figures, not a pass/fail test: it fails only when a measurement cannot be taken.
 .PHONY: bench

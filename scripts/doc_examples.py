@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the examples of README.md and the manual pages whose output they show,
-and compares that output with the program's.
+"""Runs the examples of README.md, the pages under docs/ and the manual pages
+whose output they show, and compares that output with the program's.
 
     doc_examples.py --bin build            check (a test of `make test`)
     doc_examples.py --bin build --update   rewrite the shown outputs
@@ -9,7 +9,8 @@ and compares that output with the program's.
 An example is a command line starting with "$ " and the lines after it, up to
 the next command or the end of its block, which are its output (standard
 output and standard error together):
-  README.md       inside a fenced block opened with ```console
+  README.md, docs/*.md
+                  inside a fenced block opened with ```console
   man/*.1         inside .EX / .EE, in roff escapes; an output line too long
                   for the page ends in "\\e" and goes on in the next
 
@@ -20,13 +21,21 @@ both work. The version in each page's .TH line is checked against
 """
 import argparse
 import difflib
+import glob
 import os
 import re
 import subprocess
 import sys
 import tempfile
 
-PAGES = ["README.md", "man/velmor.1", "man/velmor-calc.1"]
+MAN_PAGES = ["man/velmor.1", "man/velmor-calc.1"]
+
+
+def pages(source):
+    """The pages with examples, relative to the source folder."""
+    docs = sorted(os.path.relpath(path, source)
+                  for path in glob.glob(os.path.join(source, "docs", "*.md")))
+    return ["README.md"] + docs + MAN_PAGES
 MAN_WIDTH = 72  # longest output line of a manual page before it is broken
 
 # Roff escapes the pages use in examples, and their text.
@@ -167,7 +176,7 @@ def main():
         os.symlink(bindir, os.path.join(scratch, "build"))
         version = run("velmor --version", scratch, bindir)
         version = version[0].split()[-1] if version else "?"
-        for page in PAGES:
+        for page in pages(args.source):
             path = os.path.join(args.source, page)
             with open(path, encoding="utf-8") as f:
                 lines = f.read().split("\n")

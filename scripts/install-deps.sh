@@ -5,12 +5,23 @@
 # its own packages; apt-get installs what is missing where there is one.
 set -eu
 
-# Extra needs for one target (clang for the fuzzers, lintian for the package
-# check) come as arguments, by their Debian package names.
-# groff-base and man-db check the manual pages, python3 runs the pages' examples,
-# clang-format (Debian's, whose layout the format check holds the sources to),
-# ngspice simulates the netlists velmor-calc writes.
-PACKAGES="cmake make g++ pkg-config libncurses-dev libvterm-dev libgtest-dev groff-base man-db python3 clang-format ngspice $*"
+# With --programs only what the two programs need (`make run`); otherwise also
+# what the tests need (`make test`). Extra needs for one target (clang for the
+# fuzzers, lintian for the package check) come as arguments, by their Debian
+# package names.
+PROGRAMS="cmake make g++ pkg-config libncurses-dev"
+if [ "${1:-}" = "--programs" ]; then
+  shift
+  PACKAGES="$PROGRAMS $*"
+else
+  # libvterm and GoogleTest build the tests; groff-base and man-db check the
+  # manual pages, python3 runs the pages' examples and sums up the suites;
+  # clang-format is Debian's, whose layout the format check holds the sources
+  # to; ngspice simulates the netlists velmor-calc writes; ncurses-term holds
+  # terminfo entries the end-to-end tests run under (putty among them),
+  # kitty-terminfo kitty's own xterm-kitty.
+  PACKAGES="$PROGRAMS libvterm-dev libgtest-dev groff-base man-db python3 clang-format ngspice ncurses-term kitty-terminfo $*"
+fi
 
 has_tool() { command -v "$1" >/dev/null 2>&1; }
 has_module() { has_tool pkg-config && pkg-config --exists "$1"; }
@@ -54,9 +65,6 @@ dpkg_has() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
-# ncurses-term holds terminfo entries the end-to-end tests run under (putty among them),
-# kitty-terminfo kitty's own xterm-kitty.
-PACKAGES="$PACKAGES ncurses-term kitty-terminfo"
 missing=""
 for p in $PACKAGES; do
   present "$p" || missing="$missing $p"
@@ -67,7 +75,6 @@ if ! has_tool apt-get; then
   echo "Missing:$missing (install them with this system's package manager)" >&2
   exit 1
 fi
-echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
 elif has_tool sudo; then
@@ -76,7 +83,9 @@ else
   echo "Missing packages:$missing (run as root or install sudo)" >&2
   exit 1
 fi
+# apt-get's own lines show its progress: a download can take a while.
+echo "Installing with apt-get${SUDO:+ through sudo}:$missing"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+$SUDO apt-get update
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -qq $missing
+$SUDO apt-get install -y $missing

@@ -1,5 +1,5 @@
-// The twelve screens README.md draws, against the screen model after the keys
-// that show each one, so that the page cannot drift from the program.
+// The twelve screens docs/screens.md draws, against the screen model after the
+// keys that show each one, so that the page cannot drift from the program.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,10 +27,10 @@ Rows Trimmed(Rows rows) {
   return rows;
 }
 
-// README's fenced blocks without a language that hold a screen of the
-// program, told from the benchmark's figures by their frames.
-std::vector<Rows> ReadmeScreens() {
-  std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/README.md");
+// The page's fenced blocks without a language that hold a screen of the
+// program, told from other plain blocks by their frames.
+std::vector<Rows> PageScreens() {
+  std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/docs/screens.md");
   std::vector<Rows> screens;
   Rows block;
   bool inside = false, plain = false;
@@ -91,7 +91,7 @@ Rows ScreenAfter(const std::vector<ui::Key>& keys) {
   return shown;
 }
 
-TEST(ReadmeScreens, EachScreenOfThePageIsWhatTheProgramDraws) {
+TEST(ScreensPage, EachScreenOfThePageIsWhatTheProgramDraws) {
   const ui::Key F2 = ui::KeyF2, F3 = ui::KeyF3;
   const std::vector<std::pair<const char*, std::vector<ui::Key>>> keysOfScreen = {
       {"Pi", {}},
@@ -109,12 +109,12 @@ TEST(ReadmeScreens, EachScreenOfThePageIsWhatTheProgramDraws) {
   std::vector<std::pair<std::string, Rows>> shown = {{"the first run", FirstRunScreen()}};
   for (const auto& [name, keys] : keysOfScreen) shown.emplace_back(name, ScreenAfter(keys));
 
-  const std::vector<Rows> page = ReadmeScreens();
-  ASSERT_EQ(page.size(), shown.size()) << "screens in README.md";
+  const std::vector<Rows> page = PageScreens();
+  ASSERT_EQ(page.size(), shown.size()) << "screens in docs/screens.md";
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (page[i] == shown[i].second) continue;
     // The rows as text, not escaped, so that the program's can be pasted in.
-    ADD_FAILURE() << "README.md's screen " << i + 1 << " (" << shown[i].first
+    ADD_FAILURE() << "docs/screens.md's screen " << i + 1 << " (" << shown[i].first
                   << ") differs from the program's; the page has:\n"
                   << Joined(page[i]) << "the program draws:\n"
                   << Joined(shown[i].second);
