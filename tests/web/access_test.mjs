@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch, press, screenText, serve, siteDir, waitForText } from './harness.mjs';
+import { launch, press, screenText, serve, siteDir, waitForText, where } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const axePath = path.resolve(here, '..', '..', 'node_modules', 'axe-core', 'axe.min.js');
@@ -70,15 +70,6 @@ async function tapButton(page, label) {
     return;
   }
   assert.fail(`no button "${label}": ${(await buttonLabels(page)).join(', ')}`);
-}
-
-async function where(page, text) {
-  const lines = await screenText(page);
-  for (let row = 0; row < lines.length; ++row) {
-    const col = lines[row].indexOf(text);
-    if (col >= 0) return { col: col + 1, row: row + 1 };
-  }
-  assert.fail(`"${text}" is not on the screen:\n${lines.join('\n')}`);
 }
 
 const cursorRow = (page) => page.evaluate(() => window.velmor.terminal.buffer.active.cursorY + 1);

@@ -1,6 +1,7 @@
 // What the browser test and the browser figures share: the site served from
 // 127.0.0.1 by a small server of their own, Debian's chromium headless, and
 // the screen read through xterm.js's buffer.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -71,6 +72,16 @@ export function screenText(page) {
     for (let y = 0; y < 25; ++y) lines.push(buffer.getLine(y).translateToString(true));
     return lines;
   });
+}
+
+// Where a text stands on the screen, columns and rows from 1.
+export async function where(page, text) {
+  const lines = await screenText(page);
+  for (let row = 0; row < lines.length; ++row) {
+    const col = lines[row].indexOf(text);
+    if (col >= 0) return { col: col + 1, row: row + 1 };
+  }
+  assert.fail(`"${text}" is not on the screen:\n${lines.join('\n')}`);
 }
 
 // The colours of one cell as 0xRRGGBB numbers.

@@ -5,25 +5,15 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import {
-  cellColours, launch, press, scaled, screenText, serve, siteDir, waitForChange, waitForText,
+  cellColours, launch, press, scaled, screenText, serve, siteDir, waitForChange, waitForText, where,
 } from './harness.mjs';
 
 const Yellow = 0xffff55, Blue = 0x0000aa;
 // The settings file the session below leaves: scheme Yel, 10%, the T worksheet.
 const SavedSettings = '30\r\n126\r\n112\r\n30\r\nYel\r\n10%\r\nT\r\n';
 
-// Where a text stands on the screen, columns and rows from 1.
-async function find(page, text) {
-  const lines = await screenText(page);
-  for (let row = 0; row < lines.length; ++row) {
-    const col = lines[row].indexOf(text);
-    if (col >= 0) return { col: col + 1, row: row + 1 };
-  }
-  assert.fail(`"${text}" is not on the screen:\n${lines.join('\n')}`);
-}
-
 async function expectColours(page, text, fg, bg) {
-  const at = await find(page, text);
+  const at = await where(page, text);
   assert.deepEqual(await cellColours(page, at.col, at.row), { fg, bg, rgb: true }, text);
 }
 
