@@ -98,6 +98,12 @@ void UseScheme(const ColourScheme& scheme) {
   SchemeTag = std::string(scheme.Tag);
 }
 
+void UseTolerance(std::string_view text) {
+  worksheets::ToleranceText = base::Cut(text, worksheets::TagTextMax);
+  worksheets::ToleranceClass = worksheets::ToleranceClassOf(text);
+  worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
+}
+
 void ApplySettings() {
   // A damaged file may hold what cannot be read; the monochrome scheme can be
   // read on any display. Readable attributes stay as the file gives them.

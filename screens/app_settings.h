@@ -1,6 +1,7 @@
 #pragma once
 // The user's choices as the program holds them, and their settings file.
 #include <string>
+#include <string_view>
 
 #include "screens/colour_schemes.h"
 
@@ -19,6 +20,9 @@ bool LoadSettings();
 void ApplySettings();
 // Takes a colour scheme: the four slots, the entry-field and menu colours, the tag.
 void UseScheme(const ColourScheme& scheme);
+// Takes a tolerance by its text: the text, its class and the legend under the
+// worksheet.
+void UseTolerance(std::string_view text);
 // Writes the current choices; a failure stays silent.
 void SaveSettings();
 

@@ -1,6 +1,5 @@
 #include "screens/main_screen.h"
 
-#include "core/base/text.h"
 #include "core/networks/network_table.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
@@ -183,11 +182,7 @@ bool OpenLink(const std::string& fragment, std::string& why) {
   if (!worksheets::ReadShareFragment(fragment, worksheets::Sheet, design, why)) return false;
   worksheets::CopyInputs(worksheets::Sheet, design.sheet);
   worksheets::ShownNetwork = design.networkKind;
-  if (!design.toleranceText.empty()) {
-    worksheets::ToleranceText = base::Cut(design.toleranceText, worksheets::TagTextMax);
-    worksheets::ToleranceClass = worksheets::ToleranceClassOf(design.toleranceText);
-    worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
-  }
+  if (!design.toleranceText.empty()) UseTolerance(design.toleranceText);
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "core/base/text.h"
 #include "core/networks/tolerances.h"
 #include "core/networks/worksheet.h"
 #include "screens/app_settings.h"
@@ -59,15 +58,10 @@ void ToleranceMenu() {
     if (!Pick(ToleranceItemText, static_cast<int>(worksheets::Tolerances.size()),
               ToleranceMenuBottom, " Tolerance ", item))
       break;
-    if (ui::PickCommand == ui::PickCommandKind::Select) {
-      const worksheets::ToleranceEntry& chosen =
-          worksheets::Tolerances[static_cast<std::size_t>(item - 1)];
-      worksheets::ToleranceClass = chosen.toleranceClass;
-      worksheets::ToleranceText = base::Cut(chosen.text, worksheets::TagTextMax);
-    }
+    if (ui::PickCommand == ui::PickCommandKind::Select)
+      UseTolerance(worksheets::Tolerances[static_cast<std::size_t>(item - 1)].text);
   } while (Picking());
   worksheets::Recalculate();
-  worksheets::ExactLegend = std::string(worksheets::ExactLegendFor(worksheets::ToleranceClass));
   ui::DrawEntryScreen(worksheets::WorksheetScreen);
 }
 

@@ -127,10 +127,8 @@ std::string FitStatusText(const std::string& text) {
   return base::Cut(fitted, StatusWidth);
 }
 
-}  // namespace
-
-namespace {
 std::string shownStatus;
+
 }  // namespace
 
 const std::string& ShownStatus() {

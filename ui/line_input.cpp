@@ -1,6 +1,8 @@
 #include "ui/line_input.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/base/text.h"
 #include "ui/announce.h"
@@ -79,6 +81,19 @@ bool TypeInto(std::string& text, int& pos, char c, int maxLength) {
   return true;
 }
 
+// A paste's first line typed as a whole, as a field takes it: all of it, or
+// nothing and false when a character is a control code or finds no room.
+bool PasteInto(std::string& text, int& pos, const std::string& line, int maxLength) {
+  std::string next = text;
+  int nextPos = pos;
+  for (const char c : line)
+    if (!IsCharKey(static_cast<unsigned char>(c)) || !TypeInto(next, nextPos, c, maxLength))
+      return false;
+  text = std::move(next);
+  pos = nextPos;
+  return true;
+}
+
 }  // namespace
 
 void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr promptAttr,
@@ -105,19 +120,8 @@ void ReadLine(const std::string& prompt, int row, int col, int maxLength, Attr p
     if (IsCharKey(key)) {
       if (!TypeInto(text, pos, static_cast<char>(key), maxLength)) Tone(tones::Refusal);
     } else if (key == KeyPaste) {
-      // The first line as a whole, as a field takes it: all of it or nothing.
       const Paste& paste = LastPaste();
-      std::string next = text;
-      int nextPos = pos;
-      bool fits = true;
-      for (const char c : paste.line)
-        fits = fits && IsCharKey(static_cast<unsigned char>(c)) &&
-               TypeInto(next, nextPos, c, maxLength);
-      if (fits) {
-        text = next;
-        pos = nextPos;
-      }
-      if (!fits || paste.more) Tone(tones::Refusal);
+      if (!PasteInto(text, pos, paste.line, maxLength) || paste.more) Tone(tones::Refusal);
     } else if (key == KeyInsert) {
       ToggleInsertMode();
     } else if (key == KeyLeft) {
