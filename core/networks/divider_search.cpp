@@ -60,9 +60,13 @@ std::vector<DividerPair> Search(int top, const std::vector<double>& set, Ideal i
   const auto index = [&](double x) {
     return static_cast<std::size_t>(std::lower_bound(set.begin(), set.end(), x) - set.begin());
   };
+  // False once the pair's figure error is past what the ranking keeps, since
+  // the error only grows further from the ideal.
   const auto offer = [&](double r1, double r3) {
     const DividerPair pair = pairOf(r1, r3);
+    if (!ranking.Wants(pair.figureError)) return false;
     if (inWindow(pair)) ranking.Offer(pair);
+    return true;
   };
   for (const double r3 : set) {
     const std::size_t lo = index(from(r3) * (1 - BoundSlack));
@@ -75,12 +79,10 @@ std::vector<DividerPair> Search(int top, const std::vector<double>& set, Ideal i
     if (lo >= hi) continue;
     const std::size_t at = std::clamp(index(ideal(r3)), lo, hi);
     for (std::size_t i = at, n = 0; i < hi && n < static_cast<std::size_t>(top); ++i, ++n) {
-      if (!ranking.Wants(pairOf(set[i], r3).figureError)) break;
-      offer(set[i], r3);
+      if (!offer(set[i], r3)) break;
     }
     for (std::size_t i = at, n = 0; i > lo && n < static_cast<std::size_t>(top); --i, ++n) {
-      if (!ranking.Wants(pairOf(set[i - 1], r3).figureError)) break;
-      offer(set[i - 1], r3);
+      if (!offer(set[i - 1], r3)) break;
     }
   }
   return ranking.Result();
