@@ -52,17 +52,22 @@ class Ranking {
 // For every r3 of the set: the r1 of the window (from, upTo, by r3), and
 // within it the values nearest on either side of the r1 the ratio asks
 // (ideal, by r3), top of them each way, since the error grows away from it.
-// pairOf(r1, r3) gives the pair's figures, inWindow(pair) the exact check.
-template <typename Ideal, typename From, typename UpTo, typename PairOf, typename InWindow>
-std::vector<DividerPair> Search(int top, const std::vector<double>& set, Ideal ideal, From from,
-                                UpTo upTo, PairOf pairOf, InWindow inWindow) {
+// pairOf(r1, r3) gives the pair's figures; a pair is kept when its size is
+// within withinPct of the asked.
+template <typename Ideal, typename From, typename UpTo, typename PairOf>
+std::vector<DividerPair> Search(int top, double withinPct, const std::vector<double>& set,
+                                Ideal ideal, From from, UpTo upTo, PairOf pairOf) {
   Ranking ranking(top);
   const auto index = [&](double x) {
     return static_cast<std::size_t>(std::lower_bound(set.begin(), set.end(), x) - set.begin());
   };
+  // False once the pair's figure error is past what the ranking keeps, since
+  // the error only grows further from the ideal.
   const auto offer = [&](double r1, double r3) {
     const DividerPair pair = pairOf(r1, r3);
-    if (inWindow(pair)) ranking.Offer(pair);
+    if (!ranking.Wants(pair.figureError)) return false;
+    if (std::fabs(pair.sizeErrorPct) <= withinPct) ranking.Offer(pair);
+    return true;
   };
   for (const double r3 : set) {
     const std::size_t lo = index(from(r3) * (1 - BoundSlack));
@@ -75,12 +80,10 @@ std::vector<DividerPair> Search(int top, const std::vector<double>& set, Ideal i
     if (lo >= hi) continue;
     const std::size_t at = std::clamp(index(ideal(r3)), lo, hi);
     for (std::size_t i = at, n = 0; i < hi && n < static_cast<std::size_t>(top); ++i, ++n) {
-      if (!ranking.Wants(pairOf(set[i], r3).figureError)) break;
-      offer(set[i], r3);
+      if (!offer(set[i], r3)) break;
     }
     for (std::size_t i = at, n = 0; i > lo && n < static_cast<std::size_t>(top); --i, ++n) {
-      if (!ranking.Wants(pairOf(set[i - 1], r3).figureError)) break;
-      offer(set[i - 1], r3);
+      if (!offer(set[i - 1], r3)) break;
     }
   }
   return ranking.Result();
@@ -90,6 +93,19 @@ std::vector<DividerPair> Search(int top, const std::vector<double>& set, Ideal i
 double Partner(double rs, double r3) {
   const double g = 1 / rs - 1 / r3;
   return g > 0 ? 1 / g : Infinity;
+}
+
+// A pair of the figure and size it reaches, against those asked.
+DividerPair MakePair(double r1, double r3, double figure, double size, double askedFigure,
+                     double askedSize) {
+  DividerPair pair;
+  pair.r1 = r1;
+  pair.r3 = r3;
+  pair.figure = figure;
+  pair.size = size;
+  pair.figureError = figure - askedFigure;
+  pair.sizeErrorPct = (size - askedSize) / askedSize * 100;
+  return pair;
 }
 
 }  // namespace
@@ -108,21 +124,13 @@ std::vector<DividerPair> SearchResistorDivider(const ResistorDividerGoal& goal, 
   const double w = withinPct / 100;
   const double ratio = std::pow(10.0, goal.lossDb / 20);  // (r1 + r3) / r3
   return Search(
-      top, set, [&](double r3) { return r3 * (ratio - 1); },
+      top, withinPct, set, [&](double r3) { return r3 * (ratio - 1); },
       [&](double r3) { return w < 1 ? Partner(goal.rsOhms * (1 - w), r3) : 0; },
       [&](double r3) { return Partner(goal.rsOhms * (1 + w), r3); },
       [&](double r1, double r3) {
         const ResistorDividerFigures f = AnalyseResistorDivider(r1, r3);
-        DividerPair pair;
-        pair.r1 = r1;
-        pair.r3 = r3;
-        pair.figure = f.LossDb;
-        pair.size = f.RsOhms;
-        pair.figureError = f.LossDb - goal.lossDb;
-        pair.sizeErrorPct = (f.RsOhms - goal.rsOhms) / goal.rsOhms * 100;
-        return pair;
-      },
-      [&](const DividerPair& pair) { return std::fabs(pair.sizeErrorPct) <= withinPct; });
+        return MakePair(r1, r3, f.LossDb, f.RsOhms, goal.lossDb, goal.rsOhms);
+      });
 }
 
 std::vector<DividerPair> SearchVoltageDivider(const VoltageDividerGoal& goal, double withinPct,
@@ -132,21 +140,13 @@ std::vector<DividerPair> SearchVoltageDivider(const VoltageDividerGoal& goal, do
   const double share = (goal.vout - goal.vminus) / span;  // r3 / (r1 + r3)
   const double total = span / (goal.currentMa / 1000);    // r1 + r3 at the asked current
   return Search(
-      top, set, [&](double r3) { return r3 * (1 - share) / share; },
+      top, withinPct, set, [&](double r3) { return r3 * (1 - share) / share; },
       [&](double r3) { return total / (1 + w) - r3; },
       [&](double r3) { return w < 1 ? total / (1 - w) - r3 : Infinity; },
       [&](double r1, double r3) {
         const VoltageDividerFigures f = AnalyseVoltageDivider(r1, r3, goal.vplus, goal.vminus);
-        DividerPair pair;
-        pair.r1 = r1;
-        pair.r3 = r3;
-        pair.figure = f.VoutVolts;
-        pair.size = f.CurrentMa;
-        pair.figureError = f.VoutVolts - goal.vout;
-        pair.sizeErrorPct = (f.CurrentMa - goal.currentMa) / goal.currentMa * 100;
-        return pair;
-      },
-      [&](const DividerPair& pair) { return std::fabs(pair.sizeErrorPct) <= withinPct; });
+        return MakePair(r1, r3, f.VoutVolts, f.CurrentMa, goal.vout, goal.currentMa);
+      });
 }
 
 }  // namespace worksheets
