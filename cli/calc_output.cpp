@@ -85,8 +85,9 @@ void AppendValues(OutputBuffer& out, const values::Combination& c, Append append
   }
 }
 
-// --parts: what one physical resistor of this number is built of.
-FigureList PartsFigures(const values::Combination& c) {
+// What a combination comes to, after its form and its values: that of
+// rcalc --pairs, and with --parts what one physical resistor is built of.
+FigureList CombinationFigures(const values::Combination& c) {
   FigureList list;
   list.Number("ohms", c.ohms);
   list.Number("error_pct", c.errorPct);
@@ -108,7 +109,7 @@ void AppendJsonParts(OutputBuffer& out, const CalcAnswer& answer, const Resistor
   out += ",\"values\":[";
   AppendValues(out, c, AppendJsonNumber);
   out += ']';
-  AppendJsonMembers(out, PartsFigures(c));
+  AppendJsonMembers(out, CombinationFigures(c));
   if (answer.padPowers) {
     out += ",\"power_w\":[";
     AppendWatts(out, r, AppendJsonNumber);
@@ -125,7 +126,7 @@ void AppendTextParts(OutputBuffer& out, const CalcAnswer& answer, const Resistor
   out += values::FormName(c.form);
   out += " values=";
   AppendValues(out, c, AppendSevenDigits);
-  AppendTextLine(out, "", PartsFigures(c));
+  AppendTextLine(out, "", CombinationFigures(c));
   if (answer.padPowers) {
     out.pop_back();
     out += " power_w=";
@@ -192,14 +193,6 @@ void AppendTextWorst(OutputBuffer& out, const CalcAnswer& answer) {
     }
   }
   out += '\n';
-}
-
-// What a combination comes to, after its form and its values.
-FigureList CombinationFigures(const values::Combination& c) {
-  FigureList list;
-  list.Number("ohms", c.ohms);
-  list.Number("error_pct", c.errorPct);
-  return list;
 }
 
 void AppendJsonCombinations(OutputBuffer& out, const CalcAnswer& answer) {
