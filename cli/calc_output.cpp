@@ -30,6 +30,16 @@ void AppendJsonKey(OutputBuffer& out, std::string_view key) {
   out.AppendWithin("\"", key, "\":");
 }
 
+// "key":[lo,hi] of a worst-case range.
+void AppendJsonRange(OutputBuffer& out, std::string_view key, const worksheets::Range& range) {
+  AppendJsonKey(out, key);
+  out += '[';
+  AppendJsonNumber(out, range.lo);
+  out += ',';
+  AppendJsonNumber(out, range.hi);
+  out += ']';
+}
+
 // The figures as the members of a JSON object, each after a comma.
 void AppendJsonMembers(OutputBuffer& out, const FigureList& list) {
   for (const Figure& f : list) {
@@ -165,12 +175,7 @@ void AppendJsonWorst(OutputBuffer& out, const CalcAnswer& answer) {
   for (const auto& [key, range] : worst) {
     out += between;
     between = ',';
-    AppendJsonKey(out, key);
-    out += '[';
-    AppendJsonNumber(out, range.lo);
-    out += ',';
-    AppendJsonNumber(out, range.hi);
-    out += ']';
+    AppendJsonRange(out, key, range);
   }
   out += '}';
 }
@@ -313,16 +318,10 @@ void AppendJsonSearch(OutputBuffer& out, const CalcAnswer& answer) {
       out += "null}";
       continue;
     }
-    const worksheets::Range* ranges[2] = {&*row.figureSpread, &*row.sizeSpread};
-    for (int k = 0; k < 2; ++k) {
-      out += k == 0 ? '{' : ',';
-      AppendJsonKey(out, keys[static_cast<std::size_t>(k)]);
-      out += '[';
-      AppendJsonNumber(out, ranges[k]->lo);
-      out += ',';
-      AppendJsonNumber(out, ranges[k]->hi);
-      out += ']';
-    }
+    out += '{';
+    AppendJsonRange(out, keys[0], *row.figureSpread);
+    out += ',';
+    AppendJsonRange(out, keys[1], *row.sizeSpread);
     out += "}}";
   }
   out += "]}";
