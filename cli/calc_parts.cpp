@@ -65,7 +65,7 @@ void BuildResistor(const CalcRequest& request, ResistorAnswer& r) {
 }
 
 void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
-                     const worksheets::Worksheet& w) {
+                     const worksheets::BuiltValues& built, const worksheets::Worksheet& w) {
   const CalcRequest& request = answer.request;
   if (request.parts == 0 || answer.status != StatusResults) return;
   if (answer.padPowers)
@@ -78,9 +78,6 @@ void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   CornerLists corners;
   for (const ResistorAnswer& r : answer.resistors)
     corners[static_cast<std::size_t>(r.number - 1)] = values::CornerValues(BuildOf(r), fraction);
-  worksheets::BuiltValues built{};
-  for (const ResistorAnswer& r : answer.resistors)
-    built[static_cast<std::size_t>(r.number - 1)] = r.builtOhms;
   SetSpread(answer, row, worksheets::PartsWorstCase(row, corners, built, w, fraction));
 }
 
