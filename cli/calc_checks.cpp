@@ -15,16 +15,11 @@
 
 namespace cli {
 
-namespace {
-
-// Zero without --spread, so that only a request that asks reads the tolerance text.
 double SpreadFraction(const CalcAnswer& answer) {
   return !answer.request.spread || answer.request.toleranceClass == 0
              ? 0
              : worksheets::ToleranceFraction(answer.request.toleranceText);
 }
-
-}  // namespace
 
 void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
                const worksheets::BuiltValues& built, const worksheets::Worksheet& w) {

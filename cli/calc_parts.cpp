@@ -71,9 +71,7 @@ void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
   if (answer.padPowers)
     for (ResistorAnswer& r : answer.resistors)
       if (r.build) r.partWatts = values::PartWatts(*r.build, WattsOf(*answer.padPowers, r.number));
-  const double fraction = !request.spread || request.toleranceClass == 0
-                              ? 0
-                              : worksheets::ToleranceFraction(request.toleranceText);
+  const double fraction = SpreadFraction(answer);
   if (fraction <= 0) return;
   CornerLists corners;
   for (const ResistorAnswer& r : answer.resistors)
