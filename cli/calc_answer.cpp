@@ -217,7 +217,7 @@ void AnswerRequest(const CalcRequest& request, CalcAnswer& answer) {
     return;
   }
   AddSpread(answer, *row, built, w);
-  AddPartsFigures(answer, *row, w);
+  AddPartsFigures(answer, *row, built, w);
   AddDividerSearch(answer, w);
   AddNetlist(answer, *row, w);
   RefuseUnlessFinite(answer);

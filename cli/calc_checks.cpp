@@ -15,16 +15,11 @@
 
 namespace cli {
 
-namespace {
-
-// Zero without --spread, so that only a request that asks reads the tolerance text.
 double SpreadFraction(const CalcAnswer& answer) {
   return !answer.request.spread || answer.request.toleranceClass == 0
              ? 0
              : worksheets::ToleranceFraction(answer.request.toleranceText);
 }
-
-}  // namespace
 
 void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
                const worksheets::BuiltValues& built, const worksheets::Worksheet& w) {
@@ -52,13 +47,8 @@ void SetSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,
 void AddCombinations(CalcAnswer& answer) {
   const CalcRequest& request = answer.request;
   if (!request.pairs || answer.status != StatusResults) return;
-  // The series the tolerance rounds to; E192, the finest, at Exact.
-  const worksheets::ToleranceEntry* tolerance = worksheets::FindTolerance(request.toleranceText);
-  answer.combinationSeries = request.stockValues       ? std::string(RequestSetName(request))
-                             : !request.series.empty() ? request.series
-                             : tolerance != nullptr && !tolerance->series.empty()
-                                 ? std::string(tolerance->series)
-                                 : std::string(values::SeriesNames.back());
+  // The request's set, else the series the tolerance rounds to; E192 at Exact.
+  answer.combinationSeries = BuildSetName(request);
   // A text the calculator reads but not in full (a second point) stands for
   // the three digits it keeps: the resistance its noise is that of.
   const std::optional<double> asked = OhmsOfText(request.value);
@@ -70,9 +60,7 @@ void AddCombinations(CalcAnswer& answer) {
                   answer.calculator.noiseVolts * answer.calculator.noiseVolts / values::FourKT);
     answer.askedOhms = std::strtod(digits, nullptr);
   }
-  const std::vector<double>* set = RequestSet(request);
-  answer.combinations = values::BestCombinations(
-      answer.askedOhms, set != nullptr ? *set : values::SeriesValues(answer.combinationSeries));
+  answer.combinations = values::BestCombinations(answer.askedOhms, BuildSet(request));
 }
 
 void AddDividerSearch(CalcAnswer& answer, const worksheets::Worksheet& w) {

@@ -12,6 +12,11 @@
 
 namespace cli {
 
+// The tolerance fraction the worst case spreads the resistors by: zero
+// without --spread or at Exact, so that only a request that asks reads the
+// tolerance text.
+double SpreadFraction(const CalcAnswer& answer);
+
 // The spread of the network of row built of built, for an answer with
 // results; w holds the inputs. Nothing at Exact or without --spread.
 void AddSpread(CalcAnswer& answer, const worksheets::NetworkInfo& row,

@@ -30,6 +30,16 @@ void AppendJsonKey(OutputBuffer& out, std::string_view key) {
   out.AppendWithin("\"", key, "\":");
 }
 
+// "key":[lo,hi] of a worst-case range.
+void AppendJsonRange(OutputBuffer& out, std::string_view key, const worksheets::Range& range) {
+  AppendJsonKey(out, key);
+  out += '[';
+  AppendJsonNumber(out, range.lo);
+  out += ',';
+  AppendJsonNumber(out, range.hi);
+  out += ']';
+}
+
 // The figures as the members of a JSON object, each after a comma.
 void AppendJsonMembers(OutputBuffer& out, const FigureList& list) {
   for (const Figure& f : list) {
@@ -85,8 +95,9 @@ void AppendValues(OutputBuffer& out, const values::Combination& c, Append append
   }
 }
 
-// --parts: what one physical resistor of this number is built of.
-FigureList PartsFigures(const values::Combination& c) {
+// What a combination comes to, after its form and its values: that of
+// rcalc --pairs, and with --parts what one physical resistor is built of.
+FigureList CombinationFigures(const values::Combination& c) {
   FigureList list;
   list.Number("ohms", c.ohms);
   list.Number("error_pct", c.errorPct);
@@ -108,7 +119,7 @@ void AppendJsonParts(OutputBuffer& out, const CalcAnswer& answer, const Resistor
   out += ",\"values\":[";
   AppendValues(out, c, AppendJsonNumber);
   out += ']';
-  AppendJsonMembers(out, PartsFigures(c));
+  AppendJsonMembers(out, CombinationFigures(c));
   if (answer.padPowers) {
     out += ",\"power_w\":[";
     AppendWatts(out, r, AppendJsonNumber);
@@ -125,7 +136,7 @@ void AppendTextParts(OutputBuffer& out, const CalcAnswer& answer, const Resistor
   out += values::FormName(c.form);
   out += " values=";
   AppendValues(out, c, AppendSevenDigits);
-  AppendTextLine(out, "", PartsFigures(c));
+  AppendTextLine(out, "", CombinationFigures(c));
   if (answer.padPowers) {
     out.pop_back();
     out += " power_w=";
@@ -164,12 +175,7 @@ void AppendJsonWorst(OutputBuffer& out, const CalcAnswer& answer) {
   for (const auto& [key, range] : worst) {
     out += between;
     between = ',';
-    AppendJsonKey(out, key);
-    out += '[';
-    AppendJsonNumber(out, range.lo);
-    out += ',';
-    AppendJsonNumber(out, range.hi);
-    out += ']';
+    AppendJsonRange(out, key, range);
   }
   out += '}';
 }
@@ -192,14 +198,6 @@ void AppendTextWorst(OutputBuffer& out, const CalcAnswer& answer) {
     }
   }
   out += '\n';
-}
-
-// What a combination comes to, after its form and its values.
-FigureList CombinationFigures(const values::Combination& c) {
-  FigureList list;
-  list.Number("ohms", c.ohms);
-  list.Number("error_pct", c.errorPct);
-  return list;
 }
 
 void AppendJsonCombinations(OutputBuffer& out, const CalcAnswer& answer) {
@@ -320,16 +318,10 @@ void AppendJsonSearch(OutputBuffer& out, const CalcAnswer& answer) {
       out += "null}";
       continue;
     }
-    const worksheets::Range* ranges[2] = {&*row.figureSpread, &*row.sizeSpread};
-    for (int k = 0; k < 2; ++k) {
-      out += k == 0 ? '{' : ',';
-      AppendJsonKey(out, keys[static_cast<std::size_t>(k)]);
-      out += '[';
-      AppendJsonNumber(out, ranges[k]->lo);
-      out += ',';
-      AppendJsonNumber(out, ranges[k]->hi);
-      out += ']';
-    }
+    out += '{';
+    AppendJsonRange(out, keys[0], *row.figureSpread);
+    out += ',';
+    AppendJsonRange(out, keys[1], *row.sizeSpread);
     out += "}}";
   }
   out += "]}";

@@ -65,22 +65,17 @@ void BuildResistor(const CalcRequest& request, ResistorAnswer& r) {
 }
 
 void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
-                     const worksheets::Worksheet& w) {
+                     const worksheets::BuiltValues& built, const worksheets::Worksheet& w) {
   const CalcRequest& request = answer.request;
   if (request.parts == 0 || answer.status != StatusResults) return;
   if (answer.padPowers)
     for (ResistorAnswer& r : answer.resistors)
       if (r.build) r.partWatts = values::PartWatts(*r.build, WattsOf(*answer.padPowers, r.number));
-  const double fraction = !request.spread || request.toleranceClass == 0
-                              ? 0
-                              : worksheets::ToleranceFraction(request.toleranceText);
+  const double fraction = SpreadFraction(answer);
   if (fraction <= 0) return;
   CornerLists corners;
   for (const ResistorAnswer& r : answer.resistors)
     corners[static_cast<std::size_t>(r.number - 1)] = values::CornerValues(BuildOf(r), fraction);
-  worksheets::BuiltValues built{};
-  for (const ResistorAnswer& r : answer.resistors)
-    built[static_cast<std::size_t>(r.number - 1)] = r.builtOhms;
   SetSpread(answer, row, worksheets::PartsWorstCase(row, corners, built, w, fraction));
 }
 

@@ -15,9 +15,10 @@ void BuildResistor(const CalcRequest& request, ResistorAnswer& resistor);
 
 // With --parts, for an answer with results: the power in each part (with
 // --power) and, with --spread, the worst case over every corner of every
-// part in place of the resistors' own. w holds the inputs.
+// part in place of the resistors' own. built holds the resistors' built
+// values, w the inputs.
 void AddPartsFigures(CalcAnswer& answer, const worksheets::NetworkInfo& row,
-                     const worksheets::Worksheet& w);
+                     const worksheets::BuiltValues& built, const worksheets::Worksheet& w);
 
 // With --netlist, for an answer with results: a SPICE subcircuit read from
 // the row's circuit, part by part, each part as its resistor is built.

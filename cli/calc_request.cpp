@@ -120,10 +120,6 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view WordOf(const NetworkEntry& entry) {
-  return entry.word;
-}
-
 // The word as the answers name the network: in lower case.
 void SetLowerWord(std::string& out, std::string_view word) {
   out.assign(word);
@@ -141,7 +137,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
 // among those of its word by an option, which the lists name once.
 bool RepeatsWord(std::size_t i) {
   for (std::size_t k = 0; k < i; ++k)
-    if (WordOf(Networks[k]) == WordOf(Networks[i])) return true;
+    if (Networks[k].word == Networks[i].word) return true;
   return false;
 }
 
@@ -151,7 +147,7 @@ std::string NetworkWords(const char* last) {
   for (std::size_t i = 0; i < Networks.size(); ++i) {
     if (RepeatsWord(i)) continue;
     if (!text.empty()) text += i + 1 == Networks.size() ? last : ", ";
-    SetLowerWord(word, WordOf(Networks[i]));
+    SetLowerWord(word, Networks[i].word);
     text += word;
   }
   return text;
@@ -233,7 +229,7 @@ std::string NumberText(double value) {
 const std::array<std::string, Networks.size()>& LowerWords() {
   static const auto words = [] {
     std::array<std::string, Networks.size()> lower;
-    for (std::size_t i = 0; i < Networks.size(); ++i) SetLowerWord(lower[i], WordOf(Networks[i]));
+    for (std::size_t i = 0; i < Networks.size(); ++i) SetLowerWord(lower[i], Networks[i].word);
     return lower;
   }();
   return words;

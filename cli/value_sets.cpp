@@ -1,7 +1,6 @@
 #include "cli/value_sets.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -116,11 +115,11 @@ const std::vector<double>& BuildSet(const CalcRequest& request) {
 namespace {
 
 // The series index of StandardValue (0 E192, 1 E96, 2 E24, 3 E12) of a
-// series name; -1 for one it does not round to.
+// series name, one below the class of the tolerances that round to it; -1
+// for a series no tolerance rounds to (Exact's class 0 gives -1 too).
 int StandardSeriesIndex(std::string_view series) {
-  constexpr std::array<std::string_view, 4> names = {"E192", "E96", "E24", "E12"};
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == series) return static_cast<int>(i);
+  for (const worksheets::ToleranceEntry& tolerance : worksheets::Tolerances)
+    if (tolerance.series == series) return tolerance.toleranceClass - 1;
   return -1;
 }
 
